@@ -1,0 +1,72 @@
+// The match: worm physics, the per-player frame and its controls, the ninja rope, the
+// computer players, death and respawn, bonus crates, floating messages, the team roster
+// and the tick that runs them all in order.
+#pragma once
+#include <cstdint>
+#include <string>
+
+#include "match/player.h"
+#include "shell/bounded_array.h"
+#include "weapons/projectiles.h"
+
+namespace zerk {
+
+// --- worm physics ---
+// Probes of the box: the largest cell value on a line beside the worm (see wormStep).
+uint8_t groundUnder(const Worm& w, int32_t k);
+uint8_t ceilingOver(const Worm& w, int32_t k);
+uint8_t wallLeft(const Worm& w, int32_t k);
+uint8_t wallRight(const Worm& w, int32_t k);
+void wormStep(Worm& w);
+void unstampWorm(Worm& w);
+
+// --- ninja rope ---
+void ropeUpdate(Rope& rope, Worm& w);
+
+// --- controls ---
+void playerFrame(Player& p);
+void fireWeapon(WeaponDef& weapon, Worm& w, Projectile*& list);
+
+// --- computer players ---
+void aiDecide(Player& p);
+void aiFight(Player& p, int32_t target);
+bool aiSeekBonus(Player& p);
+float weaponScore(const WeaponDef& w, float distance);
+
+// --- death, respawn and scoring ---
+void deathAndReturn(Player& p);  // playerFrame step 2
+void chooseSpawnPlace(Worm& w);
+void respawn(Worm& w);
+
+// --- bonus crates ---
+extern WeaponDef* bonusCrates;  // newest first, through nextCrate
+extern int32_t bonusCount;
+void dropRandomCrate();
+void crateUpdate(WeaponDef& crate, BoundedArray<Player>& players);
+uint8_t crateProbe(const WeaponDef& crate, int32_t direction, int32_t offset);  // 0 right, 1 up, 2 left, 3 down
+void addCrate(const WeaponDef& weapon);  // a copy at the head of the list
+void removeDeadCrates();
+void freeAllCrates();
+
+// --- floating messages ---
+struct FloatingMessage {
+    float x = 0, y = 0;
+    float velX = 0, velY = 0;
+    std::string text;
+    int32_t age = 0;
+    int32_t life = 0;
+};
+extern BoundedArray<FloatingMessage> floatingMessages;  // growth policy 4
+void addFloatingMessage(const std::string& text, float x, float y, float velX, float velY, int32_t life);
+
+// --- the match ---
+extern int32_t matchTick;
+extern int32_t matchEndTick;
+extern BoundedArray2D<int32_t> teamRoster;  // 8 teams x 8 places, -1 where free
+void rebuildTeamRoster();
+void matchUpdate();
+void newGame();  // the setup menu's "New Game"
+void runStartup();
+void drawLoadingScreen();
+
+}  // namespace zerk

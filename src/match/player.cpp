@@ -1,0 +1,11 @@
+#include "match/player.h"
+
+namespace zerk {
+
+BoundedArray<Player> players(8);
+BoundedArray<Character> characters;
+
+void loadCharacters() {}
+void resetForMatch(Player&) {}
+
+}  // namespace zerk

@@ -1,0 +1,7 @@
+#include "match/match.h"
+
+namespace zerk {
+
+void ropeUpdate(Rope&, Worm&) {}
+
+}  // namespace zerk

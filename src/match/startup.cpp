@@ -1,0 +1,8 @@
+#include "match/match.h"
+
+namespace zerk {
+
+void runStartup() {}
+void drawLoadingScreen() {}
+
+}  // namespace zerk

@@ -1,0 +1,63 @@
+// The user's match settings, the menu flags that decide which menu lines exist, and the
+// preferences file that keeps them between runs.
+#pragma once
+#include <cstdint>
+#include <string>
+
+namespace zerk {
+
+struct GameSettings {
+    bool fullscreen = true;
+    bool resumable = true;
+    int32_t gravity = 75;
+    int32_t mapRegrowth = 10;
+    int32_t bloodLevel = 100;
+    int32_t gameSpeed = 5;
+    int32_t maxWeapons = 12;
+    int32_t dirtRecycling = 3;
+    int32_t weaponRarity = 800;
+    int32_t teamAttack = 1;
+    int32_t reloadMapOnNewGame = 1;
+    int32_t gameType = 1;
+    int32_t timeLimit = 30;
+    int32_t livesOrScoreLimit = 2;
+    int32_t damageScoreLimit = 500;
+    int32_t maxPlayers = 8;
+};
+
+extern GameSettings settings;
+
+// Menu flags and state of the setup menu.
+extern bool matchRunning;
+extern bool mapLoaded;
+extern bool matchStarted;
+extern int32_t setupCursor;
+extern bool setupEscapeArmed;
+
+// The value cycles of the setup menu's setting lines and how each value is shown.
+int32_t nextReloadMap(int32_t v);
+int32_t nextWeaponRarity(int32_t v);
+int32_t nextDirtRecycling(int32_t v);
+int32_t nextMaxWeapons(int32_t v);
+int32_t nextGameSpeed(int32_t v);
+int32_t nextMapRegrowth(int32_t v);
+int32_t nextBloodLevel(int32_t v);
+int32_t nextGravity(int32_t v);
+int32_t nextAimSpeed(int32_t v);
+std::string reloadMapText(int32_t v);
+std::string weaponRarityText(int32_t v);
+std::string dirtRecyclingText(int32_t v);
+std::string maxWeaponsText(int32_t v);
+std::string gameSpeedText(int32_t v);
+std::string mapRegrowthText(int32_t v);
+std::string bloodLevelText(int32_t v);
+std::string gravityText(int32_t v);
+std::string aimSpeedText(int32_t v);
+const char* gameTypeName(int32_t type);
+
+// The preferences file.
+extern std::string preferencesPath;  // "Zerk prefs" in the working folder
+void readPreferences();
+void writePreferences();
+
+}  // namespace zerk

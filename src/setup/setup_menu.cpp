@@ -1,0 +1,8 @@
+#include "view/view.h"
+
+namespace zerk {
+
+void setupMenuStep() {}
+void drawSetupMenu() {}
+
+}  // namespace zerk

@@ -1,0 +1,46 @@
+#include "shell/gl_bridge.h"
+
+#include <GL/gl.h>
+
+namespace zerk {
+
+UploadStats uploadStats;
+static bool contextReady = false;
+
+void setRenderContextReady(bool ready) { contextReady = ready; }
+bool renderContextReady() { return contextReady; }
+
+uint32_t createTextureName() {
+    if (!contextReady) return 0;
+    GLuint name = 0;
+    glGenTextures(1, &name);
+    glBindTexture(GL_TEXTURE_2D, name);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    return name;
+}
+
+void uploadTexture(uint32_t& textureId, int32_t width, int32_t height, int32_t channels, const uint8_t* pixels) {
+    uploadStats.fullUploads += 1;
+    if (!contextReady || !pixels) return;
+    if (textureId == 0) textureId = createTextureName();
+    GLenum format = channels == 4 ? GL_RGBA : GL_RGB;
+    glBindTexture(GL_TEXTURE_2D, textureId);
+    glTexImage2D(GL_TEXTURE_2D, 0, GLint(format), width, height, 0, format, GL_UNSIGNED_BYTE, pixels);
+}
+
+void uploadTextureRegion(uint32_t textureId, int32_t x, int32_t y, int32_t width, int32_t height,
+                         int32_t channels, const uint8_t* pixels) {
+    uploadStats.regionUploads += 1;
+    uploadStats.regionTexels += int64_t(width) * height;
+    uploadStats.lastX = x;
+    uploadStats.lastY = y;
+    uploadStats.lastWidth = width;
+    uploadStats.lastHeight = height;
+    if (!contextReady || textureId == 0 || width <= 0 || height <= 0) return;
+    GLenum format = channels == 4 ? GL_RGBA : GL_RGB;
+    glBindTexture(GL_TEXTURE_2D, textureId);
+    glTexSubImage2D(GL_TEXTURE_2D, 0, x, y, width, height, format, GL_UNSIGNED_BYTE, pixels);
+}
+
+}  // namespace zerk

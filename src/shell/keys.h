@@ -1,0 +1,27 @@
+// The keyboard as the game sees it: one bit per Windows virtual-key code, set while
+// the key is held. Codes 1 to 10 are the computer players' own keys.
+#pragma once
+#include <cstdint>
+
+namespace zerk {
+
+enum VirtualKey : uint8_t {
+    KeyBackspace = 0x08, KeyTab = 0x09, KeyReturn = 0x0D, KeyShift = 0x10, KeyControl = 0x11,
+    KeyCapsLock = 0x14, KeyEscape = 0x1B, KeySpace = 0x20, KeyPageUp = 0x21, KeyPageDown = 0x22,
+    KeyEnd = 0x23, KeyHome = 0x24, KeyLeft = 0x25, KeyUp = 0x26, KeyRight = 0x27, KeyDown = 0x28,
+    KeyInsert = 0x2D, KeyDelete = 0x2E, KeyNumPad0 = 0x60, KeyF1 = 0x70, KeyF2 = 0x71, KeyF3 = 0x72,
+    KeyF8 = 0x77, KeyF10 = 0x79, KeyNumLock = 0x90,
+};
+
+extern uint8_t KeyState[32];
+
+bool isKeyDown(uint8_t code);
+void setKey(uint8_t code, bool down);
+void clearAllKeys();
+
+// Draws the display name of a key code at the text pen (see text.h).
+void drawKeyName(uint8_t code);
+// The name drawKeyName shows, for tests and tools; empty when the code draws its own glyph.
+const char* keyDisplayName(uint8_t code);
+
+}  // namespace zerk

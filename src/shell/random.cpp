@@ -1,0 +1,85 @@
+#include "shell/random.h"
+
+#include <cmath>
+
+namespace zerk {
+
+uint32_t randomState = 1;
+
+void seedRandom(uint32_t seed) { randomState = seed; }
+
+int32_t rand() {
+    randomState = randomState * 214013u + 2531011u;
+    return int32_t((randomState >> 16) & 32767u);
+}
+
+float randomUnit() {
+    float r1 = float(rand());
+    float r2 = float(rand());
+    float product = r1 * 32767.0f;
+    float sum = product + r2;
+    return sum / 1073676288.0f;
+}
+
+float randomBetween(float a, float b) {
+    float u = randomUnit();
+    float span = b - a;
+    float scaled = span * u;
+    return a + scaled;
+}
+
+// ln(1/p - 1), divided by ln of the single-precision e before the logistic scale, as
+// the original arithmetic did; the extra factor is within one part in ten million of 1.
+static float logisticCore(float p) {
+    const float e = 2.7182817459106445f;
+    float inverse = 1.0f / p;
+    float odds = inverse - 1.0f;
+    float l = std::log(odds) / std::log(e);
+    return l / 1.813865f;
+}
+
+float logisticQuantile(float p) {
+    if (p < 0.0000001f) p = 0.0000001f;
+    if (p > 0.999999f) p = 0.999999f;
+    return logisticCore(p);
+}
+
+float randomNormal() {
+    float u = randomUnit();
+    float scaled = u * 0.9998989701271057f;
+    u = scaled + 0.000001f;
+    return logisticCore(u);
+}
+
+float randomTruncatedLogistic(float mean, float deviation, float low, float high) {
+    if (std::fabs(low - high) < 1e-8f) return (low + high) * 0.5f;
+    const float k = 1.8138649463653564f;
+    const float e = 2.7182817459106445f;
+    float lowExponent = k * (low - mean) / deviation;
+    float highExponent = k * (high - mean) / deviation;
+    float a = 1.0f / (std::pow(e, lowExponent) + 0.99999f);
+    float b = 1.0f / (std::pow(e, highExponent) + 1.0f) + 0.000001f;
+    float u = randomBetween(b, a);
+    float q = logisticQuantile(u);
+    return mean + deviation * q;
+}
+
+float angleDeg(float dx, float dy) {
+    if (dx == 0.0f && dy == 0.0f) return 0.0f;
+    float q = std::atan(dy / dx) / degreesToRadians;
+    if (dx >= 0.0f && dy >= 0.0f) return q;
+    if (dx < 0.0f) return q + 180.0f;
+    return q + 360.0f;
+}
+
+float cosDeg(float degrees) { return std::cos(degrees * degreesToRadians); }
+float sinDeg(float degrees) { return std::sin(degrees * degreesToRadians); }
+
+int32_t signOf(float v) { return v > 0.0f ? 1 : -1; }
+
+float distance(float x1, float y1, float x2, float y2) {
+    float dx = x1 - x2, dy = y1 - y2;
+    return std::sqrt(dx * dx + dy * dy);
+}
+
+}  // namespace zerk

@@ -1,0 +1,39 @@
+// The bitmap font: one picture per character, drawn at a pen that callers place.
+#pragma once
+#include <cstdint>
+#include <string>
+
+#include "shell/bounded_array.h"
+
+namespace zerk {
+
+struct TextRenderer {
+    BoundedArray<int32_t> glyphWidths;
+    BoundedArray<uint32_t> glyphTextures;
+    std::string charset;
+    float penY = 0.0f;
+    float penX = 0.0f;
+    float textScale = 1.0f;
+    int32_t cellWidth = 13;
+    int32_t cellHeight = 15;
+    bool fontLoaded = false;
+};
+
+extern TextRenderer textRenderer;
+
+// The 82 characters the game's font holds.
+extern const std::string gameCharset;
+
+void loadFont(const std::string& charset);
+void drawGlyph(uint8_t c);
+void drawText(const std::string& text);
+std::string intToText(int32_t value);
+std::string formatSeconds(int32_t seconds);
+
+// Convenience used by every screen: place the pen, then draw.
+inline void setPen(float x, float y) {
+    textRenderer.penX = x;
+    textRenderer.penY = y;
+}
+
+}  // namespace zerk

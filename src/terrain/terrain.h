@@ -1,0 +1,64 @@
+// The destructible level: a 1024 x 1024 grid of one-byte cells, the cells as the map
+// was loaded, and the level texture whose texels follow every change of a cell.
+#pragma once
+#include <cstdint>
+#include <string>
+
+#include "shell/bounded_array.h"
+#include "shell/textures.h"
+
+namespace zerk {
+
+enum CellType : uint8_t {
+    Empty = 0, Water = 1, Liquid = 2, Lava = 3, Dirt = 4, WetDirt = 5, HardDirt = 6,
+    Rock = 7, GreenRock = 8, PlayerCell = 9,  // 9 + i: the body of player i
+};
+
+struct Rgb {
+    uint8_t red = 0, green = 0, blue = 0;
+};
+
+struct Terrain {
+    int32_t mapSize = 1024;
+    BoundedArray2D<uint8_t> cells;        // [x][y], y upwards
+    BoundedArray2D<uint8_t> loadedCells;  // the map as loaded; never changed in a match
+    TextureImage levelTexture;            // 1024 x 1024 RGB, row 0 at the bottom
+    TextureImage backgroundPicture;
+    TextureImage terrainPicture;
+    bool hasBackgroundPicture = false;
+    bool hasTerrainPicture = false;
+};
+
+extern Terrain terrain;
+
+inline bool isSolid(uint8_t v) { return v >= 3 && v <= 8; }
+
+// The cell under a float position: each coordinate truncated toward zero.
+inline uint8_t cellAt(int32_t x, int32_t y) { return terrain.cells.get(x, y); }
+inline uint8_t cellAtPoint(float x, float y) { return terrain.cells.get(int32_t(x), int32_t(y)); }
+inline void setCell(int32_t x, int32_t y, uint8_t v) { terrain.cells.set(x, y, v); }
+
+Rgb cellColour(uint8_t type, Rgb previous = Rgb{});
+
+bool isSolidLeftOf(float x, float y);
+bool isSolidRightOf(float x, float y);
+bool isSolidAbove(float x, float y);
+bool isSolidBelow(float x, float y);
+
+void refreshCellPixel(int32_t x, int32_t y, bool upload);
+void uploadLevelBlock(int32_t x, int32_t y, int32_t width, int32_t height);  // clipped to the texture
+void uploadWholeLevel();
+
+// Map loading.
+bool loadMap(const std::string& listFileName, int32_t nextState);
+bool loadMapPicture(const std::string& fileName, BoundedArray2D<Rgb>& image);
+bool readBmpMapPicture(const std::string& fileName, BoundedArray2D<Rgb>& image);
+bool readTgaMapPicture(const std::string& fileName, BoundedArray2D<Rgb>& image);
+uint8_t classifyMapColour(int32_t r, int32_t g, int32_t b);
+
+// Destruction and regrowth.
+void digCircle(int32_t x, int32_t y, int32_t r);
+void addDirtCircle(int32_t x, int32_t y, int32_t r, bool restore);
+void regrowStep();
+
+}  // namespace zerk

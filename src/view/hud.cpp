@@ -1,0 +1,7 @@
+#include "view/view.h"
+
+namespace zerk {
+
+void drawHud(Player&) {}
+
+}  // namespace zerk

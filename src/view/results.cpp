@@ -1,0 +1,7 @@
+#include "view/view.h"
+
+namespace zerk {
+
+void drawResults() {}
+
+}  // namespace zerk

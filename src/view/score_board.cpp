@@ -1,0 +1,8 @@
+#include "view/view.h"
+
+namespace zerk {
+
+void drawScoreBoard() {}
+void stepScoreBoard() {}
+
+}  // namespace zerk

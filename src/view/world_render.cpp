@@ -1,0 +1,7 @@
+#include "view/view.h"
+
+namespace zerk {
+
+void drawPlayerView(Player&) {}
+
+}  // namespace zerk

@@ -1,0 +1,93 @@
+// Weapons as data: the weapon and projectile-stage records, the weapon list read from
+// "weapons/weapons.txt" with its occurrence weights, and the weighted random choice.
+#pragma once
+#include <cstdint>
+#include <string>
+
+#include "shell/bounded_array.h"
+
+namespace zerk {
+
+// One stage of a projectile chain. A live projectile is a copy of a stage whose live
+// fields (position, velocity, armed, age, owner, next) change.
+struct ProjectileDef {
+    int16_t impactMode = 0;
+    int16_t randomReverse = 0;
+    int16_t fixedOrientation = 0;
+    float aiBias = 0;
+    float reserved2 = 0;
+    float minSpeed = 0, maxSpeed = 0;
+    float damage = 0;
+    float burn = 0;
+    float impulse = 0;
+    float spreadMean = 0, spreadDeviation = 0;
+    int16_t reserved13 = 0;
+    float acceleration = 0;
+    float gravityFactor = 0;
+    float airFriction = 0;
+    float liquidFriction = 0;
+    float reserved10 = 0;
+    float greenRockBounce = 0;
+    float bounce = 0;
+    float surfaceRefraction = 0;
+    float turnRate = 0;
+    int16_t count = 0;
+    float x = 0, y = 0, vx = 0, vy = 0;
+    uint8_t armed = 0;
+    int16_t weaponIndex = 0;
+    int32_t lifetime = 0;
+    int32_t age = 0;
+    int16_t greenRockBounces = 0;
+    int16_t digRadius = 0;
+    int16_t explosionSizeMax = 0, explosionSizeMin = 0;
+    int16_t owner = 0;
+    uint32_t picture = 0;
+    float opacity = 0;
+    std::string name;
+    ProjectileDef* subProjectile = nullptr;  // shared by every copy; lives until exit
+    ProjectileDef* next = nullptr;           // live: the projectile list
+};
+
+using Projectile = ProjectileDef;
+
+struct WeaponDef {
+    float crateX = 0, crateY = 0;
+    float crateVelX = 0, crateVelY = 0;
+    int16_t crateLife = 10000;
+    uint32_t picture = 0;
+    int32_t ammoCap = 0;
+    int16_t hookedBy = -1;
+    int16_t clipSize = 0;
+    int32_t ammo = 0;
+    int32_t minAmmo = 0, maxAmmo = 0;
+    int16_t charge = 0;
+    int32_t crateParachute = 90;
+    int32_t laserSight = 0;
+    float loadCounter = 1;
+    float chargeSpeed = 0;
+    float rateMin = 0, rateMax = 0;
+    float rateAccumulator = 0;
+    int16_t reloadTime = 0;
+    int16_t casingCount = 0;
+    float casingSpeed = 0, casingSpeedSpread = 0;
+    float casingAngleSpread = 0;
+    int16_t listIndex = 0;
+    WeaponDef* nextCrate = nullptr;
+    std::string name;
+    ProjectileDef projectile;
+};
+
+extern BoundedArray<WeaponDef*> weaponList;  // 0 "empty", 1 "melee", 2 "pistol", then the file's
+extern BoundedArray<uint16_t> weaponWeights; // strict
+extern int32_t weaponWeightTotal;
+
+WeaponDef loadWeaponDef(const std::string& name);
+ProjectileDef loadProjectileDef(const std::string& name, int32_t stage);
+void loadWeapons();
+int32_t pickRandomWeapon();
+
+// A weapon name read from a list file may become part of a path only when it is a plain
+// word: no separators, no "..", no control characters.
+bool isPlainName(const std::string& name);
+
+}  // namespace zerk

@@ -1,0 +1,86 @@
+#include "shell/random.h"
+
+#include <gtest/gtest.h>
+
+namespace zerk {
+namespace {
+
+TEST(Random, ClassicGeneratorSequence) {
+    seedRandom(1);
+    EXPECT_EQ(rand(), 41);
+    EXPECT_EQ(rand(), 18467);
+    EXPECT_EQ(rand(), 6334);
+}
+
+// A seed whose next two draws both give value, found by stepping the generator backwards.
+static uint32_t seedGivingPair(int value) {
+    uint32_t inverse = 214013u;  // Newton's iteration for the multiplier's inverse mod 2^32
+    for (int i = 0; i < 5; ++i) inverse *= 2u - 214013u * inverse;
+    for (uint32_t top = 0; top < 2; ++top)
+        for (uint32_t low = 0; low < 65536; ++low) {
+            uint32_t first = (top << 31) | (uint32_t(value) << 16) | low;
+            uint32_t second = first * 214013u + 2531011u;
+            if (int((second >> 16) & 32767u) == value) return (first - 2531011u) * inverse;
+        }
+    return 0;
+}
+
+TEST(Random, UnitExtremes) {
+    // Two draws of 0: the state must produce 0 twice.
+    uint32_t zeroSeed = seedGivingPair(0);
+    seedRandom(zeroSeed);
+    EXPECT_EQ(randomUnit(), 0.0f);
+    uint32_t maxSeed = seedGivingPair(32767);
+    seedRandom(maxSeed);
+    EXPECT_FLOAT_EQ(randomUnit(), 1.0000305f);
+}
+
+TEST(Random, AngleOfAxesAndDiagonals) {
+    struct Case { float dx, dy, degrees; };
+    const Case cases[] = {
+        {1, 0, 0}, {0, 1, 90}, {-1, 0, 180}, {0, -1, 270}, {1, -1, 315}, {-1, -1, 225}, {-1, 1, 135}, {0, 0, 0},
+    };
+    for (const Case& c : cases) EXPECT_NEAR(angleDeg(c.dx, c.dy), c.degrees, 1e-4f) << c.dx << "," << c.dy;
+}
+
+TEST(Random, SignOfZeroIsNegative) {
+    EXPECT_EQ(signOf(0.0f), -1);
+    EXPECT_EQ(signOf(0.5f), 1);
+    EXPECT_EQ(signOf(-2.0f), -1);
+}
+
+TEST(Random, TruncatedLogisticStaysInsideItsBounds) {
+    seedRandom(1);
+    uint32_t before = randomState;
+    EXPECT_EQ(randomTruncatedLogistic(5, 2, 5, 5), 5.0f);
+    EXPECT_EQ(randomState, before);  // no draw for an empty range
+    seedRandom(12345);
+    for (int i = 0; i < 20000; ++i) {
+        float v = randomTruncatedLogistic(0, 1, -1.2f, 1.5f);
+        ASSERT_GE(v, -1.2f - 1e-4f);
+        ASSERT_LE(v, 1.5f + 1e-4f);
+    }
+}
+
+TEST(Random, NormalStaysInItsKnownRange) {
+    seedRandom(7);
+    float low = 0, high = 0;
+    for (int i = 0; i < 100000; ++i) {
+        float v = randomNormal();
+        low = std::min(low, v);
+        high = std::max(high, v);
+    }
+    EXPECT_GT(low, -5.3f);
+    EXPECT_LT(high, 7.7f);
+    EXPECT_LT(low, -3.0f);
+    EXPECT_GT(high, 3.0f);
+}
+
+TEST(Random, LogisticQuantileClampsItsInput) {
+    EXPECT_EQ(logisticQuantile(0.0f), logisticQuantile(0.0000001f));
+    EXPECT_EQ(logisticQuantile(1.0f), logisticQuantile(0.999999f));
+    EXPECT_NEAR(logisticQuantile(0.5f), 0.0f, 1e-6f);
+}
+
+}  // namespace
+}  // namespace zerk
