@@ -1,0 +1,7 @@
+#include "forge.h"
+
+namespace forge {
+
+bool forgePreferences(const std::string&) { return true; }
+
+}  // namespace forge
