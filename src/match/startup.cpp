@@ -3,6 +3,5 @@
 namespace zerk {
 
 void runStartup() {}
-void drawLoadingScreen() {}
 
 }  // namespace zerk

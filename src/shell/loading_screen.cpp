@@ -1,0 +1,7 @@
+#include "match/match.h"
+
+namespace zerk {
+
+void drawLoadingScreen() {}
+
+}  // namespace zerk
