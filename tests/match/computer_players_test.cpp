@@ -65,7 +65,8 @@ TEST_F(ComputerPlayers, WithOnlyTeamMatesAndNoCratesNothingIsPressed) {
         setKey(uint8_t(FireKey + 1), true);
         aiDecide(p);
         for (int role = AimUpKey; role <= QuickMeleeKey; ++role) {
-            if (role != ChangeKey) EXPECT_FALSE(down(KeyRole(role))) << "role " << role;
+            if (role == ChangeKey) continue;
+            EXPECT_FALSE(down(KeyRole(role))) << "role " << role;
         }
     }
 }
