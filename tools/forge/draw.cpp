@@ -142,6 +142,20 @@ void Canvas::ring(float cx, float cy, float r0, float r1, const Paint& paint) {
         paint, cx - r1, cy - r1, cx + r1, cy + r1);
 }
 
+void Canvas::rect(float x0, float y0, float x1, float y1, const Paint& paint) {
+    fill([=](float x, float y) { return x >= x0 && x <= x1 && y >= y0 && y <= y1; }, paint, x0, y0, x1, y1);
+}
+
+void Canvas::roundRect(float x0, float y0, float x1, float y1, float r, const Paint& paint) {
+    fill(
+        [=](float x, float y) {
+            float dx = std::max({x0 + r - x, 0.0f, x - (x1 - r)});
+            float dy = std::max({y0 + r - y, 0.0f, y - (y1 - r)});
+            return x >= x0 && x <= x1 && y >= y0 && y <= y1 && dx * dx + dy * dy <= r * r;
+        },
+        paint, x0, y0, x1, y1);
+}
+
 Rgba Canvas::pixel(int x, int y) const {
     Rgba sum;
     int sw = width * samples;
@@ -171,6 +185,11 @@ Image keyed(const Canvas& canvas) {
             if (p.a >= 0.5f) out.at(x, y) = toColour(p);
         }
     return out;
+}
+
+float smoothstep(float edge0, float edge1, float x) {
+    float t = clamp01((x - edge0) / (edge1 - edge0));
+    return t * t * (3 - 2 * t);
 }
 
 static float lattice(int x, int y, uint32_t seed) {

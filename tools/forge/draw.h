@@ -39,6 +39,9 @@ struct Canvas {
     void tube(const std::vector<float>& xy, float r0, float r1, const Paint& paint);
     void polygon(const std::vector<float>& xy, const Paint& paint);  // even-odd rule
     void ring(float cx, float cy, float r0, float r1, const Paint& paint);
+    void rect(float x0, float y0, float x1, float y1, const Paint& paint);
+    // A rectangle with corners rounded by radius r.
+    void roundRect(float x0, float y0, float x1, float y1, float r, const Paint& paint);
 
     Rgba pixel(int x, int y) const;  // average of the sub-samples, not premultiplied
 };
@@ -51,6 +54,7 @@ Image keyed(const Canvas& canvas);
 // Repeatable smooth noise in 0..1 (value noise on a lattice, several octaves).
 float noise2(float x, float y, uint32_t seed);
 float fractal2(float x, float y, int octaves, uint32_t seed);
+float smoothstep(float edge0, float edge1, float x);
 
 Colour toColour(Rgba c);  // clamps, rounds to bytes
 
