@@ -7,6 +7,7 @@
 #include <fstream>
 
 #include "shell/keys.h"
+#include "shell/scratch_folder.h"
 
 namespace zerk {
 namespace {
@@ -122,12 +123,12 @@ TEST(KeyState, OneBitPerCode) {
 // A font folder written by the test: 16 x 16 glyph pictures and a sizes file.
 class FontFolder : public testing::Test {
 protected:
-    std::string folder, previous;
+    ScratchFolder scratch{"font"};
+    std::string folder = scratch.path, previous;
     void SetUp() override {
         char here[PATH_MAX];
         previous = getcwd(here, sizeof here) ? here : ".";
-        folder = testing::TempDir() + "zerk_font_" + std::to_string(getpid());
-        ASSERT_EQ(system(("rm -rf '" + folder + "' && mkdir -p '" + folder + "/pictures/fonts'").c_str()), 0);
+        ASSERT_EQ(system(("mkdir -p '" + folder + "/pictures/fonts'").c_str()), 0);
         std::string bmp(54 + 16 * 16 * 3, '\0');
         bmp[0] = 'B';
         bmp[1] = 'M';

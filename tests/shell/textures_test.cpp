@@ -1,5 +1,7 @@
 #include "shell/textures.h"
 
+#include "shell/scratch_folder.h"
+
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -12,7 +14,8 @@ namespace {
 using Bytes = std::vector<uint8_t>;
 
 std::string tempPath(const std::string& name) {
-    return testing::TempDir() + "zerk_textures_" + std::to_string(getpid()) + "_" + name;
+    static ScratchFolder folder("textures");
+    return folder.file(name);
 }
 
 // A plain 54-byte-header BMP of width x height whose pixel (x, y), y = 0 at the bottom,
