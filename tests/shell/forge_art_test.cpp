@@ -69,8 +69,12 @@ TEST(ForgeArt, FontHasEveryGlyphAndWidth) {
             for (int x = 0; x < 16; ++x) {
                 bmp.rgb(x, y, p);
                 bool key = p[0] == 255 && p[1] == 0 && p[2] == 0;
-                if (x >= 13 || y == 0) EXPECT_TRUE(key) << name << " draws outside its 13 x 15 area";
-                if (!key) EXPECT_LE(p[0] - p[2], 12) << name << " has a reddish pixel at " << x << "," << y;
+                if (x >= 13 || y == 0) {
+                    EXPECT_TRUE(key) << name << " draws outside its 13 x 15 area";
+                }
+                if (!key) {
+                    EXPECT_LE(p[0] - p[2], 12) << name << " has a reddish pixel at " << x << "," << y;
+                }
             }
     }
     std::ifstream sizes(game + "/pictures/fonts/sizes.txt");
