@@ -161,9 +161,9 @@ void explosionFrame(int frame, Image& colour, Image& alpha) {
                     float swirl = fractal2(px * 0.23f - 5, py * 0.23f + t * 3, 3, 91);
                     float edge = radius * (0.72f + 0.5f * billow);
                     float body = 1 - smoothstep(edge * 0.8f, edge, d);
-                    float heat = (1 - d / (edge + 1)) * (1.25f - 1.15f * t) + (swirl - 0.5f) * 0.5f;
+                    float heat = (1 - d / (edge + 1)) * (1.3f - 1.5f * t) + (swirl - 0.5f) * 0.5f - 0.1f * t;
                     // Late frames break up into wisps of smoke.
-                    float wisps = smoothstep(0.3f + 0.45f * t, 0.6f + 0.3f * t, swirl * 0.6f + billow * 0.6f);
+                    float wisps = smoothstep(0.25f + 0.4f * t, 0.75f + 0.2f * t, swirl * 0.5f + billow * 0.7f);
                     float late = smoothstep(0.4f, 1.0f, t);
                     float a = body * (1 - t * t * 0.7f) * ((1 - late) + late * wisps);
                     a *= 1 - smoothstep(28, 31.5f, d);
