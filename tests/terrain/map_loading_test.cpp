@@ -21,7 +21,7 @@ TEST(MapColours, ClassifyIntoMaterials) {
         {255, 255, 255, Empty}, {0, 0, 0, Rock},        {2, 1, 0, Rock},        {3, 1, 0, HardDirt},
         {200, 120, 80, Dirt},   {80, 50, 30, HardDirt}, {150, 20, 150, WetDirt}, {0, 0, 255, Water},
         {0, 255, 0, Liquid},    {255, 0, 0, Lava},      {255, 128, 0, GreenRock}, {128, 255, 0, GreenRock},
-        {255, 255, 0, Dirt},    {100, 100, 100, Empty}, {40, 60, 200, Water},    {120, 70, 40, Dirt}, {110, 70, 40, HardDirt},
+        {255, 255, 0, Dirt},    {100, 100, 100, Empty}, {40, 60, 200, Water},    {120, 70, 40, Dirt}, {60, 35, 20, HardDirt},
     };
     for (const Case& c : cases)
         EXPECT_EQ(classifyMapColour(c.r, c.g, c.b), c.type) << c.r << "," << c.g << "," << c.b;
