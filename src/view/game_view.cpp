@@ -17,21 +17,12 @@ static BoundedArray<Rgb> fixedTeamColours() {
     return colours;
 }
 
-// The colours are fixed, so they are right even before start-up fills them again.
+// Start-up writes the same colours again; having them from the first instant keeps the
+// drawing right in tests and tools that skip start-up.
 BoundedArray<Rgb> teamColours = fixedTeamColours();
 BoundedArray<int32_t> flameOffsetX(16);
 BoundedArray<int32_t> flameOffsetY(16);
 
-void fillTeamColours() { teamColours = fixedTeamColours(); }
-
-void fillFlameOffsets() {
-    flameOffsetX.resize(16);
-    flameOffsetY.resize(16);
-    for (int32_t i = 0; i < 16; ++i) {
-        flameOffsetX.at(i) = rand() % 32 - 16;
-        flameOffsetY.at(i) = rand() % 15 + 5;
-    }
-}
 
 void teamColour(int32_t team, float alpha) {
     const Rgb& c = teamColours.at(team);

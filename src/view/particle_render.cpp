@@ -1,6 +1,6 @@
 #include "shell/random.h"
-#include "terrain/terrain.h"
 #include "shell/textures.h"
+#include "terrain/terrain.h"
 #include "view/gl_draw.h"
 
 namespace zerk {

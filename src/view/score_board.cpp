@@ -166,9 +166,9 @@ void stepScoreBoard() {
     rebuildTeamRoster();
 }
 
-static void drawText(float x, float y, const std::string& text) {
+static void text(float x, float y, const std::string& s) {
     setPen(x, y);
-    zerk::drawText(text);
+    drawText(s);
 }
 
 void drawScoreBoard() {
@@ -180,18 +180,18 @@ void drawScoreBoard() {
     white();
     int32_t r = scoreBoardRow, c = scoreBoardColumn;
     if (r < 8)
-        drawText(c <= 1 ? float(392 + 202 * c) : float(390 + 155 * c), float(600 - 30 * r), ">");
+        text(c <= 1 ? float(392 + 202 * c) : float(390 + 155 * c), float(600 - 30 * r), ">");
     else
-        drawText(375, float((16 - r) * 30), ">");
+        text(375, float((16 - r) * 30), ">");
 
-    drawText(690, 630, "Damage Delt%     Damage Suffered%");
+    text(690, 630, "Damage Delt%     Damage Suffered%");
 
     for (int32_t p = 0; p < 8; ++p) {
         const Player& pl = player(p);
         float y = float(600 - 30 * p);
         white();
-        drawText(300, y, "Player " + intToText(p + 1));
-        if (p >= 2) drawText(415, y, std::string("Status: ") + (pl.worm.inPlay ? "AI controled" : "Closed"));
+        text(300, y, "Player " + intToText(p + 1));
+        if (p >= 2) text(415, y, std::string("Status: ") + (pl.worm.inPlay ? "AI controled" : "Closed"));
         bindTexture(whiteTexture);
         teamColour(pl.team, 1);
         filledQuad(620, y, 640, y + 20);
@@ -199,21 +199,21 @@ void drawScoreBoard() {
 
         bool typing = editingPercent && r == p;
         if (typing && c == 2) colour(1, 1, 1, 0.7f); else white();
-        drawText(725, y, intToText(pl.damageDealtPercent) + "%");
+        text(725, y, intToText(pl.damageDealtPercent) + "%");
         if (typing && c == 3) colour(1, 1, 1, 0.7f); else white();
-        drawText(880, y, intToText(pl.damageTakenPercent) + "%");
+        text(880, y, intToText(pl.damageTakenPercent) + "%");
     }
 
     white();
     bindTexture(whiteTexture);
     int32_t type = settings.gameType;
-    drawText(400, 240, std::string("Game Type: ") + gameTypeName(type));
-    if (type == 1 || type == 2) drawText(400, 210, formatSeconds(settings.timeLimit));
-    if (type == 3 || type == 4) drawText(400, 210, intToText(settings.livesOrScoreLimit));
-    if (type == 5) drawText(400, 210, intToText(settings.damageScoreLimit));
-    drawText(400, 180, std::string("Team attack: ") + (settings.teamAttack != 0 ? "On" : "Off"));
-    drawText(400, 150, "New Game");
-    if (resumeExists()) drawText(400, 120, "Resume Game");
+    text(400, 240, std::string("Game Type: ") + gameTypeName(type));
+    if (type == 1 || type == 2) text(400, 210, formatSeconds(settings.timeLimit));
+    if (type == 3 || type == 4) text(400, 210, intToText(settings.livesOrScoreLimit));
+    if (type == 5) text(400, 210, intToText(settings.damageScoreLimit));
+    text(400, 180, std::string("Team attack: ") + (settings.teamAttack != 0 ? "On" : "Off"));
+    text(400, 150, "New Game");
+    if (resumeExists()) text(400, 120, "Resume Game");
 }
 
 }  // namespace zerk

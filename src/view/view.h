@@ -14,11 +14,6 @@ extern BoundedArray<Rgb> teamColours;  // 8 entries
 extern BoundedArray<int32_t> flameOffsetX;  // 16 entries, filled at start-up
 extern BoundedArray<int32_t> flameOffsetY;
 
-// Start-up fills both tables; the flame scatter draws from the generator, so it must run
-// right after seeding.
-void fillTeamColours();
-void fillFlameOffsets();
-
 // --- the game view ---
 void drawGameView();
 void updateCamera(Worm& w);

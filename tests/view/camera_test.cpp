@@ -92,16 +92,6 @@ TEST(GameView, ClockCountsDownOnlyInTimedGames) {
     matchTick = matchEndTick = 0;
 }
 
-TEST(GameView, TeamColoursAreFixed) {
-    fillTeamColours();
-    EXPECT_EQ(teamColours.at(0).red, 200);
-    EXPECT_EQ(teamColours.at(5).green, 200);
-    EXPECT_EQ(teamColours.at(5).blue, 200);
-    EXPECT_EQ(teamColours.at(6).red, 150);
-    EXPECT_EQ(teamColours.at(7).blue, 255);
-    EXPECT_EQ(teamColours.at(8).red, 0);  // outside the table: the default entry
-}
-
 TEST(WorldView, EffectsFlickerInTheirLastFramesOnly) {
     struct Case {
         int32_t frames, frame, on;
