@@ -7,6 +7,7 @@
 #include "match/player.h"
 #include "setup/settings.h"
 #include "shell/main_loop.h"
+#include "shell/picture_files.h"
 #include "terrain/terrain.h"
 
 namespace zerk {
@@ -65,19 +66,23 @@ static void readMapPicture(const std::string& listFileName, const std::string& m
         }
 }
 
-// A background or terrain picture: the stored bytes after the 54-byte header, blue and
-// red swapped. One that cannot be opened or is too short counts as no picture.
+// A background or terrain picture: a 24-bit BMP of 1024 x 1024 pixels, stored bottom row
+// first as blue, green, red, which is the level texture's layout once blue and red are
+// swapped. One that cannot be read, has another size or is shorter than the plain form
+// of such a picture counts as no picture.
 static bool readLevelPicture(const std::string& name, TextureImage& picture) {
-    FILE* f = std::fopen(gamePath(name).c_str(), "rb");
+    const std::string path = gamePath(name);
+    FILE* f = std::fopen(path.c_str(), "rb");
     if (!f) return false;
-    bool ok = std::fseek(f, long(pictureHeaderBytes), SEEK_SET) == 0 &&
-              std::fread(picture.pixels, 1, picturePixelBytes, f) == picturePixelBytes;
+    bool whole = std::fseek(f, 0, SEEK_END) == 0 && std::ftell(f) >= long(pictureHeaderBytes + picturePixelBytes);
     std::fclose(f);
-    if (!ok) return false;
+    PictureFile file;
+    if (!whole || !readBmpFile(path, file) || file.width != levelSide || file.height != levelSide) return false;
+    const uint8_t* from = file.bgr.data();
     for (size_t i = 0; i < picturePixelBytes; i += 3) {
-        uint8_t blue = picture.pixels[i];
-        picture.pixels[i] = picture.pixels[i + 2];
-        picture.pixels[i + 2] = blue;
+        picture.pixels[i] = from[i + 2];
+        picture.pixels[i + 1] = from[i + 1];
+        picture.pixels[i + 2] = from[i];
     }
     return true;
 }
