@@ -98,3 +98,29 @@ TEST(Startup, AnswerNoShowLoadingThenCloseCleanly) {
 
 }  // namespace
 }  // namespace zerk_test
+
+namespace zerk_test {
+namespace {
+
+// A system that cannot give the window a GL context: the user is told in a message box,
+// and the program ends with code 0.
+TEST(Startup, AWindowThatCannotBeOpenedIsExplainedInAMessageBox) {
+    VirtualDisplay display(1280, 1024, {"-extension", "GLX"});  // plain X windows only
+    ASSERT_TRUE(display.ok()) << display.error;
+    std::string folder = copyGameFolder(ZERK_GAME_DIR);
+    ASSERT_FALSE(folder.empty());
+    Program game = startProgram(folder + "/zerk", "/");
+
+    unsigned long question = display.waitForWindow("Start FullScreen?", 15000);
+    ASSERT_NE(question, 0u) << whatTheProgramSaid(game);
+    ASSERT_TRUE(display.pressKey(question, "Escape"));
+    unsigned long error = display.waitForWindow("ERROR", 15000);
+    ASSERT_NE(error, 0u) << whatTheProgramSaid(game);
+    EXPECT_EQ(waitForExit(game, 300), -1) << "the program must wait for the user to read the message";
+    ASSERT_TRUE(display.pressKey(error, "Return"));
+    EXPECT_EQ(waitForExit(game, 15000), 0) << whatTheProgramSaid(game);
+    stopProgram(game);
+}
+
+}  // namespace
+}  // namespace zerk_test

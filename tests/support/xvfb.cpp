@@ -103,7 +103,7 @@ bool Screenshot::writePpm(const std::string& path) const {
     return bool(f);
 }
 
-VirtualDisplay::VirtualDisplay(int width, int height) {
+VirtualDisplay::VirtualDisplay(int width, int height, const std::vector<std::string>& serverArguments) {
     if (const char* d = std::getenv("DISPLAY")) {
         previousDisplay = d;
         hadPreviousDisplay = true;
@@ -122,8 +122,12 @@ VirtualDisplay::VirtualDisplay(int width, int height) {
             int quiet = open("/dev/null", O_WRONLY);
             dup2(quiet, 1);
             dup2(quiet, 2);
-            execlp("Xvfb", "Xvfb", name.c_str(), "-screen", "0", screen.c_str(), "-nolisten", "tcp",
-                   static_cast<char*>(nullptr));
+            std::vector<std::string> args = {"Xvfb", name, "-screen", "0", screen, "-nolisten", "tcp"};
+            args.insert(args.end(), serverArguments.begin(), serverArguments.end());
+            std::vector<char*> argv;
+            for (std::string& a : args) argv.push_back(a.data());
+            argv.push_back(nullptr);
+            execvp("Xvfb", argv.data());
             _exit(127);
         }
         if (child < 0) break;

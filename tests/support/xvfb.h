@@ -62,9 +62,10 @@ struct WindowInfo {
 
 // Starts Xvfb on a free display number (its own, so tests can run beside each other),
 // waits until it accepts connections and points DISPLAY at it; stops it on destruction
-// and puts DISPLAY back.
+// and puts DISPLAY back. Extra server arguments shape the display, for example
+// {"-extension", "GLX"} for one on which no GL context can be made.
 struct VirtualDisplay {
-    explicit VirtualDisplay(int width = 1280, int height = 1024);
+    explicit VirtualDisplay(int width = 1280, int height = 1024, const std::vector<std::string>& serverArguments = {});
     ~VirtualDisplay();
     VirtualDisplay(const VirtualDisplay&) = delete;
     VirtualDisplay& operator=(const VirtualDisplay&) = delete;

@@ -24,7 +24,7 @@ int brightElsewhere(const Screenshot& shot) {
            shot.count(0, 350, 410, 40, isBright);
 }
 
-TEST(LoadingScreen, ShowsLoadingInWhiteAndSurvivesFullScreenAndBack) {
+TEST(GameWindow, ShowsLoadingSurvivesFullScreenAndBackAndAsksToClose) {
     zerk_test::VirtualDisplay display;
     ASSERT_TRUE(display.ok()) << display.error;
     char here[PATH_MAX];
@@ -65,6 +65,16 @@ TEST(LoadingScreen, ShowsLoadingInWhiteAndSurvivesFullScreenAndBack) {
     drawWholeFrame();
     shot = display.waitForPixels(415, 354, 300, 30, isBright, text, 5000);
     EXPECT_EQ(loadingTextPixels(shot), text);
+
+    // The close button's request arrives as the quit message with code 0.
+    ASSERT_TRUE(display.requestClose(window));
+    Pumped p = Pumped::Nothing;
+    for (int i = 0; i < 250 && p != Pumped::Quit; ++i) {
+        p = pumpMessage();
+        if (p == Pumped::Nothing) usleep(20000);
+    }
+    EXPECT_EQ(p, Pumped::Quit);
+    EXPECT_EQ(quitCode, 0);
 
     closeGameWindow();
     stopPlatform();
