@@ -99,6 +99,8 @@ private:
         lowerBound = other.lowerBound;
         strict = other.strict;
         growthPolicy = other.growthPolicy;
+        // A grid's row view owns no block and reports no capacity; its copy needs room anyway.
+        if (capacity < count) capacity = count;
         data = capacity > 0 ? new T[capacity]() : nullptr;
         for (int32_t i = 0; i < count; ++i) data[i] = other.data[i];
     }
@@ -146,6 +148,8 @@ struct BoundedArray2D {
         int32_t r = i - rowLowerBound;
         if (r >= 0 && r < rows) {
             rowView.data = cells + size_t(r) * size_t(columns);
+            rowView.lowerBound = columnLowerBound;
+            rowView.strict = strict;
             return rowView;
         }
         if (strict) std::exit(1);

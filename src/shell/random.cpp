@@ -44,11 +44,15 @@ float logisticQuantile(float p) {
     return logisticCore(p);
 }
 
+// Unlike logisticQuantile, no division by ln(e) here: the bell-shaped draw was always
+// computed straight from the logarithm.
 float randomNormal() {
     float u = randomUnit();
     float scaled = u * 0.9998989701271057f;
     u = scaled + 0.000001f;
-    return logisticCore(u);
+    float inverse = 1.0f / u;
+    float odds = inverse - 1.0f;
+    return std::log(odds) / 1.813865f;
 }
 
 float randomTruncatedLogistic(float mean, float deviation, float low, float high) {

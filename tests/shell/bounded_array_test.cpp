@@ -90,6 +90,24 @@ TEST(BoundedArray2D, RowViewIsSharedBetweenCalls) {
     EXPECT_EQ(grid.get(0, 0), 0);
 }
 
+TEST(BoundedArray2D, ARowCopiedOutIsIndependentOfTheGrid) {
+    BoundedArray2D<int> grid(2, 3, 4);
+    grid.set(1, 2, 8);
+    BoundedArray<int> row = grid.row(1);
+    ASSERT_EQ(row.size(), 3);
+    EXPECT_EQ(row.at(2), 8);
+    row.at(0) = 5;
+    EXPECT_EQ(grid.get(1, 0), 4);
+    EXPECT_EQ(row.at(3), 0);
+}
+
+TEST(BoundedArray2D, StrictGridsEndTheProgramForEitherIndex) {
+    BoundedArray2D<int> grid(2, 2, 0);
+    grid.strict = true;
+    EXPECT_EXIT(grid.row(2), ::testing::ExitedWithCode(1), "");
+    EXPECT_EXIT(grid.row(1).at(-1), ::testing::ExitedWithCode(1), "");
+}
+
 TEST(BoundedArray2D, ResizeKeepsTheOverlapAndCopiesAreDeep) {
     BoundedArray2D<int> grid(2, 2, 1);
     grid.set(1, 1, 5);

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 namespace zerk {
 namespace {
 
@@ -74,6 +76,17 @@ TEST(Random, NormalStaysInItsKnownRange) {
     EXPECT_LT(high, 7.7f);
     EXPECT_LT(low, -3.0f);
     EXPECT_GT(high, 3.0f);
+}
+
+// The first draws after seedRandom(1) are 41 and 18467; both helpers worked by hand in
+// single precision. Only the quantile divides by ln of the single-precision e.
+TEST(Random, LogisticValuesOnTheirExactCases) {
+    const float u = (41.0f * 32767.0f + 18467.0f) / 1073676288.0f;
+    const float shifted = u * 0.9998989701271057f + 0.000001f;
+    seedRandom(1);
+    EXPECT_EQ(randomNormal(), std::log(1.0f / shifted - 1.0f) / 1.813865f);
+    const float lnE = std::log(2.7182817459106445f);
+    EXPECT_EQ(logisticQuantile(0.25f), std::log(1.0f / 0.25f - 1.0f) / lnE / 1.813865f);
 }
 
 TEST(Random, LogisticQuantileClampsItsInput) {
