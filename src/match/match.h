@@ -53,6 +53,11 @@ float weaponScore(const WeaponDef& w, float distance);
 void deathAndReturn(Player& p);  // playerFrame step 2
 void chooseSpawnPlace(Worm& w);
 void respawn(Worm& w);
+// The death, return and respawn part of the per-player frame, run for every slot once a
+// map has been loaded for the first time.
+void afterMapLoad(Player& p);
+const char* killStreakText(int32_t streak);  // "" below 2
+extern int32_t spawnAttemptLimit;  // tries before chooseSpawnPlace clears a place itself
 
 // --- bonus crates ---
 extern WeaponDef* bonusCrates;  // newest first, through nextCrate
