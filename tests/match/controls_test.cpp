@@ -66,6 +66,27 @@ TEST_F(Controls, WalkingPushesHarderOnTheGround) {
     }
 }
 
+TEST_F(Controls, DigsOncePerPressOfBothMoveKeys) {
+    Worm& w = placeWorm(0, 500.0f, 100.0f);
+    auto wall = [] { fill(520, 100, 560, 140, Dirt); };
+    wall();
+    press(MoveLeftKey);
+    press(MoveRightKey);
+    frame();
+    EXPECT_EQ(cellAt(525, 109), Empty);  // 16 around (518, 109), in front of the worm
+    EXPECT_EQ(cellAt(535, 109), Dirt);
+    EXPECT_EQ(w.velX, 0.0f);
+    wall();
+    frame();
+    frame();
+    EXPECT_EQ(cellAt(525, 109), Dirt);  // still the same press
+    press(MoveLeftKey, false);
+    frame();
+    press(MoveLeftKey);
+    frame();
+    EXPECT_EQ(cellAt(525, 109), Empty);
+}
+
 TEST_F(Controls, ChangeSkipsEmptySlotsAndNeverHangs) {
     // Slots: 0 melee, 1 pistol, 2 empty, 3 bazooka, everything above empty.
     struct Case { int32_t from; bool up, down; int32_t to; };
@@ -123,7 +144,12 @@ TEST_F(Controls, ThrowsOnlyCarriedWeaponsWithAmmunition) {
         EXPECT_EQ(w.inventory.at(c.slot).name, c.left);
         EXPECT_EQ(w.weaponSlot, c.slotAfter);
         EXPECT_EQ(p.throwCharge, c.slot > 1 ? 0.0f : charge);
-        EXPECT_LE(bonusCount - cratesBefore, c.thrown ? 1 : 0);
+        EXPECT_EQ(bonusCount - cratesBefore, c.thrown ? 1 : 0);
+        if (c.thrown) {
+            ASSERT_NE(bonusCrates, nullptr);
+            EXPECT_EQ(bonusCrates->name, "bazooka");
+            EXPECT_EQ(bonusCrates->crateLife, 10030);
+        }
         if (c.thrown) {
             EXPECT_EQ(crate.name, "bazooka");
             EXPECT_EQ(crate.ammo, 4);

@@ -21,6 +21,8 @@ protected:
         matchStarted = true;
         clearAllKeys();
         seedRandom(1);
+        freeAllCrates();
+        floatingMessages.resize(0);
         for (int32_t i = 0; i < 8; ++i) {
             players.at(i) = Player{};
             players.at(i).worm.index = i;
@@ -30,6 +32,7 @@ protected:
         for (int32_t i = 0; i < 8; ++i) freeSegments(players.at(i).worm.rope);
         freeAllParticles();
         freeAllProjectiles();
+        freeAllCrates();
         floatingMessages.resize(0);
         clearAllKeys();
     }

@@ -50,9 +50,17 @@ TEST_F(WormPhysics, HardLandingsHurtByTheSurface) {
         if (c.text == nullptr) {
             EXPECT_EQ(taken, 0.0f) << int(c.ground);
             EXPECT_EQ(w.health, 100.0f);
+            EXPECT_EQ(floatingMessages.size(), 0);
         } else {
             EXPECT_EQ(fallDamageText(taken), c.text) << int(c.ground);
             EXPECT_FLOAT_EQ(w.health, 100.0f - taken);
+            ASSERT_EQ(floatingMessages.size(), 1);
+            const FloatingMessage& m = floatingMessages.at(0);
+            EXPECT_EQ(m.text, c.text);
+            EXPECT_EQ(m.life, 500);
+            EXPECT_EQ(m.x, w.x + 9.0f);
+            EXPECT_GE(m.velX, -0.1f);
+            EXPECT_LT(m.velX, 0.1f);
         }
     }
 }
