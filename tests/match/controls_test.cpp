@@ -222,8 +222,7 @@ TEST_F(Controls, FiringFollowsRateClipAndLoading) {
         weapon.casingCount = 2;
         weapon.charge = 7;
         weapon.projectile.count = 1;
-        Projectile* list = nullptr;
-        fireWeapon(weapon, w, list);
+        fireWeapon(weapon, w, projectiles);
         EXPECT_EQ(weapon.ammo, c.ammo - c.shots) << c.ammo << " " << c.rate;
         EXPECT_EQ(weapon.loadCounter, c.counterAfter) << c.ammo << " " << c.rate;
         EXPECT_EQ(weapon.name, c.name) << c.ammo << " " << c.rate;
@@ -237,11 +236,11 @@ TEST_F(Controls, FiringFollowsRateClipAndLoading) {
             EXPECT_EQ(q->y, 106.0f);
         }
         EXPECT_EQ(casings, 2 * c.shots);
-        while (particles != nullptr) {
-            Particle* next = particles->next;
-            delete particles;
-            particles = next;
-        }
+        int32_t shots = 0;
+        for (Projectile* q = projectiles; q != nullptr; q = q->next) ++shots;
+        EXPECT_EQ(shots, c.shots);
+        freeAllParticles();
+        freeAllProjectiles();
     }
 }
 

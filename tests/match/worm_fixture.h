@@ -24,6 +24,7 @@ protected:
         freeAllCrates();
         floatingMessages.resize(0);
         for (int32_t i = 0; i < 8; ++i) {
+            freeSegments(players.at(i).worm.rope);
             players.at(i) = Player{};
             players.at(i).worm.index = i;
         }

@@ -196,6 +196,20 @@ TEST_F(WormPhysics, WalksUpAStepAndOutOfOverlaps) {
     EXPECT_EQ(w.y, 103.0f);
 }
 
+TEST_F(WormPhysics, PushOutFreesAWholeBodyWellWithinItsBound) {
+    // Caught inside the foot of a tall column with open space below: one cell per pass
+    // until the box is clear of it: 19 moves and a pass that finds nothing more to do.
+    fill(495, 100, 525, 400, Dirt);
+    Worm& w = players.at(0).worm;
+    w.x = 500.0f;
+    w.y = 100.0f;
+    int32_t passes = pushOut(w);
+    EXPECT_EQ(passes, 20);
+    EXPECT_LT(passes, pushOutPassLimit);
+    EXPECT_EQ(w.y, 81.0f);
+    EXPECT_EQ(w.x, 500.0f);
+}
+
 TEST_F(WormPhysics, LavaThrowsBurnsAndHurtsUnlessInvincible) {
     struct Case { int32_t invincible; float health; };
     const Case cases[] = {{0, 90.0f}, {7, 100.0f}};
