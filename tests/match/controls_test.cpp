@@ -199,6 +199,24 @@ TEST_F(Controls, MeleeSwingsOncePerPressAndSparesTeammates) {
     }
 }
 
+TEST_F(Controls, HumanAimSpeedsUpWhileHeldAndStopsAtTheLimit) {
+    Worm& w = placeWorm(0, 500.0f, 100.0f);
+    press(AimUpKey);
+    frame();
+    float first = w.aimAngle;  // (0 + r / 65534 + 0.4) * 3 * 0.6
+    EXPECT_GE(first, 0.72f);
+    EXPECT_LE(first, 0.72f + 0.9f);
+    for (int32_t i = 0; i < 29; ++i) frame();
+    float before = w.aimAngle;
+    frame();
+    EXPECT_GT(w.aimAngle - before, 0.9f + 1.62f);  // 29 ^ 0.65 / 5 adds about 1.8 degrees a frame
+    for (int32_t i = 0; i < 100; ++i) frame();
+    EXPECT_EQ(w.aimAngle, 100.0f);
+    press(AimUpKey, false);
+    frame();
+    EXPECT_EQ(players.at(0).aimHoldFrames, 0);
+}
+
 TEST_F(Controls, FiringFollowsRateClipAndLoading) {
     struct Case { int32_t ammo, clip; float rate; float loaded; int32_t shots; float counterAfter; const char* name; };
     const Case cases[] = {
