@@ -89,13 +89,13 @@ Image parachute() {
     return keyed(c);
 }
 
-// The crosshair: a light ring with a dot, all with a dark edge.
+// The crosshair: a bright red ring with a light centre, all with a dark edge, so that it
+// shows on sky, dirt and rock alike.
 Image crosshair() {
     Canvas c(16, 16, fine);
-    c.ring(8, 8, 3.2f, 7.6f, flat(ink));
-    c.ring(8, 8, 4.3f, 6.5f, flat(rgb(255, 255, 255)));
-    c.circle(8, 8, 1.9f, flat(ink));
-    c.circle(8, 8, 1.0f, flat(rgb(255, 236, 120)));
+    c.ring(8, 8, 2.6f, 7.8f, flat(ink));
+    c.ring(8, 8, 3.8f, 6.6f, linear(rgb(255, 120, 90), rgb(220, 30, 20), 0, 2, 0, 14));
+    c.circle(8, 8, 1.5f, flat(rgb(255, 250, 220)));
     return keyed(c);
 }
 
