@@ -259,7 +259,7 @@ static WeaponSpec wraith() {
 static WeaponSpec longbow() {
     WeaponSpec w = named("longbow", 6);
     w.minAmmo = 12, w.maxAmmo = 18, w.ammoCap = 30, w.clipSize = 1;
-    w.rateMin = w.rateMax = 1, w.reloadTime = 45;
+    w.rateMin = w.rateMax = 1, w.reloadTime = 60;
     w.chargeSpeed = 0.055f;  // hold to draw: a second adds almost 6
     StageSpec s;
     s.aiBias = 6;
@@ -282,11 +282,11 @@ static WeaponSpec ember() {
     w.minAmmo = 20, w.maxAmmo = 30, w.ammoCap = 60, w.clipSize = 5;
     w.rateMin = 0.12f, w.rateMax = 0.15f, w.reloadTime = 100, w.laserSight = 1;
     w.casingCount = 1, w.casingSpeed = -1, w.casingSpeedSpread = 0.3f, w.casingAngleSpread = 30;
-    StageSpec s = bullet(11.5f, 5, 120);
+    StageSpec s = bullet(11.5f, 4, 120);
     s.gravityFactor = -0.03f;
     s.impulse = 0.005f;
     s.liquidFriction = 0;  // quenched in water
-    s.burn = 45;
+    s.burn = 30;
     w.stages = {s};
     w.summary = "incendiary dart gun with a laser sight: small hits that leave worms burning";
     return w;
@@ -650,8 +650,8 @@ static WeaponSpec cloudburst() {
 // default gravity takes away.
 static WeaponSpec jetPack() {
     WeaponSpec w = named("jet_pack", 5);
-    w.minAmmo = 300, w.maxAmmo = 400, w.ammoCap = 600, w.clipSize = 100;
-    w.rateMin = w.rateMax = 1, w.reloadTime = 150;
+    w.minAmmo = 320, w.maxAmmo = 400, w.ammoCap = 640, w.clipSize = 80;
+    w.rateMin = w.rateMax = 1, w.reloadTime = 100;
     StageSpec exhaust;
     exhaust.aiBias = 3;
     exhaust.minSpeed = -3.4f, exhaust.maxSpeed = -2.6f;
@@ -665,7 +665,7 @@ static WeaponSpec jetPack() {
     exhaust.count = 2;
     exhaust.opacity = 0.7f;
     w.stages = {exhaust};
-    w.summary = "jet pack: hold Fire to fly where you aim; a tank lasts a second, refuels in 1.4";
+    w.summary = "jet pack: hold Fire to fly where you aim; bursts of 0.75 seconds, a second to refuel";
     return w;
 }
 
