@@ -140,8 +140,10 @@ static WeaponSpec torch() {
     s.bounce = 0.3f;                               // licks along walls instead of passing them
     s.spreadDeviation = 7;
     s.lifetime = 50;
-    s.damage = 0.5f, s.burn = 6;
-    s.impactMode = 0;  // never bursts: it pushes and sets alight what it touches
+    // Each tongue bursts on the first worm it meets: a tongue that merely touched would
+    // burn again every frame it spends inside the worm.
+    s.damage = 0.15f, s.burn = 2;
+    s.impactMode = -1;
     s.opacity = 0.7f;
     w.stages = {s};
     w.summary = "flamethrower: rising tongues of fire that set worms alight; dies in water";
@@ -479,7 +481,7 @@ static WeaponSpec napalm() {
     fire.spreadDeviation = 50;
     fire.randomReverse = 1;
     fire.lifetime = 240;
-    fire.damage = 0.5f, fire.burn = 3;
+    fire.damage = 0.5f, fire.burn = 0.15f;  // every frame a flame spends inside a worm
     fire.impactMode = 0;
     fire.count = 18;
     fire.opacity = 0.8f;
@@ -647,7 +649,7 @@ static WeaponSpec cloudburst() {
 
 // The exhaust leaves backwards (negative speed), so its recoil pushes the wearer along
 // the aim: two puffs a frame of 3 x 0.0175 make 0.105, more than the 0.075 a frame that
-// default gravity takes away.
+// default gravity takes away. The puffs are never armed, so they pass through the wearer.
 static WeaponSpec jetPack() {
     WeaponSpec w = named("jet_pack", 5);
     w.minAmmo = 320, w.maxAmmo = 400, w.ammoCap = 640, w.clipSize = 80;
@@ -660,8 +662,8 @@ static WeaponSpec jetPack() {
     exhaust.airFriction = 0.86f, exhaust.liquidFriction = 0;
     exhaust.spreadDeviation = 5;
     exhaust.lifetime = 12;
-    exhaust.burn = 0.8f;
-    exhaust.impactMode = 0;
+    exhaust.burn = 0.3f;
+    exhaust.impactMode = -1;  // a puff spends itself on the first worm behind the wearer
     exhaust.count = 2;
     exhaust.opacity = 0.7f;
     w.stages = {exhaust};
