@@ -33,11 +33,13 @@ static void bloodBurst(const Worm& w) {
     int32_t drops = int32_t(std::trunc(float(settings.bloodLevel) * 90.0f / 100.0f));
     for (int32_t k = 0; k < drops; ++k) {
         float size = float(rand() % 1000) / 500.0f + 0.7f;
-        particles = newBloodDrop(w, size, particles);
+        Particle* drop = newBloodDrop(w, size, particles);
         float q1 = randomNormal();
         float q2 = randomNormal();
-        particles->velX = 3.0f * q1;
-        particles->velY = 3.0f * q2;
+        if (drop == nullptr || drop == particles) continue;
+        particles = drop;
+        drop->velX = 3.0f * q1;
+        drop->velY = 3.0f * q2;
     }
 }
 
@@ -127,16 +129,6 @@ void deathAndReturn(Player& p) {
         if (!p.aiControlled) w.inPlay = 0;
     }
     comeBack(p);
-}
-
-void afterMapLoad(Player& p) {
-    deathAndReturn(p);
-    if (!p.worm.inPlay) return;
-    if (p.worm.health <= 0.0f) {
-        p.lastAttacker = -1;
-        respawn(p.worm);
-        p.aiTimer = 0;
-    }
 }
 
 static bool isSpawnCell(uint8_t v) { return v == Empty || v == Dirt; }

@@ -139,8 +139,10 @@ static void writeNumber(std::string& out, int32_t v) {
     out += std::to_string(v);
 }
 
+// A key of 255 there gets the marker too, so that the reader does not take it for one.
 static bool needsMarker(uint8_t firstKey) {
-    return (firstKey >= '0' && firstKey <= '9') || PrefsReader::isSpace(char(firstKey));
+    return (firstKey >= '0' && firstKey <= '9') || PrefsReader::isSpace(char(firstKey)) ||
+           firstKey == keyBlockMarker;
 }
 
 static std::string preferencesText() {

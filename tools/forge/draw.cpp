@@ -39,13 +39,13 @@ Canvas::Canvas(int w, int h, int s) : width(w), height(h), samples(s), sub(size_
 void Canvas::fill(const std::function<bool(float, float)>& inside, const Paint& paint, float minX, float minY,
                   float maxX, float maxY) {
     int sw = width * samples, sh = height * samples;
-    int x0 = std::max(0, int(std::floor(minX * samples)));
-    int y0 = std::max(0, int(std::floor(minY * samples)));
-    int x1 = std::min(sw - 1, int(std::ceil(maxX * samples)));
-    int y1 = std::min(sh - 1, int(std::ceil(maxY * samples)));
+    int x0 = std::max(0, int(std::floor((minX + shiftX) * samples)));
+    int y0 = std::max(0, int(std::floor((minY + shiftY) * samples)));
+    int x1 = std::min(sw - 1, int(std::ceil((maxX + shiftX) * samples)));
+    int y1 = std::min(sh - 1, int(std::ceil((maxY + shiftY) * samples)));
     for (int sy = y0; sy <= y1; ++sy)
         for (int sx = x0; sx <= x1; ++sx) {
-            float x = (sx + 0.5f) / samples, y = (sy + 0.5f) / samples;
+            float x = (sx + 0.5f) / samples - shiftX, y = (sy + 0.5f) / samples - shiftY;
             if (!inside(x, y)) continue;
             Rgba c = paint(x, y);
             float a = clamp01(c.a);

@@ -26,6 +26,7 @@ Paint radial(Rgba centre, Rgba edge, float cx, float cy, float radius);
 // Shapes cover whole sub-samples; the average of a pixel's sub-samples anti-aliases.
 struct Canvas {
     int width = 0, height = 0, samples = 1;
+    float shiftX = 0, shiftY = 0;  // added to every shape's coordinates
     std::vector<Rgba> sub;  // premultiplied colour of every sub-sample
     Canvas(int w, int h, int s);
 

@@ -89,13 +89,13 @@ Image parachute() {
     return keyed(c);
 }
 
-// The crosshair: a light ring with a dot, all with a dark edge.
+// The crosshair: a bright red ring with a light centre, all with a dark edge, so that it
+// shows on sky, dirt and rock alike.
 Image crosshair() {
     Canvas c(16, 16, fine);
-    c.ring(8, 8, 3.2f, 7.6f, flat(ink));
-    c.ring(8, 8, 4.3f, 6.5f, flat(rgb(255, 255, 255)));
-    c.circle(8, 8, 1.9f, flat(ink));
-    c.circle(8, 8, 1.0f, flat(rgb(255, 236, 120)));
+    c.ring(8, 8, 2.6f, 7.8f, flat(ink));
+    c.ring(8, 8, 3.8f, 6.6f, linear(rgb(255, 120, 90), rgb(220, 30, 20), 0, 2, 0, 14));
+    c.circle(8, 8, 1.5f, flat(rgb(255, 250, 220)));
     return keyed(c);
 }
 
@@ -161,9 +161,9 @@ void explosionFrame(int frame, Image& colour, Image& alpha) {
                     float swirl = fractal2(px * 0.23f - 5, py * 0.23f + t * 3, 3, 91);
                     float edge = radius * (0.72f + 0.5f * billow);
                     float body = 1 - smoothstep(edge * 0.8f, edge, d);
-                    float heat = (1 - d / (edge + 1)) * (1.25f - 1.15f * t) + (swirl - 0.5f) * 0.5f;
+                    float heat = (1 - d / (edge + 1)) * (1.3f - 1.5f * t) + (swirl - 0.5f) * 0.5f - 0.1f * t;
                     // Late frames break up into wisps of smoke.
-                    float wisps = smoothstep(0.3f + 0.45f * t, 0.6f + 0.3f * t, swirl * 0.6f + billow * 0.6f);
+                    float wisps = smoothstep(0.25f + 0.4f * t, 0.75f + 0.2f * t, swirl * 0.5f + billow * 0.7f);
                     float late = smoothstep(0.4f, 1.0f, t);
                     float a = body * (1 - t * t * 0.7f) * ((1 - late) + late * wisps);
                     a *= 1 - smoothstep(28, 31.5f, d);
