@@ -6,6 +6,7 @@
 
 #include "platform/platform.h"
 #include "setup/settings.h"
+#include "shell/keys.h"
 #include "shell/main_loop.h"
 #include "shell/text.h"
 #include "support/xvfb.h"
@@ -79,6 +80,54 @@ TEST(GameWindow, ShowsLoadingSurvivesFullScreenAndBackAndAsksToClose) {
     closeGameWindow();
     stopPlatform();
     ASSERT_EQ(chdir(previous.c_str()), 0);
+}
+
+// Pumps the window's events until the condition holds or about five seconds have passed.
+template <typename Condition>
+bool pumpUntil(Condition condition) {
+    for (int i = 0; i < 250; ++i) {
+        while (pumpMessage() == Pumped::Handled) {
+        }
+        if (condition()) return true;
+        usleep(20000);
+    }
+    return false;
+}
+
+TEST(GameWindow, RealKeysReachKeyStateAndFocusLossReleasesThem) {
+    zerk_test::VirtualDisplay display;
+    ASSERT_TRUE(display.ok()) << display.error;
+    ASSERT_TRUE(startPlatform());
+    ASSERT_TRUE(openGameWindow("Zerk!", 1024, 768, 16, false));
+    unsigned long window = display.waitForWindow("Zerk!", 5000);
+    ASSERT_NE(window, 0u);
+    clearAllKeys();
+
+    ASSERT_TRUE(display.keyDown(window, "a"));
+    EXPECT_TRUE(pumpUntil([] { return isKeyDown(0x41); }));
+    ASSERT_TRUE(display.keyDown(window, "Left"));
+    EXPECT_TRUE(pumpUntil([] { return isKeyDown(0x25); }));
+    ASSERT_TRUE(display.keyUp(window, "a"));
+    EXPECT_TRUE(pumpUntil([] { return !isKeyDown(0x41); }));
+    EXPECT_TRUE(isKeyDown(0x25));
+
+    // Held keys are let go when the window loses the keyboard.
+    display.focus(display.rootWindow());
+    EXPECT_TRUE(pumpUntil([] { return !isKeyDown(0x25); }));
+    display.keyUp(0, "Left");
+
+    // Alt with a key and F10 are the system's, not the game's.
+    ASSERT_TRUE(display.pressKey(window, "alt+x"));
+    ASSERT_TRUE(display.pressKey(window, "F10"));
+    ASSERT_TRUE(display.keyDown(window, "F3"));
+    EXPECT_TRUE(pumpUntil([] { return isKeyDown(0x72); }));
+    int held = 0;
+    for (int c = 0; c < 256; ++c) held += isKeyDown(uint8_t(c));
+    EXPECT_EQ(held, 1);
+    display.keyUp(window, "F3");
+
+    closeGameWindow();
+    stopPlatform();
 }
 
 }  // namespace

@@ -240,6 +240,8 @@ WindowGeometry VirtualDisplay::waitForSize(unsigned long window, int width, int 
     return g;
 }
 
+unsigned long VirtualDisplay::rootWindow() const { return connection ? DefaultRootWindow(connection) : 0; }
+
 bool VirtualDisplay::focus(unsigned long window) {
     if (!connection) return false;
     if (window) {

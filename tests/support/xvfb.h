@@ -86,6 +86,7 @@ struct VirtualDisplay {
     // Keys by X key name ("Escape", "Return", "F8", "a", "Left", "shift+Tab"), sent as real
     // key events through the XTEST extension after focusing the window (0: keep the focus).
     bool focus(unsigned long window);
+    unsigned long rootWindow() const;  // focusing it takes the focus from every window
     bool pressKey(unsigned long window, const std::string& key);  // down and up
     bool keyDown(unsigned long window, const std::string& key);
     bool keyUp(unsigned long window, const std::string& key);
