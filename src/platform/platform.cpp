@@ -60,12 +60,16 @@ bool startPlatform() {
         return false;
     }
     SDL_StopTextInput();  // keys only; no text composition windows
+    installPlatformServices();
+    return true;
+}
+
+void installPlatformServices() {
     platformServices.pumpOneMessage = platformPump;
     platformServices.clockMs = platformClock;
     platformServices.sleepMs = platformSleep;
     platformServices.swapBuffers = platformSwap;
     platformServices.setFullscreen = setFullscreen;
-    return true;
 }
 
 void stopPlatform() {

@@ -12,6 +12,8 @@ enum class MessageIcon { Question, Exclamation, Stop, Information };
 // when there is no display to open a window on.
 bool startPlatform();
 void stopPlatform();
+// The services alone (startPlatform installs them), for tests that feed events themselves.
+void installPlatformServices();
 
 void showMessage(const char* text, const char* caption, MessageIcon icon);
 // Yes or No; Return answers Yes, Escape answers No. Anything else (no box could be shown)

@@ -3,6 +3,7 @@
 
 #include "platform/platform.h"
 #include "shell/keys.h"
+#include "shell/main_loop.h"
 
 namespace zerk {
 namespace {
@@ -158,6 +159,21 @@ TEST_F(KeyEvents, ClosingTheWindowQuitsWithCodeZero) {
     windowEvent(SDL_WINDOWEVENT_CLOSE);
     EXPECT_EQ(nextMessage(), Pumped::Quit);
     EXPECT_EQ(quitCode, 0);
+}
+
+// A screen waiting for a key pumps single messages; a quit seen there ends the program at
+// once with code 1.
+TEST_F(KeyEvents, QuitWhileAScreenWaitsEndsWithCodeOne) {
+    EXPECT_EXIT(
+        {
+            installPlatformServices();
+            SDL_Event quit{};
+            quit.type = SDL_QUIT;
+            SDL_PushEvent(&quit);
+            for (int i = 0; i < 3; ++i) pumpOneMessage();
+            std::exit(5);
+        },
+        testing::ExitedWithCode(1), "");
 }
 
 }  // namespace
