@@ -236,3 +236,11 @@ void respawn(Worm& w) {
 }
 
 }  // namespace zerk
+
+namespace zerk {
+
+// A freshly loaded map has no worm stamped in it yet; the death and return rules
+// bring every player in once the match runs, so nothing needs doing here.
+void afterMapLoad(Player&) {}
+
+}  // namespace zerk

@@ -53,6 +53,7 @@ float weaponScore(const WeaponDef& w, float distance);
 void deathAndReturn(Player& p);  // playerFrame step 2
 void chooseSpawnPlace(Worm& w);
 void respawn(Worm& w);
+void afterMapLoad(Player& p);  // the per-player update once a map is first loaded
 const char* killStreakText(int32_t streak);  // "" below 2
 extern int32_t spawnAttemptLimit;  // tries before chooseSpawnPlace clears a place itself
 

@@ -131,7 +131,7 @@ int main(int argc, char** argv) {
     std::vector<float> microseconds;
     microseconds.reserve(size_t(o.ticks));
     std::unordered_set<const void*> liveShots, liveCrates, seen;
-    int64_t shots = 0, crates = 0, digs = 0, ran = 0;
+    int64_t shots = 0, crates = 0, digs = 0;
     bool digging[8] = {};
     size_t next = 0;
 
@@ -145,7 +145,6 @@ int main(int argc, char** argv) {
         matchUpdate();
         auto end = std::chrono::steady_clock::now();
         microseconds.push_back(std::chrono::duration<float, std::micro>(end - start).count());
-        ran = t;
 
         seen.clear();
         for (const Projectile* p = projectiles; p; p = p->next) {
@@ -173,7 +172,7 @@ int main(int argc, char** argv) {
         inPlay += players.at(i).worm.inPlay != 0;
     }
     std::printf("seed=%u\n", o.seed);
-    std::printf("ticks=%lld\n", (long long)ran);
+    std::printf("ticks=%d\n", matchTick);
     std::printf("players=%lld\n", (long long)inPlay);
     std::printf("game_type=%d\n", settings.gameType);
     std::printf("match_over=%d\n", GameState == 7 ? 1 : 0);
