@@ -1,15 +1,367 @@
+#include <cmath>
+#include <string>
+
 #include "match/match.h"
+#include "setup/settings.h"
+#include "shell/random.h"
+#include "shell/text.h"
+#include "terrain/terrain.h"
+#include "weapons/weapon_defs.h"
 
 namespace zerk {
 
 WeaponDef* bonusCrates = nullptr;
 int32_t bonusCount = 0;
 
-void dropRandomCrate() {}
-void crateUpdate(WeaponDef&, BoundedArray<Player>&) {}
-uint8_t crateProbe(const WeaponDef&, int32_t, int32_t) { return 0; }
-void addCrate(const WeaponDef&) {}
-void removeDeadCrates() {}
-void freeAllCrates() {}
+enum CrateSide : int32_t { SideRight = 0, SideUp = 1, SideLeft = 2, SideDown = 3 };
+
+static bool nonSolid(uint8_t v) { return v <= 2; }
+static bool isPlayerCell(uint8_t v) { return v >= PlayerCell; }
+static uint8_t larger(uint8_t a, uint8_t b) { return a > b ? a : b; }
+
+// A random amount in [low, high]; a range the weapon file made empty gives its lower end.
+static int32_t drawInRange(int32_t low, int32_t high) {
+    int32_t span = high - low + 1;
+    if (span <= 0) return low;
+    return rand() % span + low;
+}
+
+void addCrate(const WeaponDef& weapon) {
+    WeaponDef* crate = new WeaponDef(weapon);
+    crate->nextCrate = bonusCrates;
+    bonusCrates = crate;
+    bonusCount += 1;
+}
+
+static bool placeIsFree(int32_t x, int32_t y) {
+    for (int32_t i = x; i < x + 10; ++i)
+        for (int32_t j = y; j < y + 10; ++j)
+            if (!nonSolid(cellAt(i, j))) return false;
+    return true;
+}
+
+void dropRandomCrate() {
+    if (settings.weaponRarity >= 9999999 || weaponWeightTotal == 0) return;
+    // A rarity below 1 names no chance at all; it must not reach the modulo.
+    if (settings.weaponRarity < 1) return;
+    if (rand() % settings.weaponRarity != 0 || bonusCount >= 120) return;
+
+    for (int32_t attempt = 0; attempt < 9; ++attempt) {
+        int32_t x = rand() % 992 + 16;
+        int32_t y = rand() % 992 + 16;
+        if (!placeIsFree(x, y)) continue;
+        uint8_t c = cellAt(x, y);
+        if ((c == Water || c == Liquid) && rand() % 7 == 0) continue;
+
+        const WeaponDef* def = weaponList.at(pickRandomWeapon());
+        if (!def) return;
+        WeaponDef crate = *def;
+        crate.crateX = float(x);
+        crate.crateY = float(y);
+        crate.crateVelX = 0.0f;
+        crate.crateVelY = 0.0f;
+        crate.crateLife = 10000;
+        crate.crateParachute = 90;
+        crate.ammo = drawInRange(crate.minAmmo, crate.maxAmmo);
+        if (crate.clipSize > 1) crate.ammo -= crate.ammo % crate.clipSize;
+        addCrate(crate);
+        return;
+    }
+}
+
+uint8_t crateProbe(const WeaponDef& c, int32_t direction, int32_t offset) {
+    float o = float(offset);
+    switch (direction) {
+    case SideRight: {
+        int32_t x = int32_t(c.crateX + 8.0f + o);
+        return larger(cellAt(x, int32_t(c.crateY - 6.0f)), cellAt(x, int32_t(c.crateY + 6.0f)));
+    }
+    case SideUp: {
+        int32_t y = int32_t(c.crateY + 8.0f + o);
+        return larger(cellAt(int32_t(c.crateX - 6.0f), y), cellAt(int32_t(c.crateX + 6.0f), y));
+    }
+    case SideLeft: {
+        int32_t x = int32_t(c.crateX - 8.0f - o);
+        return larger(cellAt(x, int32_t(c.crateY - 6.0f)), cellAt(x, int32_t(c.crateY + 6.0f)));
+    }
+    case SideDown: {
+        int32_t y = int32_t(c.crateY - 8.0f - o);
+        return larger(cellAt(int32_t(c.crateX - 6.0f), y), cellAt(int32_t(c.crateX + 6.0f), y));
+    }
+    default:
+        return 0;
+    }
+}
+
+// Cells on a line just outside the crate, two at a time.
+static uint8_t belowPair(const WeaponDef& c, float dy) {
+    int32_t y = int32_t(c.crateY - dy);
+    return larger(cellAt(int32_t(c.crateX - 6.0f), y), cellAt(int32_t(c.crateX + 6.0f), y));
+}
+static uint8_t leftPair(const WeaponDef& c) {
+    int32_t x = int32_t(c.crateX - 9.0f);
+    return larger(cellAt(x, int32_t(c.crateY - 6.0f)), cellAt(x, int32_t(c.crateY + 6.0f)));
+}
+
+// A sideways hit rebounds at a quarter speed only while the crate is clear below and above.
+static bool sideReboundAllowed(const WeaponDef& c) {
+    return nonSolid(cellAt(int32_t(c.crateX - 6.0f), int32_t(c.crateY - 9.0f))) &&
+           nonSolid(cellAt(int32_t(c.crateX + 6.0f), int32_t(c.crateY - 9.0f))) &&
+           nonSolid(crateProbe(c, SideUp, -1));
+}
+
+static void moveCrate(WeaponDef& c) {
+    float speed = std::sqrt(c.crateVelX * c.crateVelX + c.crateVelY * c.crateVelY);
+    if (speed > 18.0f) {
+        float factor = 17.99f / speed;
+        c.crateVelX *= factor;
+        c.crateVelY *= factor;
+        speed = std::sqrt(c.crateVelX * c.crateVelX + c.crateVelY * c.crateVelY);
+    }
+    int32_t n = int32_t(std::trunc(speed + 1.0f));
+    float sx = c.crateVelX / float(n);
+    float sy = c.crateVelY / float(n);
+    for (int32_t step = 0; step < n; ++step) {
+        if (sx > 0.00001f) {
+            uint8_t r = crateProbe(c, SideRight, 0);
+            if (isSolid(r)) {
+                if (r == GreenRock) c.crateVelX = -0.5f * c.crateVelX - 3.2f;
+                else if (sideReboundAllowed(c)) c.crateVelX = -0.25f * c.crateVelX;
+                c.crateVelY *= 0.5f;
+                sx = 0.0f;
+            } else {
+                c.crateX += sx;
+            }
+        }
+        if (sy > 0.00001f) {
+            uint8_t r = crateProbe(c, SideUp, 0);
+            if (isSolid(r)) {
+                c.crateVelY = r == GreenRock ? -0.5f * c.crateVelY - 3.2f : -0.25f * c.crateVelY;
+                c.crateVelX *= 0.5f;
+                sy = 0.0f;
+            } else {
+                c.crateY += sy;
+            }
+        }
+        if (sx < -0.00001f) {
+            uint8_t r = crateProbe(c, SideLeft, 0);
+            if (isSolid(r)) {
+                if (r == GreenRock) c.crateVelX = 3.2f - 0.5f * c.crateVelX;
+                else if (sideReboundAllowed(c)) c.crateVelX = -0.25f * c.crateVelX;
+                c.crateVelY *= 0.5f;
+                sx = 0.0f;
+            } else {
+                c.crateX += sx;
+            }
+        }
+        if (sy < -0.00001f) {
+            uint8_t r = crateProbe(c, SideDown, 0);
+            if (isSolid(r)) {
+                c.crateVelY = r == GreenRock ? 3.2f - 0.5f * c.crateVelY : -0.25f * c.crateVelY;
+                c.crateVelX *= 0.5f;
+                sy = 0.0f;
+            } else {
+                c.crateY += sy;
+            }
+        }
+    }
+}
+
+static void freeFromTerrain(WeaponDef& c) {
+    for (int32_t round = 0; round < 20; ++round) {
+        bool moved = false;
+        if (belowPair(c, 9.0f) > 2 && crateProbe(c, SideDown, 0) < 9 && nonSolid(crateProbe(c, SideUp, 0))) {
+            c.crateY += 0.34f;
+            moved = true;
+        } else if (crateProbe(c, SideUp, -1) > 2 && crateProbe(c, SideUp, 0) < 9 &&
+                   nonSolid(crateProbe(c, SideDown, 0))) {
+            c.crateY -= 0.34f;
+            moved = true;
+        }
+        if (leftPair(c) > 2 && crateProbe(c, SideLeft, 0) < 9 && nonSolid(crateProbe(c, SideRight, 0))) {
+            c.crateX += 0.34f;
+            moved = true;
+        } else if (crateProbe(c, SideRight, -1) > 2 && crateProbe(c, SideRight, 0) < 9 &&
+                   nonSolid(crateProbe(c, SideLeft, 0))) {
+            c.crateX -= 0.34f;
+            moved = true;
+        }
+        if (!moved) return;
+    }
+}
+
+static void catchOnRopes(WeaponDef& c, BoundedArray<Player>& list) {
+    for (int32_t j = 0; j < list.size(); ++j) {
+        Rope& rope = list.at(j).worm.rope;
+        if (rope.ropeTicks == 0 || rope.hookedBonus != nullptr) continue;
+        if (!nonSolid(cellAtPoint(rope.hook.x, rope.hook.y))) continue;
+        if (distance(rope.hook.x, rope.hook.y, c.crateX, c.crateY) >= 16.0f) continue;
+        rope.hookedBonus = &c;
+        rope.hook.velX = (rope.hook.velX + 4.5f * c.crateVelX) / 2.5f;
+        rope.hook.velY = (rope.hook.velY + 4.5f * c.crateVelY) / 2.5f;
+        c.hookedBy = int16_t(j);
+    }
+}
+
+static void parachute(WeaponDef& c) {
+    if (c.crateParachute > 0 && belowPair(c, 11.0f) != Empty) c.crateParachute -= rand() % 2;
+    if (c.crateParachute >= 90) {
+        c.crateVelX = (c.crateVelX + randomNormal() / 3.2f) * 0.9f;
+        c.crateVelY *= 0.7f;
+    }
+}
+
+// Pick-up messages rise from the crate; their vertical drift is drawn first.
+static void pickupMessage(const WeaponDef& c, const std::string& text) {
+    float velY = float(rand() % 100) / 500.0f;
+    float velX = float(rand() % 100) / 500.0f - 0.1f;
+    addFloatingMessage(text, c.crateX, c.crateY, velX, velY, 500);
+}
+
+// Gives the crate to worm w; false when w cannot take it and the crate stays.
+static bool giveTo(WeaponDef& c, Worm& w) {
+    if (c.name == "invincibility") {
+        int32_t k = drawInRange(c.minAmmo, c.maxAmmo);
+        w.invincibleFrames += k;
+        pickupMessage(c, "Invincibility :" + intToText(k));
+        return true;
+    }
+    if (c.name == "invisibility") {
+        int32_t k = drawInRange(c.minAmmo, c.maxAmmo);
+        w.invisibleFrames += k;
+        pickupMessage(c, "Invisibility :" + intToText(k));
+        return true;
+    }
+    if (c.name == "health") {
+        if (!(w.health < 100.0f)) return false;
+        float before = std::trunc(w.health);
+        w.health += float(c.ammo);
+        if (w.health > 100.0f) w.health = 100.0f;
+        pickupMessage(c, "Hp :" + intToText(int32_t(std::trunc(w.health - before))));
+        return true;
+    }
+
+    int32_t slots = settings.maxWeapons < w.inventory.size() ? settings.maxWeapons : w.inventory.size();
+    for (int32_t i = 0; i < slots; ++i) {
+        WeaponDef& carried = w.inventory.at(i);
+        if (carried.name != c.name) continue;
+        if (carried.ammo == c.ammoCap) return false;
+        int32_t before = carried.ammo;
+        carried.ammo += c.ammo;
+        if (carried.ammo > c.ammoCap) carried.ammo = c.ammoCap;
+        pickupMessage(c, c.name + " :" + intToText(carried.ammo - before));
+        return true;
+    }
+    for (int32_t i = 0; i < slots; ++i) {
+        if (w.inventory.at(i).name != "empty") continue;
+        w.inventory.at(i) = c;
+        pickupMessage(c, c.name + " :" + intToText(c.ammo));
+        if (w.weaponSlot <= 1 && w.autoChangeFromMeleeAndPistol) w.weaponSlot = i;
+        return true;
+    }
+    return false;
+}
+
+static bool shoveNeeded(const WeaponDef& c) {
+    int32_t y = int32_t(c.crateY);
+    return (isPlayerCell(cellAt(int32_t(c.crateX + 12.0f), y)) && nonSolid(cellAt(int32_t(c.crateX - 15.0f), y))) ||
+           (isPlayerCell(cellAt(int32_t(c.crateX - 14.0f), y)) && nonSolid(cellAt(int32_t(c.crateX + 15.0f), y)));
+}
+
+static void pickUp(WeaponDef& c, BoundedArray<Player>& list) {
+    int32_t toucher = -1;
+    for (int32_t d = SideRight; d <= SideDown; ++d) {
+        uint8_t v = crateProbe(c, d, 4);
+        if (isPlayerCell(v)) toucher = v - PlayerCell;
+    }
+    if (toucher < 0) return;
+    Player& owner = list.at(toucher);
+    Worm& w = owner.worm;
+    if (w.health <= -10000.0f) return;
+
+    // The shove moves the crate one cell at a time along a row of at most a level's width of
+    // worm cells; the bound only guards against a grid that is nothing but worm cells.
+    for (int32_t guard = 0; guard < 4096 && shoveNeeded(c); ++guard) {
+        float s = c.crateX > w.x + 9.0f ? 1.0f : -1.0f;
+        c.crateX += s;
+        w.velX -= 0.05f * s;
+    }
+
+    if (!giveTo(c, w)) return;
+
+    if (c.hookedBy >= 0 && c.hookedBy < list.size()) {
+        Player& hooker = list.at(c.hookedBy);
+        hooker.worm.rope.hook.x = w.x + 9.0f;
+        hooker.worm.rope.hook.y = w.y + 9.0f;
+        if (&hooker == &owner) hooker.worm.rope.ropeTicks = 0;
+    }
+    c.crateLife = 0;
+}
+
+void crateUpdate(WeaponDef& c, BoundedArray<Player>& list) {
+    if (c.crateLife <= 0) return;
+    if (c.name == "empty" || c.name.empty() || c.name == "pistol" || c.name == "melee") {
+        c.crateLife = -1;
+        return;
+    }
+    c.crateLife -= 1;
+
+    uint8_t here = cellAtPoint(c.crateX, c.crateY);
+    if (here == Rock || here == GreenRock) {
+        c.crateLife = -1;
+        return;
+    }
+    float gravity = float(settings.gravity);
+    if (here == Water) {
+        c.crateVelX += randomNormal() / 6.0f;
+        c.crateVelY += randomNormal() / 7.0f + gravity * 0.006f;
+        c.crateVelX *= 0.92f;
+        c.crateVelY *= 0.92f;
+    }
+    if (here == Liquid) {
+        c.crateVelX += 0.25f * randomNormal();
+        c.crateVelY -= gravity * 0.003f;
+    }
+    c.crateVelY -= gravity * 0.004f;
+
+    moveCrate(c);
+    freeFromTerrain(c);
+    catchOnRopes(c, list);
+    parachute(c);
+    if (c.crateLife <= 10000) pickUp(c, list);
+}
+
+static void releaseRopesHolding(const WeaponDef* crate) {
+    for (int32_t j = 0; j < players.size(); ++j) {
+        Rope& rope = players.at(j).worm.rope;
+        if (rope.hookedBonus == crate) rope.hookedBonus = nullptr;
+    }
+}
+
+void removeDeadCrates() {
+    WeaponDef** link = &bonusCrates;
+    while (*link) {
+        WeaponDef* crate = *link;
+        if (crate->crateLife > 0) {
+            link = &crate->nextCrate;
+            continue;
+        }
+        *link = crate->nextCrate;
+        // hookedBy names only the last hook to catch it; every rope holding it lets go.
+        releaseRopesHolding(crate);
+        delete crate;
+        bonusCount -= 1;
+    }
+}
+
+void freeAllCrates() {
+    while (bonusCrates) {
+        WeaponDef* crate = bonusCrates;
+        bonusCrates = crate->nextCrate;
+        releaseRopesHolding(crate);
+        delete crate;
+    }
+    bonusCount = 0;
+}
 
 }  // namespace zerk

@@ -1,9 +1,246 @@
+#include <cmath>
+#include <string>
+
 #include "match/match.h"
+#include "setup/settings.h"
+#include "shell/keys.h"
+#include "shell/random.h"
+#include "terrain/particles.h"
+#include "terrain/terrain.h"
+#include "weapons/weapon_defs.h"
 
 namespace zerk {
 
-void deathAndReturn(Player&) {}
-void chooseSpawnPlace(Worm&) {}
-void respawn(Worm&) {}
+int32_t spawnAttemptLimit = 5000;
+
+const char* killStreakText(int32_t streak) {
+    static const char* const texts[] = {"Double Kill!", "Triple Kill!", "Quadruple Kill!",
+                                        "Manly Kill!",  "Hero Kill!",   "Master Kill!"};
+    if (streak < 2) return "";
+    if (streak >= 8) return "Godly Kill!";
+    return texts[streak - 2];
+}
+
+// A weapon definition by list index; an index the list does not hold gives a plain default
+// weapon rather than a null pointer.
+static const WeaponDef& weaponDefinition(int32_t index) {
+    static const WeaponDef none;
+    const WeaponDef* def = weaponList.at(index);
+    return def ? *def : none;
+}
+
+static void bloodBurst(const Worm& w) {
+    int32_t drops = int32_t(std::trunc(float(settings.bloodLevel) * 90.0f / 100.0f));
+    for (int32_t k = 0; k < drops; ++k) {
+        float size = float(rand() % 1000) / 500.0f + 0.7f;
+        Particle* drop = newBloodDrop(w, size, particles);
+        float q1 = randomNormal();
+        float q2 = randomNormal();
+        if (drop == nullptr || drop == particles) continue;
+        particles = drop;
+        drop->velX = 3.0f * q1;
+        drop->velY = 3.0f * q2;
+    }
+}
+
+static void creditKill(Player& victim) {
+    if (victim.lastAttacker < 0) return;
+    Player& killer = player(victim.lastAttacker);
+    if (killer.team == victim.team) return;
+    killer.kills += 1;
+    killer.worm.killStreak += 1;
+    if (killer.worm.killStreak >= 2) {
+        float velX = float(rand() % 100) / 500.0f - 0.1f;
+        float velY = float(rand() % 100) / 500.0f;
+        addFloatingMessage(killStreakText(killer.worm.killStreak), killer.worm.x + 9.0f,
+                           killer.worm.y + 9.0f, velX, velY, 500);
+    }
+    killer.killList.append(victim.worm.character);
+}
+
+// The selected weapon when it is a picked-up one, else the first picked-up weapon carried.
+static void dropWeapon(Worm& w) {
+    int32_t slot = -1;
+    if (w.weaponSlot >= 2) {
+        slot = w.weaponSlot;
+    } else {
+        for (int32_t i = 2; i < w.inventory.size(); ++i)
+            if (w.inventory.at(i).name != "empty") {
+                slot = i;
+                break;
+            }
+    }
+    if (slot < 0) return;
+    WeaponDef crate = w.inventory.at(slot);
+    crate.crateX = w.x + 9.0f;
+    crate.crateY = w.y + 9.0f;
+    crate.crateVelX = 0.0f;
+    crate.crateVelY = 0.0f;
+    crate.crateParachute = 1;
+    crate.crateLife = 10010;
+    addCrate(crate);
+}
+
+static void die(Player& p) {
+    Worm& w = p.worm;
+    p.lives -= 1;
+    w.health = -10001.0f;
+    p.deathFrame = matchTick;
+    bloodBurst(w);
+    creditKill(p);
+    p.deaths += 1;
+    dropWeapon(w);
+    p.aiTimer = 0;
+    if (w.weaponSlot != 1) w.weaponSlot = 0;
+    unstampWorm(w);
+    chooseSpawnPlace(w);
+}
+
+static void comeBack(Player& p) {
+    Worm& w = p.worm;
+    bool fireHeld = isKeyDown(p.keys[FireKey]);
+    bool waitedLongEnough = p.deathFrame + 800 < matchTick;
+
+    if (settings.gameType == 3 && (fireHeld || p.aiControlled) && p.lives <= 0 && waitedLongEnough) {
+        for (int32_t t = 0; t < players.size(); ++t) {
+            Player& mate = players.at(t);
+            if (mate.worm.inPlay && mate.team == p.team && mate.lives > 1) {
+                mate.lives -= 1;
+                p.lives += 1;
+            }
+        }
+    }
+
+    bool asks = fireHeld || waitedLongEnough || (p.aiControlled && w.index <= 1);
+    if (asks && (settings.gameType != 3 || p.lives > 0)) w.inPlay = 1;
+
+    // The spawn place is kept open for as long as the worm waits there.
+    if (w.health < -1000.0f)
+        digCircle(int32_t(std::trunc(w.x + 9.0f)), int32_t(std::trunc(w.y + 9.0f)), 21);
+}
+
+void deathAndReturn(Player& p) {
+    Worm& w = p.worm;
+    if (!matchStarted) return;
+    if (!w.inPlay && w.index > 1) return;
+
+    if (w.health <= 0.0f) {
+        if (w.health > -10000.0f) die(p);
+        if (!p.aiControlled) w.inPlay = 0;
+    }
+    comeBack(p);
+}
+
+static bool isSpawnCell(uint8_t v) { return v == Empty || v == Dirt; }
+
+static bool boxIsFree(int32_t x, int32_t y) {
+    for (int32_t i = 0; i < 18; ++i)
+        for (int32_t j = 0; j < 18; ++j)
+            if (!isSpawnCell(cellAt(x + i, y + j))) return false;
+    return true;
+}
+
+// A level with no free 18 x 18 place would keep the search going for ever: after
+// spawnAttemptLimit tries, the last place drawn is moved inside the rock frame and its
+// terrain is cleared (other worms' cells are left alone).
+static void clearSpawnPlace(Worm& w) {
+    int32_t size = terrain.mapSize;
+    int32_t low = 13, high = size - 13 - 18;
+    int32_t x = int32_t(w.x), y = int32_t(w.y);
+    if (high >= low) {
+        x = x < low ? low : (x > high ? high : x);
+        y = y < low ? low : (y > high ? high : y);
+    }
+    for (int32_t i = 0; i < 18; ++i)
+        for (int32_t j = 0; j < 18; ++j)
+            if (cellAt(x + i, y + j) < PlayerCell) {
+                setCell(x + i, y + j, Empty);
+                refreshCellPixel(x + i, y + j, false);
+            }
+    uploadLevelBlock(x, y, 18, 18);
+    w.x = float(x);
+    w.y = float(y);
+}
+
+void chooseSpawnPlace(Worm& w) {
+    bool hasBackdrop = w.backdrop.rows > 0 && w.backdrop.columns > 0;
+    if (hasBackdrop) {
+        int32_t bx = int32_t(w.x), by = int32_t(w.y);
+        for (int32_t i = 0; i < 18; ++i)
+            for (int32_t j = 0; j < 18; ++j)
+                if (cellAt(bx + i, by + j) >= PlayerCell) setCell(bx + i, by + j, w.backdrop.get(i, j));
+    }
+
+    int32_t range = int32_t(std::trunc(float(terrain.mapSize) - 23.4f));
+    if (range < 1) range = 1;
+    bool found = false;
+    for (int32_t attempt = 0; attempt < spawnAttemptLimit && !found; ++attempt) {
+        w.x = float(rand() % range);
+        w.y = float(rand() % range);
+        for (int32_t i = 0; i < w.backdrop.rows; ++i)
+            for (int32_t j = 0; j < w.backdrop.columns; ++j) w.backdrop.set(i, j, 0);
+        found = boxIsFree(int32_t(w.x), int32_t(w.y));
+    }
+    if (!found) clearSpawnPlace(w);
+
+    digCircle(int32_t(std::trunc(w.x + 9.0f)), int32_t(std::trunc(w.y + 9.0f)), 21);
+}
+
+void respawn(Worm& w) {
+    w.invisibleFrames = 0;
+    w.invincibleFrames = 200;
+    w.killStreak = 0;
+    if (w.index > 1 && !w.inPlay) return;
+
+    w.shake = 0.0f;
+    w.burn = 0.0f;
+
+    w.viewLeft = 504 * w.index + 16;
+    w.viewRight = (64 * w.index + (w.index == 0 ? 1 : 0)) * 8 + 496;
+    w.viewTop = 752;
+    w.viewBottom = 128;
+
+    w.stamped = true;
+    w.swing = 0;
+    w.fireReleased = false;
+    w.underwaterFrames = 0;
+
+    unstampWorm(w);
+
+    for (int32_t i = 0; i < w.inventory.size(); ++i)
+        w.inventory.at(i) = weaponDefinition(i == 0 ? 1 : (i == 1 ? 2 : 0));
+
+    w.backdrop.resize(18, 18);
+    w.health = 100.0f;
+    w.weaponSlot = 0;
+
+    // The scan goes on from where it stood, over the new place.
+    for (int32_t i = 0; i < 18; ++i)
+        for (int32_t j = 0; j < 18; ++j)
+            if (cellAt(int32_t(w.x) + i, int32_t(w.y) + j) != Empty) chooseSpawnPlace(w);
+
+    w.velX = 0.0f;
+    w.velY = 0.0f;
+    w.facing = 1;
+    w.aimAngle = 0.0f;
+    w.rope.ropeTicks = 0;
+
+    wormStep(w);
+
+    if (w.index > 1 && rand() % 2 == 1) {
+        w.autoChangeFromMeleeAndPistol = 1;
+        w.autoChangeFromEmpty = 1;
+        // With no characters there is nothing to choose from (and nothing to divide by).
+        if (characters.size() > 0) w.character = rand() % characters.size();
+    }
+}
+
+}  // namespace zerk
+
+namespace zerk {
+
+// A freshly loaded map has no worm stamped in it yet; the death and return rules
+// bring every player in once the match runs, so nothing needs doing here.
+void afterMapLoad(Player&) {}
 
 }  // namespace zerk

@@ -1,15 +1,210 @@
+#include <climits>
+#include <cmath>
+
 #include "match/match.h"
+#include "setup/settings.h"
+#include "shell/keys.h"
+#include "shell/main_loop.h"
+#include "terrain/particles.h"
+#include "terrain/terrain.h"
+#include "weapons/projectiles.h"
 
 namespace zerk {
 
-BoundedArray<FloatingMessage> floatingMessages;
+static BoundedArray<FloatingMessage> makeMessageList() {
+    BoundedArray<FloatingMessage> list;
+    list.growthPolicy = 4;
+    return list;
+}
+
+BoundedArray<FloatingMessage> floatingMessages = makeMessageList();
 int32_t matchTick = 0;
 int32_t matchEndTick = 0;
 BoundedArray2D<int32_t> teamRoster(8, 8, -1);
 
-void addFloatingMessage(const std::string&, float, float, float, float, int32_t) {}
-void rebuildTeamRoster() {}
-void matchUpdate() {}
-void newGame() {}
+void addFloatingMessage(const std::string& text, float x, float y, float velX, float velY, int32_t life) {
+    FloatingMessage m;
+    m.x = x;
+    m.y = y;
+    m.velX = velX;
+    m.velY = velY;
+    m.text = text;
+    m.age = 0;
+    m.life = life;
+    floatingMessages.append(m);
+}
+
+static bool takesPart(int32_t slot) { return slot < 2 || players.at(slot).worm.inPlay; }
+
+void rebuildTeamRoster() {
+    teamRoster = BoundedArray2D<int32_t>(8, 8, -1);
+    for (int32_t i = 0; i < players.size(); ++i) {
+        if (!takesPart(i)) continue;
+        int32_t team = players.at(i).team;
+        // A team number outside 0 to 7 has no row: that player is not listed.
+        for (int32_t c = 0; c < teamRoster.columns; ++c)
+            if (team >= 0 && team < teamRoster.rows && teamRoster.get(team, c) == -1) {
+                teamRoster.set(team, c, i);
+                break;
+            }
+    }
+}
+
+static bool livesGameOver() {
+    int32_t teams = 0, wipedOut = 0;
+    for (int32_t t = 0; t < 8; ++t) {
+        if (teamRoster.get(t, 0) == -1) continue;
+        teams += 1;
+        for (int32_t c = 0; c < 8; ++c) {
+            int32_t slot = teamRoster.get(t, c);
+            if (slot == -1) {
+                wipedOut += 1;
+                break;
+            }
+            if (player(slot).lives != 0) break;
+        }
+    }
+    return wipedOut >= teams - 1;
+}
+
+static bool scoreReached() {
+    for (int32_t t = 0; t < 8; ++t) {
+        int32_t sum = 0;
+        for (int32_t c = 0; c < 8; ++c) {
+            int32_t slot = teamRoster.get(t, c);
+            if (slot != -1) sum += player(slot).kills - player(slot).deaths;
+        }
+        if (sum >= settings.livesOrScoreLimit) return true;
+    }
+    return false;
+}
+
+static bool damageScoreReached() {
+    for (int32_t t = 0; t < 8; ++t) {
+        float s = 0.0f;
+        for (int32_t c = 0; c < 8; ++c) {
+            int32_t slot = teamRoster.get(t, c);
+            if (slot != -1) s = std::trunc(s + player(slot).damageDealt - player(slot).damageTaken);
+        }
+        if (s >= float(settings.damageScoreLimit)) return true;
+    }
+    return false;
+}
+
+static bool matchIsOver() {
+    switch (settings.gameType) {
+    case 1:
+    case 2: return matchTick >= matchEndTick;
+    case 3: return livesGameOver();
+    case 4: return scoreReached();
+    case 5: return damageScoreReached();
+    default: return false;
+    }
+}
+
+static void pushWormsApart() {
+    for (int32_t i = 0; i < players.size(); ++i) {
+        Worm& p = players.at(i).worm;
+        if (!p.inPlay) continue;
+        uint8_t v = wallRight(p, 0);
+        if (v < PlayerCell) continue;
+        Worm& q = player(v - PlayerCell).worm;
+        float m = (p.velX + q.velX) * 0.5f;
+        p.velX = m - 0.2f;
+        q.velX = m + 0.2f;
+    }
+    for (int32_t i = 0; i < players.size(); ++i) {
+        Worm& p = players.at(i).worm;
+        if (!p.inPlay) continue;
+        uint8_t v = groundUnder(p, 0);
+        if (v < PlayerCell) continue;
+        Worm& q = player(v - PlayerCell).worm;
+        float m = (p.velY + q.velY) / 1.9f;
+        p.velY = m + 0.1f;
+        q.velY = m - 0.1f;
+    }
+}
+
+static void moveFloatingMessages() {
+    for (int32_t i = 0; i < floatingMessages.size(); ++i) {
+        FloatingMessage& m = floatingMessages.at(i);
+        if (m.age > m.life) continue;
+        m.age += 1;
+        m.x += m.velX;
+        m.y += m.velY;
+    }
+}
+
+static void removeExpiredMessages() {
+    int32_t kept = 0;
+    for (int32_t i = 0; i < floatingMessages.size(); ++i) {
+        if (floatingMessages.at(i).life < floatingMessages.at(i).age) continue;
+        if (kept != i) floatingMessages.at(kept) = floatingMessages.at(i);
+        kept += 1;
+    }
+    floatingMessages.resize(kept);
+}
+
+void matchUpdate() {
+    if (matchStarted) {
+        if (settings.gameType == 0) {
+            if (isKeyDown(KeyEscape)) {
+                GameState = 7;
+                return;
+            }
+        } else if (matchIsOver()) {
+            GameState = 7;
+            settings.resumable = false;
+            matchRunning = false;
+            return;
+        }
+    }
+
+    matchTick += 1;
+    if (isKeyDown(KeyEscape)) GameState = 4;
+    if (matchStarted) setupEscapeArmed = false;
+
+    regrowStep();
+
+    dropRandomCrate();
+    for (WeaponDef* c = bonusCrates; c; c = c->nextCrate) crateUpdate(*c, players);
+
+    pushWormsApart();
+
+    for (int32_t i = 0; i < players.size(); ++i) wormStep(players.at(i).worm);
+    for (int32_t i = 0; i < players.size(); ++i) playerFrame(players.at(i));
+
+    for (Projectile* p = projectiles; p; p = p->next) updateProjectile(*p, players, projectiles);
+
+    moveFloatingMessages();
+
+    for (Particle* p = particles; p; p = p->next) updateParticle(*p);
+
+    removeDeadParticles();
+    removeDeadProjectiles();
+    removeDeadCrates();
+    removeExpiredMessages();
+    removeFinishedExplosions();
+}
+
+void newGame() {
+    GameState = settings.reloadMapOnNewGame == 1 ? 3 : 6;
+    matchRunning = true;
+    matchTick = 0;
+    // A time limit read from a damaged file must not overflow the end tick.
+    int64_t end = int64_t(settings.timeLimit) * 107;
+    matchEndTick = end > INT32_MAX ? INT32_MAX : (end < INT32_MIN ? INT32_MIN : int32_t(end));
+
+    for (int32_t i = 0; i < players.size(); ++i)
+        if (takesPart(i)) resetForMatch(players.at(i));
+
+    settings.resumable = true;
+
+    for (WeaponDef* c = bonusCrates; c; c = c->nextCrate) c->crateLife = -1;
+    for (Particle* p = particles; p; p = p->next) p->flags &= uint8_t(~Alive);
+    for (Projectile* p = projectiles; p; p = p->next)
+        p->age = p->lifetime < INT32_MAX ? p->lifetime + 1 : p->lifetime;
+    floatingMessages.resize(0);
+}
 
 }  // namespace zerk

@@ -1,11 +1,60 @@
 #include "match/player.h"
 
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+
+#include "match/match.h"
+#include "setup/settings.h"
+#include "shell/textures.h"
+
 namespace zerk {
 
-BoundedArray<Player> players(8);
+// `settings` is constant-initialised, so its maxPlayers is in place before this runs.
+BoundedArray<Player> players(settings.maxPlayers);
 BoundedArray<Character> characters;
 
-void loadCharacters() {}
-void resetForMatch(Player&) {}
+// The loader keeps picture paths in a 255-byte buffer; a longer path is cut there.
+static std::string pathInBuffer(const std::string& path) {
+    return path.size() > 255 ? path.substr(0, 255) : path;
+}
+
+// The game cannot start without the characters' pictures.
+static void loadCharacterPicture(uint32_t& texture, const std::string& path) {
+    std::string fileName = gamePath(pathInBuffer(path));
+    if (loadBmpTexture(texture, fileName)) return;
+    std::fprintf(stderr, "%s could not be opened.\n", fileName.c_str());
+    std::exit(1);
+}
+
+void loadCharacters() {
+    characters.resize(0);
+    std::ifstream file("characters.txt");
+    std::string wormName, meleeName;
+    while (file >> wormName) {
+        // A trailing single word makes no character: it has no melee weapon to load.
+        if (!(file >> meleeName)) break;
+        Character c;
+        c.name = wormName;
+        c.meleeName = meleeName;
+        loadCharacterPicture(c.wormTexture, "pictures\\worms\\worm" + wormName + ".bmp");
+        loadCharacterPicture(c.meleeTexture, "pictures\\weapons\\melee\\" + meleeName + ".bmp");
+        characters.append(c);
+    }
+}
+
+void resetForMatch(Player& p) {
+    p.deathFrame = 0;
+    p.lives = settings.livesOrScoreLimit;
+    p.deaths = 0;
+    p.kills = 0;
+    p.damageDealt = 0.0f;
+    p.damageTaken = 0.0f;
+    p.worm.weaponSlot = 0;
+    p.worm.health = -10001.0f;
+    p.worm.stamped = false;
+    chooseSpawnPlace(p.worm);
+    p.killList.resize(0);
+}
 
 }  // namespace zerk

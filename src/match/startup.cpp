@@ -1,7 +1,45 @@
 #include "match/match.h"
+#include "setup/settings.h"
+#include "shell/main_loop.h"
+#include "shell/random.h"
+#include "shell/textures.h"
+#include "terrain/terrain.h"
+#include "view/view.h"
+#include "weapons/projectiles.h"
+#include "weapons/weapon_defs.h"
 
 namespace zerk {
 
-void runStartup() {}
+void runStartup() {
+    loadEffectFrames();
+
+    seedRandom(processClockMs());
+
+    for (int32_t i = 0; i < 16; ++i) {
+        flameOffsetX.at(i) = rand() % 32 - 16;
+        flameOffsetY.at(i) = rand() % 15 + 5;
+    }
+
+    explosions.growthPolicy = 4;
+    floatingMessages.growthPolicy = 4;
+    weaponList.growthPolicy = 7;
+
+    loadWeapons();
+    loadCharacters();
+    loadMiscTextures();
+
+    const Rgb colours[8] = {{200, 0, 0},   {0, 200, 0},   {0, 0, 200},     {200, 200, 0},
+                            {200, 0, 200}, {0, 200, 200}, {150, 150, 150}, {255, 255, 255}};
+    for (int32_t t = 0; t < 8; ++t) teamColours.at(t) = colours[t];
+
+    for (int32_t i = 0; i < players.size(); ++i) {
+        players.at(i).worm.index = i;
+        if (i >= 2) players.at(i).aiControlled = 1;
+    }
+
+    loadMap(gamePath("maps\\which map.txt"), 6);
+    readPreferences();
+    GameState = 4;
+}
 
 }  // namespace zerk

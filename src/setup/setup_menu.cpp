@@ -1,8 +1,204 @@
+#include <cstdlib>
+
+#include "match/match.h"
+#include "setup/settings.h"
+#include "shell/keys.h"
+#include "shell/main_loop.h"
+#include "shell/text.h"
+#include "shell/textures.h"
+#include "view/gl_draw.h"
 #include "view/view.h"
 
 namespace zerk {
 
-void setupMenuStep() {}
-void drawSetupMenu() {}
+int32_t setupColumn = 0;
+bool waitingForKey = false;
+bool setupReturnArmed = true;
+int32_t arrowRepeatTicks = 10;
+
+static void exitProgram(int32_t code) { std::exit(code); }
+void (*quitProgram)(int32_t exitCode) = exitProgram;
+
+static bool resumeLineExists() { return mapLoaded && settings.resumable; }
+
+int32_t setupLineCount() { return resumeLineExists() ? 26 : 25; }
+
+static int32_t toggled(int32_t v) { return v == 0 ? 1 : 0; }
+
+// Waiting for the key to bind: Escape cancels, Return and the computer players' codes
+// cannot be bound, and with several keys held the highest code wins.
+static void bindPressedKey() {
+    if (isKeyDown(KeyEscape)) {
+        waitingForKey = false;
+        // The Escape that cancelled must be released before another one can quit.
+        setupEscapeArmed = false;
+        return;
+    }
+    if (setupCursor < 0 || setupCursor > 9) return;
+    for (int32_t code = 11; code <= 254; ++code) {
+        if (code == KeyReturn || !isKeyDown(uint8_t(code))) continue;
+        player(setupColumn).keys[setupCursor] = uint8_t(code);
+        waitingForKey = false;
+    }
+}
+
+// Returns true when the line handed over to another screen and the step ends.
+static bool changeLine(int32_t line) {
+    Player& p = player(setupColumn);
+    switch (line) {
+        case 10: p.worm.autoChangeFromMeleeAndPistol = toggled(p.worm.autoChangeFromMeleeAndPistol); break;
+        case 11: p.worm.autoChangeFromEmpty = toggled(p.worm.autoChangeFromEmpty); break;
+        case 12:
+            if (characters.size() > 0) p.worm.character = (p.worm.character + 1) % characters.size();
+            break;
+        case 13: p.aiControlled = toggled(p.aiControlled); break;
+        case 14: p.aimSpeed = nextAimSpeed(p.aimSpeed); break;
+        case 15:
+            if (!matchRunning) {
+                GameState = 5;
+            } else {
+                // The paused match's scores are the results screen, which leaves on the
+                // release of Return: wait for it here so the press does not go through.
+                GameState = 7;
+                while (isKeyDown(KeyReturn) && platformServices.pumpOneMessage) pumpOneMessage();
+            }
+            return true;
+        case 16: settings.reloadMapOnNewGame = nextReloadMap(settings.reloadMapOnNewGame); break;
+        case 17: settings.weaponRarity = nextWeaponRarity(settings.weaponRarity); break;
+        case 18: settings.dirtRecycling = nextDirtRecycling(settings.dirtRecycling); break;
+        case 19:
+            settings.maxWeapons = nextMaxWeapons(settings.maxWeapons);
+            for (int32_t i = 0; i < players.size(); ++i) players.at(i).throwCharge = 0;
+            break;
+        case 20: settings.gameSpeed = nextGameSpeed(settings.gameSpeed); break;
+        case 21: settings.mapRegrowth = nextMapRegrowth(settings.mapRegrowth); break;
+        case 22: settings.bloodLevel = nextBloodLevel(settings.bloodLevel); break;
+        case 23: settings.gravity = nextGravity(settings.gravity); break;
+    }
+    return false;
+}
+
+static void moveCursor() {
+    bool up = isKeyDown(KeyUp), down = isKeyDown(KeyDown);
+    bool left = isKeyDown(KeyLeft), right = isKeyDown(KeyRight);
+    arrowRepeatTicks += 1;
+    if (arrowRepeatTicks < 8) return;
+    int32_t n = setupLineCount();
+    if (up) setupCursor -= 1;
+    if (down) setupCursor += 1;
+    setupCursor = (setupCursor + n) % n;
+    if (left || right) setupColumn = 1 - setupColumn;
+    if (up || down || left || right) arrowRepeatTicks = 0;
+}
+
+void setupMenuStep() {
+    // Escape quits only when it was seen up since the menu came; while a key is awaited
+    // it cancels the binding instead.
+    if (isKeyDown(KeyEscape) && setupEscapeArmed && !waitingForKey) {
+        quitProgram(1);
+        return;
+    }
+    if (!isKeyDown(KeyEscape)) setupEscapeArmed = true;
+
+    if (waitingForKey) {
+        bindPressedKey();
+    } else {
+        if (isKeyDown(KeyReturn)) {
+            if (setupCursor < 10) waitingForKey = true;
+            if (setupReturnArmed && setupCursor >= 10 && setupCursor <= 23) {
+                setupReturnArmed = false;
+                if (changeLine(setupCursor)) return;
+            }
+            if (setupCursor == 24 && setupReturnArmed) {
+                if (matchRunning) {
+                    // "End Current Game" keeps the match: "Resume Game" continues it.
+                    matchRunning = false;
+                    setupReturnArmed = false;
+                } else {
+                    newGame();
+                }
+            }
+            if (setupCursor == 25 && resumeLineExists()) {
+                matchRunning = true;
+                GameState = 6;
+            }
+        }
+        if (!isKeyDown(KeyReturn)) setupReturnArmed = true;
+        moveCursor();
+    }
+
+    if (GameState != 4) {
+        writePreferences();
+        setupCursor = 25;
+        matchStarted = true;
+    } else if (!matchStarted && mapLoaded && settings.resumable && !isKeyDown(KeyUp) && !isKeyDown(KeyDown)) {
+        matchUpdate();
+    }
+
+    rebuildTeamRoster();
+}
+
+static void text(float x, float y, const std::string& s) {
+    setPen(x, y);
+    drawText(s);
+}
+
+static const char* yesNo(int32_t v) { return v ? "Yes" : "No"; }
+
+static void drawPlayerColumn(int32_t p) {
+    static const char* const keyLabels[10] = {"Aim Up:", "Aim Down:", "Move Left:", "Move Right:",
+                                              "Fire:", "Change:", "Jump:", "Put Away:",
+                                              "Shoot Rope:", "Quick change to melee:  "};
+    const Player& pl = player(p);
+    float l = float(100 + 450 * p), v = float(230 + 450 * p);
+    white();
+    text(l, 640, "Player " + intToText(p + 1));
+    for (int32_t i = 0; i < 10; ++i) {
+        float y = float(610 - 20 * i);
+        white();
+        text(l, y, keyLabels[i]);
+        bool waiting = waitingForKey && setupCursor == i && setupColumn == p;
+        colour(1, 1, 1, waiting ? 0.7f : 1.0f);
+        setPen(v, y);
+        drawKeyName(pl.keys[i]);
+    }
+    white();
+    text(l, 410, std::string("Auto change from melee and pistol:  ") + yesNo(pl.worm.autoChangeFromMeleeAndPistol));
+    text(l, 390, std::string("Auto change from empty:  ") + yesNo(pl.worm.autoChangeFromEmpty));
+    text(l, 370, "Character:");
+    text(v, 370, characters.at(pl.worm.character).name);
+    text(l, 350, "AI Controled:");
+    text(v, 350, yesNo(pl.aiControlled));
+    text(l, 330, "Aiming Speed:  " + aimSpeedText(pl.aimSpeed));
+}
+
+void drawSetupMenu() {
+    glEnable(GL_BLEND);
+    drawGameView();
+    darkenScreen();
+
+    bindTexture(whiteTexture);
+    white();
+    textRenderer.textScale = 1;
+    if (setupCursor <= 14)
+        text(float(75 + 450 * setupColumn), float(610 - 20 * setupCursor), ">");
+    else
+        text(375, float((28 - setupCursor) * 20), ">");
+
+    text(400, 260, matchRunning ? "Score board..." : "Game setup menu...");
+    text(400, 240, "Reload map on new game: " + reloadMapText(settings.reloadMapOnNewGame));
+    text(400, 220, "Weapon Occurence Rate: " + weaponRarityText(settings.weaponRarity));
+    text(400, 200, "Dirt recycling: " + dirtRecyclingText(settings.dirtRecycling));
+    text(400, 180, "Max weapons in inventory: " + maxWeaponsText(settings.maxWeapons));
+    text(400, 160, "Speed: " + gameSpeedText(settings.gameSpeed));
+    text(400, 140, "Map Regrowth: " + mapRegrowthText(settings.mapRegrowth));
+    text(400, 120, "Blood Level: " + bloodLevelText(settings.bloodLevel));
+    text(400, 100, "Gravity: " + gravityText(settings.gravity));
+    text(400, 80, matchRunning ? "End Current Game" : "New Game");
+    if (resumeLineExists()) text(400, 60, "Resume Game");
+
+    drawPlayerColumn(0);
+    drawPlayerColumn(1);
+}
 
 }  // namespace zerk

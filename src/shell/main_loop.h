@@ -1,25 +1,52 @@
-// The frame: which screen runs, the step and draw dispatchers, and the few services of
-// the window that screens use (pumping one message while they wait for a key).
+// The frame: which screen runs, the step and draw dispatchers, the paced loop that runs
+// them, and the few services of the window that screens use (pumping one message while
+// they wait for a key).
 #pragma once
 #include <cstdint>
 
 namespace zerk {
 
 extern int32_t GameState;          // 2 start-up, 3 map loading, 4 setup, 5 score board, 6 match, 7 results
-extern int32_t previousGameState;
-extern int32_t frameCounter;
-extern int32_t framesPerSecond;
-extern int32_t lastFrameTime;
+extern int32_t previousGameState;  // as the last step left it; a change clears the screen
+extern int32_t frameCounter;       // frames drawn; animation timers read it
+extern int32_t framesPerSecond;    // smoothed estimate shown by the game view
+extern int32_t lastFrameTime;      // process clock (ms) at the end of the previous frame
 
 void stepFrame();
 void drawFrame();
+// The results screen's step: it waits until Escape has been seen up once, then leaves for
+// the setup menu when Return is released or Escape pressed.
 void resultsStep();
+extern bool resultsReturnSeen;
+extern bool resultsEscapeArmed;
+
+// The fixed GL state and the projection: 1024 x 768 units, y upwards, whatever the
+// window's size.
+void initRenderState();
+void resizeView(int32_t width, int32_t height);
+
+// One whole frame of the loop once the queue is empty: draw (unless F3 skips it), the F8
+// toggle, one step, pacing, F2 slow motion and the frame rate. False when the full-screen
+// toggle failed and the program must end.
+bool runFrame();
+// F3 held during a match shows only the frames whose match tick is a multiple of 4.
+bool frameSkipsDrawing();
+// Clear, draw the current screen, show it.
+void drawWholeFrame();
+
+// The pacing sleep after a step: (10 - gameSpeed) x 3 ms per frame, none of 2 ms or less
+// and none while F3 is held.
+int32_t pacingSleep(int32_t lastFrame, int32_t now, int32_t gameSpeed, bool fastForward);
+// The running average that halves the weight of the old estimate every frame.
+int32_t nextFramesPerSecond(int32_t previous, int32_t frameMs);
 
 // Services the platform layer provides; in tests and tools they do nothing.
 struct PlatformServices {
     void (*pumpOneMessage)() = nullptr;  // removes and handles one waiting event
     uint32_t (*clockMs)() = nullptr;     // process clock in milliseconds
     void (*sleepMs)(uint32_t) = nullptr;
+    void (*swapBuffers)() = nullptr;
+    bool (*setFullscreen)(bool) = nullptr;  // false: the program must end
 };
 extern PlatformServices platformServices;
 

@@ -1,11 +1,149 @@
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "match/match.h"
+#include "match/player.h"
+#include "setup/settings.h"
+#include "shell/main_loop.h"
+#include "shell/picture_files.h"
 #include "terrain/terrain.h"
 
 namespace zerk {
 
-bool loadMap(const std::string&, int32_t) { return false; }
-bool loadMapPicture(const std::string&, BoundedArray2D<Rgb>&) { return false; }
-bool readBmpMapPicture(const std::string&, BoundedArray2D<Rgb>&) { return false; }
-bool readTgaMapPicture(const std::string&, BoundedArray2D<Rgb>&) { return false; }
-uint8_t classifyMapColour(int32_t, int32_t, int32_t) { return Empty; }
+constexpr int32_t levelSide = 1024;
+constexpr size_t rawMapBytes = size_t(levelSide) * levelSide;
+constexpr size_t pictureHeaderBytes = 54;
+constexpr size_t picturePixelBytes = rawMapBytes * 3;
+constexpr size_t listLineLimit = 253;
+
+// One line of the list file: at most 253 characters are kept, the rest of an overlong
+// line is skipped up to its newline, and a carriage return before the newline is dropped.
+static std::string readListLine(FILE* f) {
+    std::string line;
+    if (!f) return line;
+    int c;
+    while ((c = std::fgetc(f)) != EOF && c != '\n')
+        if (line.size() < listLineLimit) line.push_back(char(c));
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    return line;
+}
+
+// The raw map: byte x * 1024 + y is cell (x, y). Bytes the file lacks, and values that
+// are no material, leave open space; the frame is rock whatever the file holds.
+static void readRawMap(FILE* raw) {
+    static uint8_t bytes[rawMapBytes];
+    size_t got = raw ? std::fread(bytes, 1, rawMapBytes, raw) : 0;
+    std::memset(bytes + got, Empty, rawMapBytes - got);
+    for (int32_t x = 0; x < levelSide; ++x) {
+        for (int32_t y = 0; y < levelSide; ++y) {
+            bool frame = x < 13 || x > 1011 || y < 13 || y > 1011;
+            uint8_t v = bytes[size_t(x) * levelSide + size_t(y)];
+            setCell(x, y, frame ? uint8_t(Rock) : v <= GreenRock ? v : uint8_t(Empty));
+        }
+    }
+}
+
+[[noreturn]] static void endForMissingMap(const std::string& listFileName, const std::string& mapName,
+                                          const char* why) {
+    if (mapName.empty())
+        std::fprintf(stderr, "Zerk: %s names no map picture.\n", gamePath(listFileName).c_str());
+    else
+        std::fprintf(stderr, "Zerk: the map picture %s %s.\n", gamePath(mapName).c_str(), why);
+    std::exit(1);
+}
+
+static void readMapPicture(const std::string& listFileName, const std::string& mapName) {
+    BoundedArray2D<Rgb> image;
+    if (!loadMapPicture(mapName, image)) endForMissingMap(listFileName, mapName, "could not be read");
+    if (image.rows != levelSide || image.columns != levelSide)
+        endForMissingMap(listFileName, mapName, "is not 1024 x 1024 pixels");
+    for (int32_t x = 0; x < levelSide; ++x)
+        for (int32_t y = 0; y < levelSide; ++y) {
+            Rgb p = image.get(x, 1023 - y);
+            setCell(x, y, classifyMapColour(p.red, p.green, p.blue));
+        }
+}
+
+// A background or terrain picture: a 24-bit BMP of 1024 x 1024 pixels, stored bottom row
+// first as blue, green, red, which is the level texture's layout once blue and red are
+// swapped. One that cannot be read, has another size or is shorter than the plain form
+// of such a picture counts as no picture.
+static bool readLevelPicture(const std::string& name, TextureImage& picture) {
+    const std::string path = gamePath(name);
+    FILE* f = std::fopen(path.c_str(), "rb");
+    if (!f) return false;
+    bool whole = std::fseek(f, 0, SEEK_END) == 0 && std::ftell(f) >= long(pictureHeaderBytes + picturePixelBytes);
+    std::fclose(f);
+    PictureFile file;
+    if (!whole || !readBmpFile(path, file) || file.width != levelSide || file.height != levelSide) return false;
+    const uint8_t* from = file.bgr.data();
+    for (size_t i = 0; i < picturePixelBytes; i += 3) {
+        picture.pixels[i] = from[i + 2];
+        picture.pixels[i + 1] = from[i + 1];
+        picture.pixels[i + 2] = from[i];
+    }
+    return true;
+}
+
+// Without a picture the array stays, all black: reads of it see a fixed black picture.
+static void loadLevelPicture(bool& has, const std::string& name, TextureImage& picture) {
+    if (has) has = readLevelPicture(name, picture);
+    if (!has) std::memset(picture.pixels, 0, picturePixelBytes);
+}
+
+static void refreshWholeLevel() {
+    for (int32_t x = 0; x < levelSide; ++x)
+        for (int32_t y = 0; y < levelSide; ++y) refreshCellPixel(x, y, false);
+    uploadWholeLevel();
+}
+
+static void copyCells(BoundedArray2D<uint8_t>& to, const BoundedArray2D<uint8_t>& from) {
+    std::memcpy(to.cells, from.cells, rawMapBytes);
+}
+
+bool loadMap(const std::string& listFileName, int32_t nextState) {
+    GameState = nextState;
+    mapLoaded = true;
+    prepareTerrainImages();
+
+    if (terrain.cells.rows == levelSide && terrain.loadedCells.rows == levelSide &&
+        terrain.cells.columns == levelSide && terrain.loadedCells.columns == levelSide) {
+        copyCells(terrain.cells, terrain.loadedCells);
+        refreshWholeLevel();
+        return true;
+    }
+
+    FILE* list = std::fopen(gamePath(listFileName).c_str(), "rb");
+    std::string mapName = readListLine(list);
+    std::string backgroundName = readListLine(list);
+    std::string terrainName = readListLine(list);
+    if (list) std::fclose(list);
+    terrain.hasBackgroundPicture = backgroundName.size() >= 4;
+    terrain.hasTerrainPicture = terrainName.size() >= 4;
+
+    FILE* raw = std::fopen(gamePath("maps\\default map.map").c_str(), "rb");
+    terrain.mapSize = levelSide;
+    terrain.cells.resize(levelSide, levelSide);
+    terrain.loadedCells.resize(levelSide, levelSide);
+    if (mapName.find(".map") != std::string::npos) {
+        readRawMap(raw);
+    } else {
+        if (raw) std::fclose(raw);
+        raw = nullptr;
+        readMapPicture(listFileName, mapName);
+    }
+    if (raw) std::fclose(raw);
+
+    loadLevelPicture(terrain.hasBackgroundPicture, backgroundName, terrain.backgroundPicture);
+    loadLevelPicture(terrain.hasTerrainPicture, terrainName, terrain.terrainPicture);
+
+    copyCells(terrain.loadedCells, terrain.cells);
+    refreshWholeLevel();
+
+    for (int32_t slot = 0; slot < 8; ++slot) afterMapLoad(players.at(slot));
+    return true;
+}
 
 }  // namespace zerk

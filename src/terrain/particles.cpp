@@ -1,13 +1,104 @@
 #include "terrain/particles.h"
 
+#include <new>
+
+#include "match/player.h"
+#include "setup/settings.h"
+#include "shell/random.h"
+#include "terrain/terrain.h"
+
 namespace zerk {
 
 Particle* particles = nullptr;
 
-Particle* newDirtClod(int16_t, int16_t, float, Particle* next) { return next; }
-Particle* newBloodDrop(const Worm&, float, Particle* next) { return next; }
-bool isBloodColour(int32_t, int32_t, int32_t) { return false; }
-void removeDeadParticles() {}
-void freeAllParticles() {}
+bool isBloodColour(int32_t r, int32_t g, int32_t b) {
+    return r > 130 && r < 220 && g > 11 && g < 33 && b > 7 && b < 19;
+}
+
+// Undoes placeDirt's blend of blood over the background: v = (T - 0.3 B) / 0.7.
+static uint8_t unblend(uint8_t texel, uint8_t background) {
+    float t = float(texel);
+    float b = 0.3f * float(background);
+    float v = (t - b) / 0.7f;
+    return uint8_t(int32_t(v));  // modulo 256
+}
+
+Particle* newDirtClod(int16_t x, int16_t y, float size, Particle* next) {
+    Particle* p = new (std::nothrow) Particle;
+    if (!p) return next;
+    p->x = float(x);
+    p->y = float(y);
+    p->velX = 0.8f * randomNormal();
+    p->velY = 0.8f * randomNormal();
+    p->next = next;
+    p->life = 350;
+    p->age = 0;
+    p->size = size;
+    p->flags = Alive | Settles;
+    p->angle = 0;
+    p->spin = 0;
+
+    // A texel that is a blood stain gives back the blood it was made from.
+    Rgb t = levelTexel(x, y), b = backgroundTexel(x, y);
+    Rgb v{unblend(t.red, b.red), unblend(t.green, b.green), unblend(t.blue, b.blue)};
+    Rgb c = isBloodColour(v.red, v.green, v.blue) ? v : t;
+    p->red = c.red;
+    p->green = c.green;
+    p->blue = c.blue;
+
+    int32_t rg = int32_t(p->red) - p->green, gb = int32_t(p->green) - p->blue;
+    if (rg > -4 && rg < 4 && gb > -4 && gb < 4) {
+        p->flags |= Chunk;
+        p->size = 1.0f;
+    }
+    return p;
+}
+
+Particle* newBloodDrop(const Worm& worm, float size, Particle* next) {
+    Particle* p = new (std::nothrow) Particle;
+    if (!p) return next;
+    p->x = worm.x + 9.0f;
+    p->y = worm.y + 9.0f;
+    p->velX = 0.25f * randomTruncatedLogistic(0.0f, 1.0f, -1.6f, 1.2f) + worm.velX;
+    p->velY = 0.5f * randomTruncatedLogistic(0.0f, 1.0f, -1.2f, 1.5f) + worm.velY + 0.1f;
+    p->life = 350;
+    p->age = 0;
+    p->next = next;
+    p->size = size;
+    p->angle = 0;
+    p->spin = 0;
+
+    const int32_t m = settings.bloodLevel >= 2000 ? 1 : 2;
+    bool settles = rand() % m == 0 || rand() % m == 0 || size >= 3.0f;
+    p->flags = uint8_t(Alive | (settles ? Settles : 0));
+
+    p->red = uint8_t(130 + rand() % 90);
+    p->green = uint8_t(11 + rand() % 22);
+    p->blue = uint8_t(7 + rand() % 12);
+    return p;
+}
+
+void removeDeadParticles() {
+    for (Particle* p = particles; p; p = p->next) {
+        while (p->next && !(p->next->flags & Alive)) {
+            Particle* dead = p->next;
+            p->next = dead->next;
+            delete dead;
+        }
+    }
+    if (particles && !(particles->flags & Alive)) {
+        Particle* dead = particles;
+        particles = dead->next;
+        delete dead;
+    }
+}
+
+void freeAllParticles() {
+    while (particles) {
+        Particle* p = particles;
+        particles = p->next;
+        delete p;
+    }
+}
 
 }  // namespace zerk

@@ -45,6 +45,12 @@ bool isSolidRightOf(float x, float y);
 bool isSolidAbove(float x, float y);
 bool isSolidBelow(float x, float y);
 
+// The three 1024 x 1024 RGB pixel arrays exist from the first use of the terrain on.
+void prepareTerrainImages();
+Rgb levelTexel(int32_t x, int32_t y);       // black outside the texture
+Rgb backgroundTexel(int32_t x, int32_t y);  // black where the map has no background picture
+void setLevelTexel(int32_t x, int32_t y, Rgb colour);
+
 void refreshCellPixel(int32_t x, int32_t y, bool upload);
 void uploadLevelBlock(int32_t x, int32_t y, int32_t width, int32_t height);  // clipped to the texture
 void uploadWholeLevel();

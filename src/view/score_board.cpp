@@ -1,8 +1,219 @@
+#include "match/match.h"
+#include "setup/settings.h"
+#include "shell/keys.h"
+#include "shell/main_loop.h"
+#include "shell/text.h"
+#include "shell/textures.h"
+#include "view/gl_draw.h"
 #include "view/view.h"
 
 namespace zerk {
 
-void drawScoreBoard() {}
-void stepScoreBoard() {}
+int32_t scoreBoardRow = 0;
+int32_t scoreBoardColumn = 0;
+int32_t scoreBoardRepeat = 0;
+bool editingPercent = false;
+int32_t returnArmed = 0;
+int32_t digitKeyArmed = 1;
+
+// The next value of a sequence; a value outside it is answered with `other`.
+static int32_t nextInSequence(const int32_t* values, int32_t count, int32_t v, int32_t other) {
+    for (int32_t i = 0; i < count; ++i)
+        if (values[i] == v) return values[(i + 1) % count];
+    return other;
+}
+
+int32_t nextTimeLimit(int32_t v) {
+    static const int32_t values[] = {10, 30, 60, 120, 180, 300, 600, 1200, 3600};
+    return nextInSequence(values, 9, v, v);
+}
+
+int32_t nextLivesOrScoreLimit(int32_t v) {
+    static const int32_t values[] = {1, 2, 3, 5, 10, 12, 15, 20, 50, 100, 200, 500};
+    return nextInSequence(values, 12, v, 1);
+}
+
+int32_t nextDamageScoreLimit(int32_t v) {
+    static const int32_t values[] = {1, 50, 100, 200, 300, 500, 1000, 1500, 2000, 5000, 10000};
+    return nextInSequence(values, 11, v, v);
+}
+
+static bool resumeExists() { return mapLoaded && settings.resumable; }
+
+static int32_t capped(int32_t v) { return v > 100000 ? 100000 : v; }
+
+// Typing a handicap: digits append, Delete drops the last digit, Insert flips the sign,
+// the arrows step by one; only Return or Escape (pressed afresh) ends it.
+static void typePercent() {
+    Player& p = player(scoreBoardRow);
+    int32_t& v = scoreBoardColumn == 2 ? p.damageDealtPercent : p.damageTakenPercent;
+
+    if (!isKeyDown(KeyReturn) && !isKeyDown(KeyEscape)) {
+        returnArmed = 1;
+    } else if (returnArmed) {
+        editingPercent = false;
+        returnArmed = 0;
+    }
+
+    if (isKeyDown(KeyLeft)) v -= 1;
+    if (isKeyDown(KeyDelete) && digitKeyArmed) v = v / 10;
+    if (isKeyDown(KeyInsert) && digitKeyArmed) v = -v;
+    if (isKeyDown(KeyRight)) v = capped(v + 1);
+
+    bool anyDown = isKeyDown(KeyDelete) || isKeyDown(KeyInsert);
+    bool armed = digitKeyArmed != 0;
+    for (int32_t first : {48, 96})
+        for (int32_t d = 0; d <= 9; ++d) {
+            if (!isKeyDown(uint8_t(first + d))) continue;
+            anyDown = true;
+            if (armed) {
+                v = capped(v * 10 + d);
+                digitKeyArmed = 0;
+            }
+        }
+
+    if (p.damageDealtPercent < -100) p.damageDealtPercent = -100;
+    if (p.damageTakenPercent < -100) p.damageTakenPercent = -100;
+    digitKeyArmed = anyDown ? 0 : 1;
+}
+
+static void nextLimit() {
+    int32_t type = settings.gameType;
+    if (type == 1 || type == 2) settings.timeLimit = nextTimeLimit(settings.timeLimit);
+    if (type == 3 || type == 4) {
+        settings.livesOrScoreLimit = nextLivesOrScoreLimit(settings.livesOrScoreLimit);
+        for (int32_t i = 0; i < players.size(); ++i) players.at(i).lives = settings.livesOrScoreLimit;
+    }
+    if (type == 5) settings.damageScoreLimit = nextDamageScoreLimit(settings.damageScoreLimit);
+}
+
+static void pressReturn() {
+    int32_t row = scoreBoardRow;
+    if (row < 8 && returnArmed) {
+        Player& p = player(row);
+        if (scoreBoardColumn == 0 && row >= 2) {
+            p.worm.inPlay = p.worm.inPlay ? 0 : 1;
+            unstampWorm(p.worm);
+        } else if (scoreBoardColumn == 1) {
+            p.team = (p.team + 1) % 8;
+        } else if (scoreBoardColumn >= 2) {
+            editingPercent = true;
+        }
+    }
+    if (row == 8 && returnArmed) settings.gameType = (settings.gameType + 1) % 6;
+    if (row == 9 && returnArmed) nextLimit();
+    if (row == 10 && returnArmed) settings.teamAttack = settings.teamAttack == 0 ? 1 : 0;
+    // The setup menu's lines act on a fresh press (New Game) or a held one (Resume Game).
+    if (row == 11 || row == 12) {
+        setupCursor = row == 11 ? 24 : 25;
+        scoreBoardRow = 0;
+        GameState = 4;
+    }
+    returnArmed = 0;
+}
+
+static void navigate() {
+    int32_t rows = resumeExists() ? 13 : 12;
+    bool up = isKeyDown(KeyUp), down = isKeyDown(KeyDown);
+    bool left = isKeyDown(KeyLeft), right = isKeyDown(KeyRight);
+
+    if (scoreBoardRepeat % 15 == 0) {
+        int32_t& row = scoreBoardRow;
+        int32_t& column = scoreBoardColumn;
+        // "Unlimited" has no limit line to stop on.
+        if (up) {
+            row -= 1;
+            if (row == 9 && settings.gameType == 0) row = 8;
+        }
+        if (down) {
+            row += 1;
+            if (row == 9 && settings.gameType == 0) row = 10;
+        }
+        if (right) {
+            column = (column + 1) % 4;
+            if (row <= 1 && column == 0) column = 1;
+        }
+        if (left) {
+            int32_t c = column - 1;
+            if (row <= 1 && c == 0) c = -1;
+            column = (c + 4) % 4;
+        }
+        row = (row + rows) % rows;
+    }
+    if (!up && !down && !left && !right) scoreBoardRepeat = -1;
+}
+
+void stepScoreBoard() {
+    scoreBoardRepeat += 1;
+    if (editingPercent) {
+        typePercent();
+    } else {
+        if (isKeyDown(KeyEscape)) {
+            GameState = 4;
+            setupEscapeArmed = false;
+            returnArmed = 0;
+            return;
+        }
+        if (!isKeyDown(KeyReturn)) returnArmed = 1;
+        if (isKeyDown(KeyReturn)) pressReturn();
+        navigate();
+    }
+
+    if (!matchStarted && mapLoaded && settings.resumable && GameState == 5 && !editingPercent &&
+        !isKeyDown(KeyUp) && !isKeyDown(KeyDown))
+        matchUpdate();
+
+    rebuildTeamRoster();
+}
+
+static void text(float x, float y, const std::string& s) {
+    setPen(x, y);
+    drawText(s);
+}
+
+void drawScoreBoard() {
+    glEnable(GL_BLEND);
+    drawGameView();
+    darkenScreen();
+
+    bindTexture(whiteTexture);
+    white();
+    int32_t r = scoreBoardRow, c = scoreBoardColumn;
+    if (r < 8)
+        text(c <= 1 ? float(392 + 202 * c) : float(390 + 155 * c), float(600 - 30 * r), ">");
+    else
+        text(375, float((16 - r) * 30), ">");
+
+    text(690, 630, "Damage Delt%     Damage Suffered%");
+
+    for (int32_t p = 0; p < 8; ++p) {
+        const Player& pl = player(p);
+        float y = float(600 - 30 * p);
+        white();
+        text(300, y, "Player " + intToText(p + 1));
+        if (p >= 2) text(415, y, std::string("Status: ") + (pl.worm.inPlay ? "AI controled" : "Closed"));
+        bindTexture(whiteTexture);
+        teamColour(pl.team, 1);
+        filledQuad(620, y, 640, y + 20);
+        bindTexture(whiteTexture);
+
+        bool typing = editingPercent && r == p;
+        if (typing && c == 2) colour(1, 1, 1, 0.7f); else white();
+        text(725, y, intToText(pl.damageDealtPercent) + "%");
+        if (typing && c == 3) colour(1, 1, 1, 0.7f); else white();
+        text(880, y, intToText(pl.damageTakenPercent) + "%");
+    }
+
+    white();
+    bindTexture(whiteTexture);
+    int32_t type = settings.gameType;
+    text(400, 240, std::string("Game Type: ") + gameTypeName(type));
+    if (type == 1 || type == 2) text(400, 210, formatSeconds(settings.timeLimit));
+    if (type == 3 || type == 4) text(400, 210, intToText(settings.livesOrScoreLimit));
+    if (type == 5) text(400, 210, intToText(settings.damageScoreLimit));
+    text(400, 180, std::string("Team attack: ") + (settings.teamAttack != 0 ? "On" : "Off"));
+    text(400, 150, "New Game");
+    if (resumeExists()) text(400, 120, "Resume Game");
+}
 
 }  // namespace zerk

@@ -2,6 +2,7 @@
 // heads-up displays, the score-board menu, the results screen and the setup menu.
 #pragma once
 #include <cstdint>
+#include <string>
 
 #include "match/player.h"
 #include "shell/bounded_array.h"
@@ -13,18 +14,62 @@ extern BoundedArray<Rgb> teamColours;  // 8 entries
 extern BoundedArray<int32_t> flameOffsetX;  // 16 entries, filled at start-up
 extern BoundedArray<int32_t> flameOffsetY;
 
+// --- the game view ---
 void drawGameView();
 void updateCamera(Worm& w);
 float wormScreenX(const Worm& w);
 float wormScreenY(const Worm& w);
-void drawPlayerView(Player& viewer);
-void drawHud(Player& viewer);
+float miniMapDotAlpha(int32_t frame);  // the blink of the small map's player dots
+int32_t clockSeconds();                // what the match clock shows, in seconds
 
+// --- the world in one view ---
+void drawPlayerView(Player& viewer);
+// 1 while an effect timer is on: always above 200 frames, every other frame below.
+int32_t effectBlink(int32_t frames, int32_t frame);
+bool insideCamera(const Worm& viewer, float x, float y);
+
+// --- heads-up display ---
+void drawHud(Player& viewer);
+// The part of the weapon line after "Weapon:".
+std::string hudWeaponText(const WeaponDef& w, const Character& c);
+std::string hudHealthText(float health);
+struct PanelCell {
+    int32_t slot, left, row;  // inventory slot, left edge, row (0 at y 140)
+};
+// The weapon panel's cells for one player in drawing order.
+BoundedArray<PanelCell> weaponPanelCells(const Player& p, int32_t viewerIndex);
+
+// --- score-board menu ---
+extern int32_t scoreBoardRow;
+extern int32_t scoreBoardColumn;
+extern int32_t scoreBoardRepeat;
+extern bool editingPercent;
+extern int32_t returnArmed;
+extern int32_t digitKeyArmed;
 void drawScoreBoard();
 void stepScoreBoard();
-void drawResults();
+int32_t nextTimeLimit(int32_t v);
+int32_t nextLivesOrScoreLimit(int32_t v);
+int32_t nextDamageScoreLimit(int32_t v);
 
+// --- results screen ---
+void drawResults();
+// The winning teams in increasing order, by the rule of the current game type.
+BoundedArray<int32_t> winningTeams();
+std::string resultsHealthText(float health);
+std::string twoDecimalsText(float v);   // "Damage delt: "
+std::string oneDecimalText(float v);    // "Damage suffered: "
+std::string damageScoreText(float d);   // "Damage score: "
+
+// --- setup menu ---
+extern int32_t setupColumn;
+extern bool waitingForKey;
+extern bool setupReturnArmed;
+extern int32_t arrowRepeatTicks;
+int32_t setupLineCount();
 void setupMenuStep();
 void drawSetupMenu();
+// How the program ends from the menu; tests may replace it.
+extern void (*quitProgram)(int32_t exitCode);
 
 }  // namespace zerk

@@ -1,7 +1,102 @@
+#include "match/match.h"
+#include "shell/random.h"
+#include "shell/textures.h"
+#include "view/gl_draw.h"
 #include "view/view.h"
 
 namespace zerk {
 
-void drawPlayerView(Player&) {}
+int32_t effectBlink(int32_t frames, int32_t frame) {
+    if (frames > 200) return 1;
+    if (frames > 0 && frames < 200 && frame % 2 == 0) return 1;
+    return 0;
+}
+
+bool insideCamera(const Worm& viewer, float x, float y) {
+    return float(viewer.cameraLeft) < x && x < float(viewer.cameraRight) && float(viewer.cameraBottom) < y &&
+           y < float(viewer.cameraTop);
+}
+
+static void drawTerrain(const Worm& v, float sx0, float sy0) {
+    glEnable(GL_BLEND);
+    bindTexture(whiteTexture);
+    white();
+    bindTexture(terrain.levelTexture.textureId);
+    float m = float(terrain.mapSize);
+    float left = float(int32_t(float(v.viewLeft) + sx0)), right = float(int32_t(float(v.viewRight) + sx0));
+    float bottom = float(int32_t(float(v.viewBottom) + sy0)), top = float(int32_t(float(v.viewTop) + sy0));
+    glBegin(GL_QUADS);
+    glTexCoord2f(float(v.cameraLeft) / m, float(v.cameraBottom) / m);
+    glVertex2f(left, bottom);
+    glTexCoord2f(float(v.cameraRight) / m, float(v.cameraBottom) / m);
+    glVertex2f(right, bottom);
+    glTexCoord2f(float(v.cameraRight) / m, float(v.cameraTop) / m);
+    glVertex2f(right, top);
+    glTexCoord2f(float(v.cameraLeft) / m, float(v.cameraTop) / m);
+    glVertex2f(left, top);
+    glEnd();
+}
+
+void drawPlayerView(Player& viewerPlayer) {
+    Worm& viewer = viewerPlayer.worm;
+
+    // The match raises the shake; each drawn frame lowers it by one, down to 2.
+    float sx0 = 0, sy0 = 0;
+    if (viewer.shake > 2) {
+        float m = viewer.shake <= 16 ? viewer.shake : 16.0f;
+        sx0 = randomNormal() * m / 2.5f;
+        sy0 = randomNormal() * m / 2.5f;
+        viewer.shake -= 1;
+    }
+    float a = wormScreenX(viewer) + sx0, b = wormScreenY(viewer) + sy0;
+    float ox = viewer.x - a, oy = viewer.y - b;
+
+    drawTerrain(viewer, sx0, sy0);
+
+    for (const Projectile* p = projectiles; p; p = p->next)
+        if (insideCamera(viewer, p->x, p->y)) drawProjectile(*p, ox, oy);
+
+    for (int32_t i = 0; i < players.size(); ++i) drawRope(players.at(i).worm, ox, oy, viewer);
+
+    float left = float(viewer.cameraLeft), right = float(viewer.cameraRight);
+    float bottom = float(viewer.cameraBottom), top = float(viewer.cameraTop);
+    for (int32_t i = 0; i < players.size(); ++i) {
+        const Worm& w = players.at(i).worm;
+        if (w.x - 6 > left - 16 && w.x - 6 < right && w.y - 6 > bottom - 16 && w.y - 6 < top)
+            drawWormShadow(players.at(i), ox, oy, viewer);
+    }
+    for (int32_t i = 0; i < players.size(); ++i) {
+        const Worm& w = players.at(i).worm;
+        if (w.x > left - 16 && w.x < right && w.y > bottom - 16 && w.y < top) drawWorm(players.at(i), ox, oy, viewer);
+    }
+
+    for (const WeaponDef* c = bonusCrates; c; c = c->nextCrate)
+        if (insideCamera(viewer, c->crateX, c->crateY)) drawBonus(*c, ox, oy);
+
+    for (int32_t i = 0; i < floatingMessages.size(); ++i) {
+        const FloatingMessage& m = floatingMessages.at(i);
+        if (insideCamera(viewer, m.x, m.y)) drawFloatingMessage(m, ox, oy);
+    }
+
+    for (int32_t i = 0; i < players.size(); ++i) drawLaserDot(players.at(i), ox, oy, viewer);
+
+    glEnable(GL_BLEND);
+    white();
+    bindTexture(whiteTexture);
+    for (Particle* p = particles; p; p = p->next)
+        if (insideCamera(viewer, p->x, p->y)) drawParticle(*p, ox, oy);
+
+    colour(0.8f, 0.9f, 0.9f, 0.85f);
+    bindTexture(whiteTexture);
+    for (int32_t i = 0; i < explosions.size(); ++i) {
+        const Explosion& e = explosions.at(i);
+        if (insideCamera(viewer, e.x, e.y)) drawExplosion(e, ox, oy);
+    }
+
+    white();
+    bindTexture(whiteTexture);
+    glDisable(GL_BLEND);
+    drawHud(viewerPlayer);
+}
 
 }  // namespace zerk

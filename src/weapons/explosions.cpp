@@ -1,10 +1,31 @@
+#include "shell/textures.h"
 #include "weapons/projectiles.h"
 
 namespace zerk {
 
-BoundedArray<Explosion> explosions;
+static BoundedArray<Explosion> makeExplosionList() {
+    BoundedArray<Explosion> list;
+    list.growthPolicy = 4;
+    return list;
+}
 
-void addExplosion(float, float, float) {}
-void removeFinishedExplosions() {}
+BoundedArray<Explosion> explosions = makeExplosionList();
+
+void addExplosion(float x, float y, float size) {
+    explosions.resize(explosions.size() + 1);
+    explosions.at(explosions.size() - 1) = Explosion{x, y, size, 1};
+}
+
+void removeFinishedExplosions() {
+    int32_t removed = 0;
+    int32_t count = explosions.size();
+    for (int32_t i = 0; i < count; ++i) {
+        if (explosions.at(i).frame > explosionFrames.size())
+            removed += 1;
+        else
+            explosions.at(i - removed) = explosions.at(i);
+    }
+    explosions.resize(count - removed);
+}
 
 }  // namespace zerk

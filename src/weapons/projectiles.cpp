@@ -1,13 +1,124 @@
 #include "weapons/projectiles.h"
 
+#include <cmath>
+
+#include "match/player.h"
+#include "shell/random.h"
+#include "terrain/terrain.h"
+
 namespace zerk {
 
 Projectile* projectiles = nullptr;
+int32_t liveProjectileCount = 0;
 
-Projectile* launchProjectile(Worm&, const WeaponDef&, Projectile* next) { return next; }
-void updateProjectile(Projectile&, BoundedArray<Player>&, Projectile*&) {}
-void spawnChild(Projectile&, Projectile*&) {}
-void removeDeadProjectiles() {}
-void freeAllProjectiles() {}
+uint8_t cellUnder(float x, float y) {
+    // Keeps the truncation to a cell index defined for any float the data can produce.
+    if (!(std::fabs(x) < 1.0e9f) || !(std::fabs(y) < 1.0e9f)) return Empty;
+    return cellAtPoint(x, y);
+}
+
+float drawLaunchSpeed(const ProjectileDef& p) {
+    float speed = p.minSpeed + float(rand()) * (p.maxSpeed - p.minSpeed) / 32767.0f;
+    if (std::fabs(p.maxSpeed - p.minSpeed) < 0.005f) speed = p.maxSpeed;
+    return speed;
+}
+
+static float drawSpread(const ProjectileDef& p) {
+    float mean = p.spreadMean, deviation = p.spreadDeviation;
+    return randomTruncatedLogistic(mean, deviation, mean - 3.0f * deviation, mean + 3.0f * deviation);
+}
+
+Projectile* launchProjectile(Worm& worm, const WeaponDef& weapon, Projectile* next) {
+    if (liveProjectileCount >= maxLiveProjectiles) return next;
+    Projectile* p = new Projectile(weapon.projectile);
+    liveProjectileCount += 1;
+    p->next = next;
+
+    float spread = drawSpread(*p);
+    float speed = drawLaunchSpeed(*p);
+    speed += float(weapon.charge) * weapon.chargeSpeed;
+    float theta = worm.aimAngle + spread;  // counter-clockwise from the way the worm faces
+    float c = cosDeg(theta), s = sinDeg(theta);
+    float facing = float(worm.facing);
+
+    p->vx = c * facing * speed + 0.2f * worm.velX;
+    p->vy = s * speed + 0.2f * worm.velY;
+    worm.velX -= c * facing * speed * p->impulse;
+    worm.velY -= s * speed * p->impulse;
+
+    p->x = worm.x + 9.0f - 9.0f * facing;
+    p->y = worm.y + 6.0f;
+    p->owner = int16_t(worm.index);
+    p->weaponIndex = weapon.listIndex;
+    p->armed = 0;
+
+    if (std::sqrt(worm.velX * worm.velX + worm.velY * worm.velY) < 0.001f) worm.velX = worm.velY = 0.0f;
+    return p;
+}
+
+void spawnChild(Projectile& parent, Projectile*& list) {
+    if (parent.subProjectile == nullptr || liveProjectileCount >= maxLiveProjectiles) return;
+    Projectile* child = new Projectile(*parent.subProjectile);
+    liveProjectileCount += 1;
+    child->next = list;
+    list = child;
+    child->x = parent.x;
+    child->y = parent.y;
+    child->owner = parent.owner;
+
+    float spread = drawSpread(*child);
+    float h = angleDeg(parent.vx, parent.vy) + spread;
+    float speed = drawLaunchSpeed(*child);
+
+    // Shards of a blast against rock fly back out of the hole half the time.
+    bool reversed = false;
+    if (child->randomReverse != 0 && rand() % 2 == 1)
+        reversed = true;
+    else if (cellUnder(parent.x, parent.y) == Rock &&
+             cellUnder(parent.x - parent.vx, parent.y - parent.vy) == Empty && rand() % 2 == 1)
+        reversed = true;
+
+    float c = cosDeg(h), s = sinDeg(h);
+    if (!reversed) {
+        child->vx = c * speed + 0.2f * parent.vx;
+        child->vy = s * speed + 0.2f * parent.vy;
+        child->x += 2.0f * c - 0.5f * parent.vx;
+        child->y += 2.0f * s - 0.5f * parent.vy;
+    } else {
+        child->vx = -(c * speed + 0.2f * parent.vx);
+        child->vy = -(s * speed + 0.2f * parent.vy);
+        child->x -= 2.0f * c + 0.5f * parent.vx;
+        child->y -= 2.0f * s + 0.5f * parent.vy;
+    }
+
+    child->armed = 1;  // children may hit anyone, their shooter too
+    child->weaponIndex = parent.weaponIndex;
+}
+
+void removeDeadProjectiles() {
+    for (Projectile* current = projectiles; current != nullptr; current = current->next) {
+        while (current->next != nullptr && isDead(*current->next)) {
+            Projectile* dead = current->next;
+            current->next = dead->next;
+            delete dead;
+            liveProjectileCount -= 1;
+        }
+    }
+    if (projectiles != nullptr && isDead(*projectiles)) {
+        Projectile* dead = projectiles;
+        projectiles = dead->next;
+        delete dead;
+        liveProjectileCount -= 1;
+    }
+}
+
+void freeAllProjectiles() {
+    while (projectiles != nullptr) {
+        Projectile* p = projectiles;
+        projectiles = p->next;
+        delete p;
+    }
+    liveProjectileCount = 0;
+}
 
 }  // namespace zerk

@@ -12,12 +12,31 @@ struct Player;
 
 extern Projectile* projectiles;  // newest first
 
+// Live projectiles, dead ones included until the sweep frees them. A chain whose stages
+// multiply could otherwise fill memory within a few frames, so no projectile is made
+// while maxLiveProjectiles exist: launchProjectile then returns next unchanged (no recoil,
+// no random draws) and spawnChild makes nothing.
+extern int32_t liveProjectileCount;
+constexpr int32_t maxLiveProjectiles = 20000;
+
 Projectile* launchProjectile(Worm& worm, const WeaponDef& weapon, Projectile* next);
 void updateProjectile(Projectile& p, BoundedArray<Player>& players, Projectile*& list);
 void spawnChild(Projectile& parent, Projectile*& list);
 void removeDeadProjectiles();
 void freeAllProjectiles();
 inline bool isDead(const Projectile& p) { return p.age > p.lifetime; }
+inline void markDead(Projectile& p) { p.age = p.lifetime + 1; }
+
+// The explosion of p where it stands: crater, damage, blood, burning, the animation, the
+// shaking of the views that see it and the next stage. p is dead afterwards.
+void explodeProjectile(Projectile& p, BoundedArray<Player>& players, Projectile*& list);
+// The size of one explosion of p, a draw from its size range; an inverted range
+// (explosionSizeMax below explosionSizeMin) gives explosionSizeMin. One draw either way.
+int32_t drawExplosionSize(const ProjectileDef& p);
+// A launch speed in the stage's range; one draw.
+float drawLaunchSpeed(const ProjectileDef& p);
+// The cell under a position, Empty far outside the level.
+uint8_t cellUnder(float x, float y);
 
 struct Explosion {
     float x = 0, y = 0;

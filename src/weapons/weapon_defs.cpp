@@ -1,23 +1,206 @@
 #include "weapons/weapon_defs.h"
 
+#include <cstdint>
+#include <cstdlib>
+#include <iostream>
+
+#include "shell/random.h"
+#include "shell/textures.h"
+#include "weapons/value_reader.h"
+
 namespace zerk {
 
-BoundedArray<WeaponDef*> weaponList;
-BoundedArray<uint16_t> weaponWeights;
+static BoundedArray<WeaponDef*> makeWeaponList() {
+    BoundedArray<WeaponDef*> list;
+    list.growthPolicy = 7;
+    return list;
+}
+
+static BoundedArray<uint16_t> makeWeaponWeights() {
+    BoundedArray<uint16_t> weights;
+    weights.strict = true;
+    return weights;
+}
+
+BoundedArray<WeaponDef*> weaponList = makeWeaponList();
+BoundedArray<uint16_t> weaponWeights = makeWeaponWeights();
 int32_t weaponWeightTotal = 0;
+PictureLoader weaponPictureLoader = loadBmpTexture;
+
+bool isPlainName(const std::string& name) {
+    if (name.empty() || name.find("..") != std::string::npos) return false;
+    for (char c : name) {
+        unsigned char u = static_cast<unsigned char>(c);
+        if (c == '/' || c == '\\' || u < 32 || u == 127) return false;
+    }
+    return true;
+}
+
+// Without its pictures a weapon cannot be shown, so the game does not start.
+static void loadPictureOrExit(uint32_t& texture, const std::string& gameFile) {
+    std::string path = gamePath(gameFile);
+    if (weaponPictureLoader(texture, path)) return;
+    std::cout << path << " could not be opened." << std::endl;
+    std::cerr << "zerk: cannot start without the picture " << path << "\n";
+    std::exit(1);
+}
+
+static void resetLiveFields(ProjectileDef& p) {
+    p.armed = 0;
+    p.age = 0;
+    p.greenRockBounces = 0;
+    p.subProjectile = nullptr;
+}
 
 WeaponDef loadWeaponDef(const std::string& name) {
     WeaponDef w;
     w.name = name;
+    w.charge = 0;
+    w.crateParachute = 90;
+    w.hookedBy = -1;
+    w.nextCrate = nullptr;
+    resetLiveFields(w.projectile);
+    if (name == "empty" || name == "melee") return w;
+
+    ValueReader in(gamePath("weapons\\" + name + ".txt"));
+    w.crateVelX = w.crateVelY = 0.0f;
+    in.integer(w.minAmmo);
+    in.integer(w.maxAmmo);
+    in.integer(w.ammoCap);
+    in.integer(w.clipSize);
+    in.number(w.rateMin);
+    in.number(w.rateMax);
+    in.integer(w.reloadTime);
+    in.integer(w.laserSight);
+    in.number(w.chargeSpeed);
+    in.integer(w.casingCount);
+    in.number(w.casingSpeed);
+    in.number(w.casingSpeedSpread);
+    in.number(w.casingAngleSpread);
+
+    // An inverted ammunition range gives minAmmo; the draw is made all the same so the
+    // random sequence does not depend on the data being sane.
+    int64_t range = int64_t(w.maxAmmo) - int64_t(w.minAmmo) + 1;
+    int32_t r = rand();
+    w.ammo = range > 0 ? int32_t(w.minAmmo + r % range) : w.minAmmo;
+    if (w.clipSize > 1) w.ammo -= w.ammo % w.clipSize;
+
+    w.rateAccumulator = 0.0f;
+    w.crateLife = 10000;
+    w.loadCounter = float(int32_t(w.reloadTime) + 1);
+
+    if (name == "health" || name == "invisibility" || name == "invincibility") return w;
+
+    loadPictureOrExit(w.picture, "pictures\\weapons\\" + name + ".bmp");
+    w.projectile = loadProjectileDef(name, 1);
     return w;
 }
-ProjectileDef loadProjectileDef(const std::string& name, int32_t) {
+
+ProjectileDef loadProjectileDef(const std::string& name, int32_t stage) {
     ProjectileDef p;
+    resetLiveFields(p);
     p.name = name;
+    p.next = nullptr;
+
+    std::string file = name + std::to_string(stage);
+    ValueReader in(gamePath("weapons\\" + file + ".txt"));
+    int32_t hasNextStage = 0;
+    in.number(p.aiBias);
+    in.number(p.reserved2);
+    in.number(p.minSpeed);
+    in.number(p.maxSpeed);
+    in.number(p.acceleration);
+    in.number(p.gravityFactor);
+    in.number(p.impulse);
+    in.number(p.airFriction);
+    in.number(p.liquidFriction);
+    in.number(p.reserved10);
+    in.number(p.greenRockBounce);
+    in.number(p.bounce);
+    in.integer(p.reserved13);
+    in.number(p.spreadMean);
+    in.number(p.spreadDeviation);
+    in.integer(p.randomReverse);
+    in.number(p.turnRate);
+    in.integer(p.lifetime);
+    in.number(p.damage);
+    in.number(p.burn);
+    in.integer(p.impactMode);
+    in.integer(p.count);
+    in.integer(p.digRadius);
+    in.integer(p.explosionSizeMax);
+    in.integer(p.explosionSizeMin);
+    in.number(p.opacity);
+    in.integer(p.fixedOrientation);
+    in.number(p.surfaceRefraction);
+    in.integer(hasNextStage);
+    // Dying sets age to lifetime + 1, which must stay within 32 bits.
+    if (p.lifetime == INT32_MAX) p.lifetime = INT32_MAX - 1;
+
+    loadPictureOrExit(p.picture, "pictures\\projectile\\" + file + ".bmp");
+    if (hasNextStage != 0 && stage < maxProjectileStages)
+        p.subProjectile = new ProjectileDef(loadProjectileDef(name, stage + 1));
     return p;
 }
-void loadWeapons() {}
-int32_t pickRandomWeapon() { return 0; }
-bool isPlainName(const std::string&) { return true; }
+
+void loadWeapons() {
+    weaponList.resize(0);
+    weaponWeights.resize(0);
+    weaponWeightTotal = 0;
+    for (const char* builtIn : {"empty", "melee", "pistol"}) {
+        weaponList.append(new WeaponDef(loadWeaponDef(builtIn)));
+        weaponWeights.append(0);
+    }
+
+    ValueReader in(gamePath("weapons\\weapons.txt"));
+    std::string name;
+    int32_t weight = 0;
+    while (in.word(name) && in.integer(weight)) {
+        if (weight <= 0) continue;  // a negative weight counts as 0: not loaded
+        if (weight > 65535) weight = 65535;
+        if (!isPlainName(name)) {
+            std::cerr << "zerk: weapons.txt names \"" << name << "\", which is not a plain name; skipped\n";
+            continue;
+        }
+        if (weaponList.size() >= maxWeaponListSize) break;
+        weaponWeights.append(uint16_t(weight));
+        weaponWeightTotal += weight;
+        weaponList.append(new WeaponDef(loadWeaponDef(name)));
+    }
+
+    for (int32_t i = 0; i < weaponList.size(); ++i) weaponList.at(i)->listIndex = int16_t(i);
+}
+
+int32_t pickRandomWeapon() {
+    if (weaponWeightTotal <= 0) return 0;  // nothing to choose from; no draw is made
+    int32_t high = rand();
+    int32_t low = rand();
+    int32_t r = (high * 32768 + low) % weaponWeightTotal;
+    int32_t i = 0;
+    while (r >= weaponWeights.at(i)) {
+        r -= weaponWeights.at(i);
+        i += 1;
+    }
+    return i;
+}
+
+void freeProjectileChain(ProjectileDef* stage) {
+    while (stage) {
+        ProjectileDef* next = stage->subProjectile;
+        delete stage;
+        stage = next;
+    }
+}
+
+void freeWeapons() {
+    for (int32_t i = 0; i < weaponList.size(); ++i) {
+        WeaponDef* w = weaponList.at(i);
+        freeProjectileChain(w->projectile.subProjectile);
+        delete w;
+    }
+    weaponList.resize(0);
+    weaponWeights.resize(0);
+    weaponWeightTotal = 0;
+}
 
 }  // namespace zerk

@@ -90,4 +90,20 @@ int32_t pickRandomWeapon();
 // word: no separators, no "..", no control characters.
 bool isPlainName(const std::string& name);
 
+// Weapon and projectile pictures are read through this; it is loadBmpTexture unless a
+// test puts its own reader in.
+using PictureLoader = bool (*)(uint32_t& texture, const std::string& path);
+extern PictureLoader weaponPictureLoader;
+
+// A stage file may ask for a next stage; chains stop after this many stages.
+constexpr int32_t maxProjectileStages = 16;
+// Program exit and tests: frees the definitions and their stage chains; no copy of a
+// definition may be used afterwards.
+void freeWeapons();
+void freeProjectileChain(ProjectileDef* stage);  // a stage and all its successors
+
+// listIndex is 16 bits wide, so the list holds at most this many weapons; further names
+// in the list file are ignored.
+constexpr int32_t maxWeaponListSize = 32767;
+
 }  // namespace zerk

@@ -1,0 +1,40 @@
+// The window, its GL context, message boxes and window events: the only code that knows
+// the system's windowing library. The game above it sees KeyState, resizeView, the
+// platform services of main_loop.h and the calls below.
+#pragma once
+#include <cstdint>
+
+namespace zerk {
+
+enum class MessageIcon { Question, Exclamation, Stop, Information };
+
+// Starts the windowing library and fills platformServices; false (after telling the user)
+// when there is no display to open a window on.
+bool startPlatform();
+void stopPlatform();
+
+void showMessage(const char* text, const char* caption, MessageIcon icon);
+// Yes or No; Return answers Yes, Escape answers No. Anything else (no box could be shown)
+// counts as Yes.
+bool askYesNo(const char* text, const char* caption, MessageIcon icon);
+
+// The game window with a double-buffered GL context that stays current until
+// closeGameWindow. On failure the user has been told why.
+bool openGameWindow(const char* title, int32_t width, int32_t height, int32_t bits, bool fullscreen);
+void closeGameWindow();
+// Full screen and back on the same window and context, so textures survive; false when
+// the user chose to end the program instead.
+bool setFullscreen(bool full);
+
+// Handles one waiting window event. Quit: the close request (or the system) asked the
+// program to end; quitCode says with which code.
+enum class Pumped { Nothing, Handled, Quit };
+Pumped pumpMessage();
+extern int32_t quitCode;
+
+// The Windows virtual-key code of a key, from the key's layout meaning (keycode) and, for
+// keys whose layout gives no Latin character, its position (scancode); -1 for keys the
+// game does not see.
+int32_t virtualKeyFor(int32_t keycode, int32_t scancode);
+
+}  // namespace zerk

@@ -1,0 +1,54 @@
+// The few immediate-mode calls every screen repeats, and the drawing routines of the
+// things inside a player view. Only the view's own files include this.
+#pragma once
+#include <GL/gl.h>
+
+#include <cstdint>
+
+#include "match/match.h"
+#include "terrain/particles.h"
+#include "weapons/projectiles.h"
+
+namespace zerk {
+
+inline void bindTexture(uint32_t texture) { glBindTexture(GL_TEXTURE_2D, texture); }
+inline void colour(float r, float g, float b, float a) { glColor4f(r, g, b, a); }
+inline void white() { glColor4f(1.0f, 1.0f, 1.0f, 1.0f); }
+void teamColour(int32_t team, float alpha);  // the team's colour, bytes / 255
+
+// A picture upright over a rectangle: texture (0, 0) at the lower-left corner.
+void pictureQuad(float left, float bottom, float right, float top);
+// An untextured rectangle in the current colour (binds whiteTexture).
+void filledQuad(float left, float bottom, float right, float top);
+void darkenScreen();  // the black veil of alpha 0.8 the menus draw over the match
+
+// A square of the given side centred on a point.
+void square(float cx, float cy, float side);
+
+void drawProjectile(const Projectile& p, float originX, float originY);
+void drawRope(const Worm& w, float originX, float originY, const Worm& viewer);
+void drawWormShadow(const Player& p, float originX, float originY, const Worm& viewer);
+void drawWorm(const Player& p, float originX, float originY, const Worm& viewer);
+void drawLaserDot(const Player& p, float originX, float originY, const Worm& viewer);
+void drawBonus(const WeaponDef& crate, float originX, float originY);
+void drawFloatingMessage(const FloatingMessage& m, float originX, float originY);
+void drawParticle(Particle& p, float originX, float originY);
+void drawExplosion(const Explosion& e, float originX, float originY);
+
+// Whether the viewer sees this worm at all: an invisible worm shows only in its own view.
+inline bool visibleTo(const Worm& w, const Worm& viewer) {
+    return w.invisibleFrames <= 0 || w.index == viewer.index;
+}
+
+}  // namespace zerk
+
+namespace zerk {
+
+// Where the four corners of the held weapon's 64 x 64 picture go around the pivot, turned
+// by the aim and the swing and mirrored by the facing.
+struct Point {
+    float x, y;
+};
+void weaponQuadCorners(const Worm& w, float pivotX, float pivotY, Point corners[4]);
+
+}  // namespace zerk

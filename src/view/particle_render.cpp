@@ -1,0 +1,57 @@
+#include "shell/random.h"
+#include "shell/textures.h"
+#include "terrain/terrain.h"
+#include "view/gl_draw.h"
+
+namespace zerk {
+
+void drawParticle(Particle& p, float originX, float originY) {
+    bool chunk = (p.flags & Chunk) != 0;
+    // Young dust and drops start as small specks whatever size they were made with.
+    if (p.age < 8 && !chunk) p.size = 1.5f;
+    float s = p.size;
+    float life = float(p.life);
+    float h = (p.flags & Splash) ? 1.0f : 0.0f;
+    float cx = p.x - originX, cy = p.y - originY;
+
+    glEnable(GL_BLEND);
+    colour(p.red / 255.0f, p.green / 255.0f, p.blue / 255.0f, (life / 350.0f - 0.3f * h) * 0.8f);
+    square(cx, cy, s);
+    if (chunk)
+        for (int32_t k = 1; k <= 2; ++k)
+            square(cx + float(k) * s * cosDeg(p.angle), cy + float(k) * s * sinDeg(p.angle), s);
+
+    if ((cellAt(int32_t(p.x - 6), int32_t(p.y - 6)) <= 2 && s > 1.2f) || chunk) {
+        colour(0, 0, 0, life / 750.0f);
+        square(cx - 6, cy - 6, s);
+    }
+}
+
+static void explosionQuad(float cx, float cy, float h) {
+    pictureQuad(cx - h, cy - h, cx + h, cy + h);
+}
+
+void drawExplosion(const Explosion& e, float originX, float originY) {
+    int32_t n = e.frame;
+    if (n < 1 || n > 16) return;
+    bindTexture(whiteTexture);
+
+    // The jitter and the flicker draw from the game's generator, in this order.
+    originX += float(rand() % 2 - 1);
+    originY += float(rand() % 2 - 1);
+    float j = float(rand() % 2 - 1);
+    glEnable(GL_BLEND);
+    float cx = e.x - originX + j, cy = e.y - originY + j, h = e.size / 2.0f;
+
+    float a = 0.97f + float(rand() % 40) / 1000.0f - 0.035f * float(n);
+    colour(0, 0, 0, 0.4f * a);
+    bindTexture(explosionFrames.at(n - 1));
+    explosionQuad(cx - 6, cy - 6, h);
+
+    a = 0.97f + float(rand() % 40) / 1000.0f - 0.035f * float(n);
+    colour(1, 1, 1, a);
+    glEnable(GL_BLEND);
+    explosionQuad(cx, cy, h);
+}
+
+}  // namespace zerk

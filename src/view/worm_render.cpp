@@ -1,0 +1,212 @@
+#include <cmath>
+
+#include "match/match.h"
+#include "shell/keys.h"
+#include "shell/main_loop.h"
+#include "shell/random.h"
+#include "shell/text.h"
+#include "shell/textures.h"
+#include "view/gl_draw.h"
+#include "view/view.h"
+
+namespace zerk {
+
+static const float pi = 3.14159265358979f;
+
+void weaponQuadCorners(const Worm& w, float pivotX, float pivotY, Point corners[4]) {
+    static const Point offsets[4] = {{45, 53}, {-19, 53}, {-19, -11}, {45, -11}};
+    float d = 90.0f * (-1.0f - cosDeg(float(w.swing)));
+    for (int32_t k = 0; k < 4; ++k) {
+        float r = std::sqrt(offsets[k].x * offsets[k].x + offsets[k].y * offsets[k].y);
+        float phi = w.aimAngle + angleDeg(offsets[k].x, offsets[k].y) - d - 180.0f;
+        corners[k] = {pivotX + float(w.facing) * r * cosDeg(phi), pivotY + r * sinDeg(phi)};
+    }
+}
+
+static void weaponQuad(const Worm& w, float pivotX, float pivotY) {
+    static const float texS[4] = {0, -1, -1, 0}, texT[4] = {0, 0, 1, 1};
+    Point c[4];
+    weaponQuadCorners(w, pivotX, pivotY, c);
+    glBegin(GL_POLYGON);
+    for (int32_t k = 0; k < 4; ++k) {
+        glTexCoord2f(texS[k], texT[k]);
+        glVertex2f(c[k].x, c[k].y);
+    }
+    glEnd();
+}
+
+static uint32_t heldWeaponTexture(const Worm& w) {
+    if (w.weaponSlot == 0) return characters.at(w.character).meleeTexture;
+    return w.inventory.at(w.weaponSlot).picture;
+}
+
+static void bodyPolygon(const Worm& w, float sx, float sy) {
+    float f = float(w.facing);
+    bindTexture(characters.at(w.character).wormTexture);
+    glBegin(GL_POLYGON);
+    glTexCoord2f(0.99f * f, 0);
+    glVertex2f(sx - 7, sy - 7);
+    glTexCoord2f(0.01f, 0.01f);
+    glVertex2f(sx + 25, sy - 7);
+    glTexCoord2f(0.01f, 0.99f);
+    glVertex2f(sx + 25, sy + 25);
+    glTexCoord2f(0.99f * f, 0.99f);
+    glVertex2f(sx - 7, sy + 25);
+    glEnd();
+}
+
+// The flames of a burning worm: one copy per 50 of burn, at most 16, scattered by the
+// start-up tables. The frame of copy k comes from the pass.
+static void flameCopies(const Worm& w, float sx, float sy, bool shadowPass) {
+    float n = w.burn / 50.0f;
+    float f = float(w.facing);
+    for (int32_t k = 0; float(k) < n && k < 16; ++k) {
+        int32_t frame = shadowPass ? (frameCounter / 2) % 16 : ((frameCounter + 6 * k) / 6) % 15;
+        bindTexture(flameFrames.at(frame));
+        float dx = f * float(flameOffsetX.at(k)), dy = float(flameOffsetY.at(k));
+        glBegin(GL_POLYGON);
+        glTexCoord2f(f, 0);
+        glVertex2f(sx - 7 + dx, sy - 7 + dy);
+        glTexCoord2f(0, 0);
+        glVertex2f(sx + 25 + dx, sy - 7 + dy);
+        glTexCoord2f(0, 1);
+        glVertex2f(sx + 25 + dx, sy + 25 + dy);
+        glTexCoord2f(f, 1);
+        glVertex2f(sx - 7 + dx, sy + 25 + dy);
+        glEnd();
+    }
+}
+
+static bool drawable(const Worm& w, const Worm& viewer) {
+    return w.inPlay && w.health > 0 && visibleTo(w, viewer);
+}
+
+void drawWormShadow(const Player& p, float originX, float originY, const Worm& viewer) {
+    const Worm& w = p.worm;
+    if (!drawable(w, viewer)) return;
+    float v = float(effectBlink(w.invisibleFrames, frameCounter));
+    float sx = w.x - originX - 6, sy = w.y - originY - 6;
+
+    bindTexture(whiteTexture);
+    glEnable(GL_BLEND);
+    colour(0, 0, 0, 0.4f - 0.3f * v);
+    bodyPolygon(w, sx, sy);
+
+    bindTexture(heldWeaponTexture(w));
+    weaponQuad(w, float(int32_t(sx + 9 - 10 * float(w.facing))), float(int32_t(sy)));
+
+    flameCopies(w, sx, sy, true);
+}
+
+static void drawCrosshair(const Player& p, float sx, float sy, float v) {
+    const Worm& w = p.worm;
+    float f = float(w.facing);
+    colour(1, 1, 1, 1 - 0.8f * v);
+    float bx = sx + 9 - 9 * f, by = sy + 6;
+    if (isKeyDown(p.keys[ShootRopeKey])) {
+        bx = sx + 9;
+        by = sy + 9;
+    }
+    float x = bx + 50 * f * cosDeg(w.aimAngle), y = by + 50 * sinDeg(w.aimAngle);
+    drawTexturedQuad(int32_t(y - 4), int32_t(y + 4), int32_t(x - 4), int32_t(x + 4), targetTexture);
+}
+
+// A worm that has not moved for a while gets a pulsing pointer in its team's colour.
+static void drawTeamMarker(const Player& p, float sx, float sy, float v) {
+    if (p.idleFrames <= 300) return;
+    bindTexture(whiteTexture);
+    float pulse = 1.0f - 0.25f * (std::sin(float(matchTick) * pi / 10.0f) + 1.0f);
+    teamColour(p.team, pulse * (1 - 0.8f * v));
+    glBegin(GL_POLYGON);
+    glVertex2f(sx + 9, sy + 36);
+    glVertex2f(sx - 2, sy + 43);
+    glVertex2f(sx + 20, sy + 43);
+    glEnd();
+}
+
+// Seconds of air left above a diving worm, then a blinking warning while the head is wet.
+static void drawAirLeft(const Worm& w, float sx, float sy, float v) {
+    bindTexture(whiteTexture);
+    colour(1, 1, 1, 1 - 0.8f * v);
+    if (w.underwaterFrames <= 10) return;
+    textRenderer.textScale = 1;
+    int32_t s = 5 - w.underwaterFrames / 107;
+    if (s >= 1) {
+        setPen(sx + 4, sy + 26);
+        drawText(intToText(s));
+        return;
+    }
+    uint8_t c1 = cellAt(int32_t(w.x + 9), int32_t(w.y + 20));
+    uint8_t c0 = cellAt(int32_t(w.x + 9), int32_t(w.y + 19));
+    if (c1 == Water || (c0 == Water && c1 != Empty)) {
+        if (frameCounter % 8 <= 4) {
+            colour(1, 0.5f, 0.5f, 1 - 0.8f * v);
+            setPen(sx + 4, sy + 28);
+            drawText("!");
+        }
+    } else {
+        setPen(sx + 4, sy + 26);
+        drawText(intToText(s));
+    }
+}
+
+void drawWorm(const Player& p, float originX, float originY, const Worm& viewer) {
+    const Worm& w = p.worm;
+    if (!drawable(w, viewer)) return;
+    float v = float(effectBlink(w.invisibleFrames, frameCounter));
+    float g = float(effectBlink(w.invincibleFrames, frameCounter));
+    float sx = w.x - originX, sy = w.y - originY;
+
+    bindTexture(whiteTexture);
+    glEnable(GL_BLEND);
+    colour(1 - 0.5f * g, 1 - 0.5f * g, 1, 1 - 0.8f * v);
+    bodyPolygon(w, sx, sy);
+
+    drawCrosshair(p, sx, sy, v);
+
+    colour(1 - 0.5f * g, 1 - 0.5f * g, 1, 1 - 0.8f * v);
+    uint32_t weapon = heldWeaponTexture(w);
+    bindTexture(weapon);
+    if (weapon) glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    weaponQuad(w, sx + 9 - 10 * float(w.facing), sy);
+
+    colour(1, 1, 1, 1 - 0.8f * v);
+    flameCopies(w, sx, sy, false);
+
+    drawTeamMarker(p, sx, sy, v);
+    drawAirLeft(w, sx, sy, v);
+}
+
+// The aiming dot of a laser-sight weapon: a ray from the muzzle to the first solid cell or
+// worm, stepped 2 cells at a time. It shows in both views, even for an invisible worm.
+void drawLaserDot(const Player& p, float originX, float originY, const Worm& viewer) {
+    const Worm& w = p.worm;
+    if (!(w.inPlay || w.index < 2)) return;
+    if (w.weaponSlot == 0 || w.inventory.at(w.weaponSlot).laserSight == 0) return;
+
+    float size = float(terrain.mapSize);
+    float dx = 2 * float(w.facing) * cosDeg(w.aimAngle), dy = 2 * sinDeg(w.aimAngle);
+    float lx = w.x + 9 - 9 * float(w.facing), ly = w.y + 6;
+    uint8_t cell = 0;
+    while (lx >= 0 && ly >= 0 && lx < size && ly < size) {
+        cell = cellAtPoint(lx, ly);
+        if (cell > 2 && cell != PlayerCell + w.index) break;
+        cell = 0;
+        lx += dx;
+        ly += dy;
+    }
+
+    float f = cell >= PlayerCell ? 1.0f : 0.0f;
+    bindTexture(whiteTexture);
+    colour(0.7f * f, 0, 0, 1);
+    if (!insideCamera(viewer, lx, ly)) return;
+    float x = lx - originX, y = ly - originY;
+    glBegin(GL_POLYGON);
+    glVertex2f(x - 2, y - 2);
+    glVertex2f(x + 1 + f, y - 2);
+    glVertex2f(x + 1 + f, y + 1 + f);
+    glVertex2f(x - 2, y + 1 + f);
+    glEnd();
+}
+
+}  // namespace zerk

@@ -1,0 +1,121 @@
+#include <algorithm>
+#include <cmath>
+
+#include "match/player.h"
+#include "setup/settings.h"
+#include "shell/random.h"
+#include "terrain/particles.h"
+#include "terrain/terrain.h"
+#include "weapons/projectiles.h"
+
+namespace zerk {
+
+// A bound on the drops of one hit, so that a huge damage value in a definition cannot
+// fill memory with blood.
+static constexpr int32_t maxBloodDropsPerHit = 30000;
+
+int32_t drawExplosionSize(const ProjectileDef& p) {
+    int32_t r = rand();
+    int32_t span = int32_t(p.explosionSizeMax) - int32_t(p.explosionSizeMin) + 1;
+    if (span < 1) return p.explosionSizeMin;
+    return p.explosionSizeMin + r % span;
+}
+
+static void shakeViews(const Projectile& p, BoundedArray<Player>& players) {
+    for (int32_t k = 0; k < 2; ++k) {
+        Worm& view = players.at(k).worm;
+        if (float(view.cameraLeft) < p.x && p.x < float(view.cameraRight) && float(view.cameraBottom) < p.y &&
+            p.y < float(view.cameraTop)) {
+            view.shake += float(drawExplosionSize(p)) / 15.0f;
+            view.shake = std::min(view.shake, 24.0f);
+        }
+    }
+}
+
+static void addBloodDrop(const Projectile& p, const Worm& worm, float speed) {
+    float size = float(rand() % 3000) / 1000.0f + 0.7f;
+    Particle* oldHead = particles;
+    Particle* drop = newBloodDrop(worm, size, particles);
+    particles = drop;
+    // A shot that has come to rest sprays without a direction of its own.
+    float alongX = speed > 0.0f ? 0.65f * p.vx / speed : 0.0f;
+    float alongY = speed > 0.0f ? 0.65f * p.vy / speed : 0.0f;
+    float pushX = randomNormal() * 0.15f + alongX;
+    float pushY = randomNormal() * 0.15f + alongY;
+    float atX = p.x + 2.0f * randomNormal();
+    float atY = p.y + 2.0f * randomNormal();
+    if (drop == nullptr || drop == oldHead) return;
+    drop->velX += pushX;
+    drop->velY += pushY;
+    drop->x = atX;
+    drop->y = atY;
+}
+
+static void bleed(const Projectile& p, const Worm& worm) {
+    float speed = std::sqrt(p.vx * p.vx + p.vy * p.vy);
+    float level = float(settings.bloodLevel) * p.damage / 100.0f;
+    float drops = 3.0f * std::trunc(level);
+    int32_t count = drops < float(maxBloodDropsPerHit) ? int32_t(drops) : maxBloodDropsPerHit;
+    for (int32_t k = 0; k < count; ++k) addBloodDrop(p, worm, speed);
+
+    // Hits too weak for a whole drop still bleed now and then.
+    if (settings.bloodLevel != 0 && level < 1.0f) {
+        float odds = std::trunc(1.0f / (p.damage * 1.3f * float(settings.bloodLevel) / 100.0f) + 1.0f);
+        int32_t m = odds >= 1.0f ? (odds < 1073741824.0f ? int32_t(odds) : 1073741824) : 1;
+        if (rand() % m == 0) addBloodDrop(p, worm, speed);
+    }
+}
+
+static void hurt(Projectile& p, BoundedArray<Player>& players, int32_t i) {
+    Player& victim = players.at(i);
+    Worm& worm = victim.worm;
+    worm.velX += p.vx * p.impulse * 1.5f;
+    worm.velY += p.vy * p.impulse * 1.5f;
+    while (std::sqrt(p.vx * p.vx + p.vy * p.vy) > 5.0f) {
+        p.vx *= 0.9f;
+        p.vy *= 0.9f;
+    }
+
+    Player& owner = players.at(p.owner);
+    if (settings.teamAttack == 0 && victim.team == owner.team && p.greenRockBounces < 6) return;
+    if (worm.health <= 0.0f) return;
+
+    if (p.damage > 1e-7f && worm.invincibleFrames == 0) {
+        bleed(p, worm);
+        float amount = p.damage * float(victim.damageTakenPercent) * float(owner.damageDealtPercent) / 10000.0f;
+        // A killing blow counts only the health that was left.
+        float counted = amount < worm.health ? amount : worm.health;
+        victim.damageTaken += counted;
+        if (i != p.owner) owner.damageDealt += counted;
+        worm.health -= amount;
+        if (worm.health <= 0.0f) victim.lastAttacker = p.owner;
+    }
+    worm.burn += p.burn;
+    if (worm.burn < 0.0f) worm.burn = 0.0f;
+}
+
+void explodeProjectile(Projectile& p, BoundedArray<Player>& players, Projectile*& list) {
+    uint8_t c = cellUnder(p.x, p.y);
+    if (p.impactMode == 1 || (p.impactMode == -1 && c >= PlayerCell)) digCircle(int32_t(p.x), int32_t(p.y), p.digRadius);
+
+    c = cellUnder(p.x, p.y);
+    if (c >= PlayerCell && c < PlayerCell + players.size()) hurt(p, players, c - PlayerCell);
+
+    if (p.subProjectile != nullptr) {
+        addExplosion(p.x, p.y, float(drawExplosionSize(p)));
+        shakeViews(p, players);
+        int32_t children = p.subProjectile->count;
+        for (int32_t k = 0; k < children; ++k) spawnChild(p, list);
+    } else {
+        // After a contact crater the centre is usually open again, so a shot into soft dirt
+        // shows no fireball; one into rock or a worm does.
+        if (cellUnder(p.x, p.y) >= Dirt) {
+            addExplosion(p.x, p.y, float(drawExplosionSize(p)));
+            shakeViews(p, players);
+        }
+        digCircle(int32_t(p.x), int32_t(p.y), p.digRadius);
+    }
+    markDead(p);
+}
+
+}  // namespace zerk

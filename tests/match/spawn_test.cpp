@@ -1,0 +1,141 @@
+#include "match_fixture.h"
+
+namespace zerk {
+namespace {
+
+using Spawn = MatchFixture;
+
+static bool boxHolds(const Worm& w, bool (*ok)(uint8_t, const Worm&)) {
+    for (int32_t i = 0; i < 18; ++i)
+        for (int32_t j = 0; j < 18; ++j)
+            if (!ok(cellAt(int32_t(w.x) + i, int32_t(w.y) + j), w)) return false;
+    return true;
+}
+static bool emptyOrOwnBody(uint8_t v, const Worm& w) { return v == Empty || v == PlayerCell + w.index; }
+
+TEST_F(Spawn, ALevelWithoutAFreePlaceStillGivesOne) {
+    fill(0, 0, 1024, 1024, Rock);
+    int32_t savedLimit = spawnAttemptLimit;
+    spawnAttemptLimit = 50;
+    Worm& w = player(2).worm;
+    chooseSpawnPlace(w);
+    spawnAttemptLimit = savedLimit;
+
+    EXPECT_TRUE(boxHolds(w, emptyOrOwnBody));
+    // The indestructible frame of the level stays whole.
+    EXPECT_GE(w.x, 13.0f);
+    EXPECT_GE(w.y, 13.0f);
+    EXPECT_LE(w.x + 18.0f, 1011.0f);
+    EXPECT_LE(w.y + 18.0f, 1011.0f);
+}
+
+TEST_F(Spawn, PlacesAreWholeCellsOfTheLevel) {
+    fill(0, 0, 1024, 512, Rock);  // only the upper half is open
+    for (int32_t k = 0; k < 20; ++k) {
+        Worm& w = player(3).worm;
+        chooseSpawnPlace(w);
+        EXPECT_EQ(w.x, std::trunc(w.x));
+        EXPECT_GE(w.y, 512.0f);
+        EXPECT_LT(w.x, 1000.0f);
+        EXPECT_LT(w.y, 1000.0f);
+    }
+}
+
+TEST_F(Spawn, RespawnGivesAFreshWorm) {
+    for (int32_t slot : {0, 1}) {
+        Worm& w = player(slot).worm;
+        w.killStreak = 4;
+        w.invisibleFrames = 30;
+        w.burn = 2.0f;
+        w.velX = 3.0f;
+        w.rope.ropeTicks = 12;
+        w.inventory.at(5) = namedWeapon("bazooka", 3);
+        w.x = 200.0f + 300.0f * float(slot);
+        w.y = 300.0f;
+        respawn(w);
+
+        EXPECT_EQ(w.health, 100.0f);
+        EXPECT_EQ(w.invincibleFrames, 200);
+        EXPECT_EQ(w.invisibleFrames, 0);
+        EXPECT_EQ(w.killStreak, 0);
+        EXPECT_EQ(w.burn, 0.0f);
+        EXPECT_EQ(w.velX, 0.0f);
+        EXPECT_EQ(w.facing, 1);
+        EXPECT_EQ(w.rope.ropeTicks, 0);
+        EXPECT_EQ(w.weaponSlot, 0);
+        EXPECT_EQ(w.backdrop.rows, 18);
+        EXPECT_EQ(w.backdrop.columns, 18);
+        EXPECT_EQ(w.inventory.at(0).name, "melee");
+        EXPECT_EQ(w.inventory.at(1).name, "pistol");
+        EXPECT_EQ(w.inventory.at(1).ammo, 5);
+        for (int32_t i = 2; i < w.inventory.size(); ++i) EXPECT_EQ(w.inventory.at(i).name, "empty");
+        EXPECT_EQ(w.viewTop, 752);
+        EXPECT_EQ(w.viewBottom, 128);
+        EXPECT_EQ(w.viewLeft, slot == 0 ? 16 : 520);
+        EXPECT_EQ(w.viewRight, slot == 0 ? 504 : 1008);
+    }
+}
+
+TEST_F(Spawn, RespawnLeavesAClosedComputerSlotAlone) {
+    Worm& w = player(4).worm;
+    w.inPlay = 0;
+    w.invisibleFrames = 9;
+    respawn(w);
+    EXPECT_EQ(w.invincibleFrames, 200);
+    EXPECT_EQ(w.invisibleFrames, 0);
+    EXPECT_EQ(w.health, -10001.0f);
+    EXPECT_EQ(w.inventory.at(0).name, "");
+}
+
+TEST_F(Spawn, RespawnMovesOffOccupiedGround) {
+    Worm& w = player(0).worm;
+    w.x = 100.0f;
+    w.y = 100.0f;
+    fill(90, 90, 40, 40, Rock);
+    respawn(w);
+    EXPECT_TRUE(boxHolds(w, emptyOrOwnBody));
+    EXPECT_FALSE(w.x > 72.0f && w.x < 130.0f && w.y > 72.0f && w.y < 130.0f);
+}
+
+TEST_F(Spawn, NewGameResetsTakingPartSlotsOnly) {
+    settings.livesOrScoreLimit = 4;
+    settings.timeLimit = 30;
+    for (int32_t i = 0; i < players.size(); ++i) {
+        Player& p = player(i);
+        p.kills = 5;
+        p.deaths = 2;
+        p.damageDealt = 40.0f;
+        p.killList.append(1);
+        p.worm.health = 80.0f;
+        p.worm.inPlay = i != 1 && i != 6;
+    }
+    WeaponDef leftover = namedWeapon("bazooka");
+    addCrate(leftover);
+    addFloatingMessage("Double Kill!", 1, 2, 0, 0, 500);
+    settings.reloadMapOnNewGame = 0;
+    newGame();
+
+    EXPECT_EQ(GameState, 6);
+    EXPECT_TRUE(matchRunning);
+    EXPECT_TRUE(settings.resumable);
+    EXPECT_EQ(matchTick, 0);
+    EXPECT_EQ(matchEndTick, 3210);
+    for (int32_t i = 0; i < players.size(); ++i) {
+        const Player& p = player(i);
+        bool reset = i != 6;  // slot 1 takes part whatever its flag says
+        EXPECT_EQ(p.kills, reset ? 0 : 5) << i;
+        EXPECT_EQ(p.deaths, reset ? 0 : 2) << i;
+        EXPECT_EQ(p.killList.size(), reset ? 0 : 1) << i;
+        EXPECT_EQ(p.lives, reset ? 4 : 10) << i;
+        EXPECT_EQ(p.worm.health, reset ? -10001.0f : 80.0f) << i;
+    }
+    EXPECT_EQ(bonusCrates->crateLife, -1);
+    EXPECT_EQ(floatingMessages.size(), 0);
+
+    settings.reloadMapOnNewGame = 1;
+    newGame();
+    EXPECT_EQ(GameState, 3);
+}
+
+}  // namespace
+}  // namespace zerk

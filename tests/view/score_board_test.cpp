@@ -1,0 +1,223 @@
+#include <gtest/gtest.h>
+
+#include <initializer_list>
+
+#include "match/match.h"
+#include "setup/settings.h"
+#include "shell/keys.h"
+#include "shell/main_loop.h"
+#include "view/view.h"
+
+namespace zerk {
+namespace {
+
+class ScoreBoard : public ::testing::Test {
+protected:
+    void SetUp() override {
+        saved = settings;
+        clearAllKeys();
+        GameState = 5;
+        scoreBoardRow = scoreBoardColumn = 0;
+        scoreBoardRepeat = -1;
+        editingPercent = false;
+        returnArmed = 1;  // Return was seen up on the way in
+        digitKeyArmed = 1;
+        mapLoaded = false;
+        matchStarted = true;
+        for (int32_t i = 0; i < 8; ++i) players.at(i) = Player();
+    }
+    void TearDown() override {
+        settings = saved;
+        clearAllKeys();
+        for (int32_t i = 0; i < 8; ++i) players.at(i) = Player();
+    }
+    // One step with exactly these keys held, then one with none, as a quick press.
+    void press(std::initializer_list<uint8_t> keys) {
+        clearAllKeys();
+        for (uint8_t k : keys) setKey(k, true);
+        stepScoreBoard();
+        clearAllKeys();
+        stepScoreBoard();
+    }
+    GameSettings saved;
+};
+
+TEST_F(ScoreBoard, UnlimitedGamesSkipTheLimitRow) {
+    settings.gameType = 0;
+    scoreBoardRow = 8;
+    press({KeyDown});
+    EXPECT_EQ(scoreBoardRow, 10);
+    press({KeyUp});
+    EXPECT_EQ(scoreBoardRow, 8);
+    settings.gameType = 1;
+    press({KeyDown});
+    EXPECT_EQ(scoreBoardRow, 9);
+}
+
+TEST_F(ScoreBoard, HumanRowsHaveNoStatusColumn) {
+    const int32_t rightOnRow0[] = {2, 3, 1, 2};
+    scoreBoardColumn = 1;
+    for (int32_t expected : rightOnRow0) {
+        press({KeyRight});
+        EXPECT_EQ(scoreBoardColumn, expected);
+    }
+    const int32_t leftOnRow0[] = {1, 3, 2, 1};
+    for (int32_t expected : leftOnRow0) {
+        press({KeyLeft});
+        EXPECT_EQ(scoreBoardColumn, expected);
+    }
+    scoreBoardRow = 2;
+    scoreBoardColumn = 3;
+    press({KeyRight});
+    EXPECT_EQ(scoreBoardColumn, 0);
+}
+
+TEST_F(ScoreBoard, UpFromTheFirstRowWrapsToTheLastExistingRow) {
+    press({KeyUp});
+    EXPECT_EQ(scoreBoardRow, 11);
+    mapLoaded = true;
+    settings.resumable = true;
+    scoreBoardRow = 0;
+    press({KeyUp});
+    EXPECT_EQ(scoreBoardRow, 12);
+    press({KeyDown});
+    EXPECT_EQ(scoreBoardRow, 0);
+}
+
+TEST_F(ScoreBoard, HeldArrowRepeatsEveryFifteenSteps) {
+    setKey(KeyDown, true);
+    int32_t moves = 0, last = scoreBoardRow;
+    for (int32_t i = 0; i < 31; ++i) {
+        stepScoreBoard();
+        if (scoreBoardRow != last) ++moves;
+        last = scoreBoardRow;
+    }
+    EXPECT_EQ(moves, 3);  // steps 1, 16 and 31
+}
+
+TEST_F(ScoreBoard, TypingAHandicap) {
+    scoreBoardColumn = 2;
+    press({KeyReturn});
+    ASSERT_TRUE(editingPercent);
+    Player& p = player(0);
+    struct Step {
+        std::initializer_list<uint8_t> keys;
+        int32_t value;
+    };
+    const Step steps[] = {
+        {{'1'}, 1001},
+        {{'2'}, 10012},
+        {{'5'}, 100000},        // 100125 is capped
+        {{KeyDelete}, 10000},
+        {{KeyInsert}, -100},    // -10000 is raised at once
+        {{KeyDelete}, -10},
+        {{KeyRight}, -9},
+        {{KeyInsert}, 9},
+        {{'3', KeyNumPad0 + 4}, 934},  // main keyboard digit first, then the keypad's
+        {{KeyLeft}, 933},
+    };
+    for (const Step& s : steps) {
+        press(s.keys);
+        EXPECT_EQ(p.damageDealtPercent, s.value);
+    }
+    EXPECT_EQ(p.damageTakenPercent, 100);
+    press({KeyReturn});
+    EXPECT_FALSE(editingPercent);
+    EXPECT_EQ(GameState, 5);
+}
+
+TEST_F(ScoreBoard, HeldDigitEntersOnce) {
+    scoreBoardColumn = 3;
+    press({KeyReturn});
+    setKey('7', true);
+    for (int32_t i = 0; i < 5; ++i) stepScoreBoard();
+    EXPECT_EQ(player(0).damageTakenPercent, 1007);
+}
+
+TEST_F(ScoreBoard, EscapeEndsTypingWithoutLeavingTheMenu) {
+    scoreBoardColumn = 2;
+    press({KeyReturn});
+    press({KeyEscape});
+    EXPECT_FALSE(editingPercent);
+    EXPECT_EQ(GameState, 5);
+    press({KeyEscape});
+    EXPECT_EQ(GameState, 4);
+    EXPECT_FALSE(setupEscapeArmed);
+}
+
+TEST_F(ScoreBoard, ReturnCyclesTheGameSettings) {
+    settings.gameType = 5;
+    scoreBoardRow = 8;
+    press({KeyReturn});
+    EXPECT_EQ(settings.gameType, 0);
+
+    struct Case {
+        int32_t before, after;
+    };
+    settings.gameType = 3;
+    scoreBoardRow = 9;
+    for (Case c : {Case{500, 1}, Case{4, 1}, Case{12, 15}}) {
+        settings.livesOrScoreLimit = c.before;
+        press({KeyReturn});
+        EXPECT_EQ(settings.livesOrScoreLimit, c.after);
+        for (int32_t i = 0; i < 8; ++i) EXPECT_EQ(player(i).lives, c.after);
+    }
+    settings.gameType = 1;
+    for (Case c : {Case{3600, 10}, Case{45, 45}}) {
+        settings.timeLimit = c.before;
+        press({KeyReturn});
+        EXPECT_EQ(settings.timeLimit, c.after);
+    }
+    settings.gameType = 5;
+    for (Case c : {Case{10000, 1}, Case{7, 7}, Case{500, 1000}}) {
+        settings.damageScoreLimit = c.before;
+        press({KeyReturn});
+        EXPECT_EQ(settings.damageScoreLimit, c.after);
+    }
+    scoreBoardRow = 10;
+    settings.teamAttack = 1;
+    press({KeyReturn});
+    EXPECT_EQ(settings.teamAttack, 0);
+}
+
+TEST_F(ScoreBoard, HeldReturnActsOnceOnASetting) {
+    scoreBoardRow = 4;
+    scoreBoardColumn = 1;
+    setKey(KeyReturn, true);
+    for (int32_t i = 0; i < 5; ++i) stepScoreBoard();
+    EXPECT_EQ(player(4).team, 1);
+}
+
+TEST_F(ScoreBoard, OpeningAndClosingAComputerPlayer) {
+    scoreBoardRow = 4;
+    scoreBoardColumn = 0;
+    press({KeyReturn});
+    EXPECT_EQ(player(4).worm.inPlay, 1);
+    press({KeyReturn});
+    EXPECT_EQ(player(4).worm.inPlay, 0);
+    scoreBoardRow = 1;  // the humans cannot be closed
+    player(1).worm.inPlay = 1;
+    press({KeyReturn});
+    EXPECT_EQ(player(1).worm.inPlay, 1);
+}
+
+TEST_F(ScoreBoard, NewGameAndResumeHandBackToTheSetupMenu) {
+    scoreBoardRow = 11;
+    setKey(KeyReturn, true);  // already held when the menu opened
+    stepScoreBoard();
+    EXPECT_EQ(GameState, 4);
+    EXPECT_EQ(setupCursor, 24);
+    EXPECT_EQ(scoreBoardRow, 0);
+
+    GameState = 5;
+    mapLoaded = true;
+    settings.resumable = true;
+    scoreBoardRow = 12;
+    stepScoreBoard();
+    EXPECT_EQ(GameState, 4);
+    EXPECT_EQ(setupCursor, 25);
+    mapLoaded = false;
+}
+
+}  // namespace
+}  // namespace zerk

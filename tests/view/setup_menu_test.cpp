@@ -1,0 +1,214 @@
+#include <gtest/gtest.h>
+
+#include <initializer_list>
+
+#include "match/match.h"
+#include "setup/settings.h"
+#include "shell/keys.h"
+#include "shell/main_loop.h"
+#include "view/view.h"
+
+namespace zerk {
+namespace {
+
+int32_t quitCode = -1;
+void recordQuit(int32_t code) { quitCode = code; }
+
+class SetupMenu : public ::testing::Test {
+protected:
+    void SetUp() override {
+        saved = settings;
+        savedQuit = quitProgram;
+        quitProgram = recordQuit;
+        quitCode = -1;
+        clearAllKeys();
+        GameState = 4;
+        setupCursor = 24;
+        setupColumn = 0;
+        waitingForKey = false;
+        setupReturnArmed = true;
+        setupEscapeArmed = true;
+        arrowRepeatTicks = 10;
+        matchRunning = false;
+        mapLoaded = false;
+        matchStarted = true;
+        for (int32_t i = 0; i < 8; ++i) players.at(i) = Player();
+    }
+    void TearDown() override {
+        settings = saved;
+        quitProgram = savedQuit;
+        clearAllKeys();
+        GameState = 4;
+        setupCursor = 24;
+        matchRunning = mapLoaded = matchStarted = false;
+        for (int32_t i = 0; i < 8; ++i) players.at(i) = Player();
+    }
+    void hold(std::initializer_list<uint8_t> keys) {
+        clearAllKeys();
+        for (uint8_t k : keys) setKey(k, true);
+        setupMenuStep();
+    }
+    void press(std::initializer_list<uint8_t> keys) {
+        hold(keys);
+        hold({});
+    }
+    GameSettings saved;
+    void (*savedQuit)(int32_t) = nullptr;
+};
+
+TEST_F(SetupMenu, EscapeQuitsOnlyAfterItWasSeenUp) {
+    setupEscapeArmed = false;  // the Escape that left the match is still held
+    hold({KeyEscape});
+    hold({KeyEscape});
+    EXPECT_EQ(quitCode, -1);
+    hold({});
+    hold({KeyEscape});
+    EXPECT_EQ(quitCode, 1);
+}
+
+TEST_F(SetupMenu, BindingAKeyByPressingIt) {
+    setupCursor = 0;
+    setupColumn = 1;
+    press({KeyReturn});
+    EXPECT_TRUE(waitingForKey);
+    hold({KeyReturn});  // Return cannot be bound
+    EXPECT_TRUE(waitingForKey);
+    press({'Q'});
+    EXPECT_FALSE(waitingForKey);
+    EXPECT_EQ(player(1).keys[0], 0x51);
+    EXPECT_EQ(player(0).keys[0], 1);
+}
+
+TEST_F(SetupMenu, HighestHeldCodeWinsAndReservedCodesAreSkipped) {
+    setupCursor = 4;
+    press({KeyReturn});
+    hold({5, 'A', 'Z'});
+    EXPECT_EQ(player(0).keys[4], 'Z');
+}
+
+TEST_F(SetupMenu, EscapeCancelsAWaitingBindingWithoutQuitting) {
+    setupCursor = 3;
+    press({KeyReturn});
+    hold({KeyEscape});
+    EXPECT_FALSE(waitingForKey);
+    EXPECT_EQ(player(0).keys[3], 4);
+    hold({KeyEscape});  // still the same press
+    EXPECT_EQ(quitCode, -1);
+    hold({});
+    hold({KeyEscape});
+    EXPECT_EQ(quitCode, 1);
+}
+
+TEST_F(SetupMenu, HeldReturnChangesALineOnce) {
+    setupCursor = 10;
+    for (int32_t i = 0; i < 6; ++i) hold({KeyReturn});
+    EXPECT_EQ(player(0).worm.autoChangeFromMeleeAndPistol, 1);
+    press({KeyReturn});
+    EXPECT_EQ(player(0).worm.autoChangeFromMeleeAndPistol, 1);  // still the same press
+    hold({});
+    press({KeyReturn});
+    EXPECT_EQ(player(0).worm.autoChangeFromMeleeAndPistol, 0);
+}
+
+TEST_F(SetupMenu, PlayerLinesActOnTheSelectedColumn) {
+    setupColumn = 1;
+    for (int32_t line : {11, 13}) {
+        setupCursor = line;
+        press({KeyReturn});
+    }
+    EXPECT_EQ(player(1).worm.autoChangeFromEmpty, 1);
+    EXPECT_EQ(player(1).aiControlled, 1);
+    EXPECT_EQ(player(0).worm.autoChangeFromEmpty, 0);
+    EXPECT_EQ(player(0).aiControlled, 0);
+}
+
+TEST_F(SetupMenu, HeldArrowMovesEveryEightStepsAndWraps) {
+    setupCursor = 0;
+    arrowRepeatTicks = 10;
+    int32_t seen[20];
+    for (int32_t i = 0; i < 20; ++i) {
+        hold({KeyDown});
+        seen[i] = setupCursor;
+    }
+    EXPECT_EQ(seen[0], 1);
+    EXPECT_EQ(seen[7], 1);
+    EXPECT_EQ(seen[8], 2);
+    EXPECT_EQ(seen[16], 3);
+
+    struct Case {
+        bool resumeExists;
+        int32_t from, key, to;
+    };
+    const Case cases[] = {
+        {false, 24, KeyDown, 0}, {true, 24, KeyDown, 25}, {true, 25, KeyDown, 0},
+        {false, 0, KeyUp, 24},   {true, 0, KeyUp, 25},
+    };
+    for (const Case& c : cases) {
+        mapLoaded = c.resumeExists;
+        settings.resumable = true;
+        setupCursor = c.from;
+        hold({});
+        arrowRepeatTicks = 10;
+        hold({uint8_t(c.key)});
+        EXPECT_EQ(setupCursor, c.to) << c.from;
+    }
+    mapLoaded = false;
+}
+
+TEST_F(SetupMenu, LeftAndRightSwitchThePlayerColumn) {
+    press({KeyRight});
+    EXPECT_EQ(setupColumn, 1);
+    arrowRepeatTicks = 10;
+    press({KeyLeft});
+    EXPECT_EQ(setupColumn, 0);
+}
+
+TEST_F(SetupMenu, EndCurrentGameThenResumeContinuesTheMatch) {
+    mapLoaded = true;
+    settings.resumable = true;
+    matchRunning = true;
+    setupCursor = 24;
+    press({KeyReturn});
+    EXPECT_FALSE(matchRunning);
+    EXPECT_EQ(GameState, 4);
+
+    setupCursor = 25;
+    hold({KeyReturn});
+    EXPECT_TRUE(matchRunning);
+    EXPECT_EQ(GameState, 6);
+    EXPECT_EQ(setupCursor, 25);
+    EXPECT_TRUE(matchStarted);
+}
+
+TEST_F(SetupMenu, ResumeNeedsAMatchToResume) {
+    mapLoaded = true;
+    settings.resumable = false;
+    setupCursor = 25;
+    hold({KeyReturn});
+    EXPECT_EQ(GameState, 4);
+}
+
+TEST_F(SetupMenu, GameSetupLineOpensTheScoreBoardOrThePausedScores) {
+    setupCursor = 15;
+    hold({KeyReturn});
+    EXPECT_EQ(GameState, 5);
+    EXPECT_EQ(setupCursor, 15);  // no hand-over to a match
+
+    GameState = 4;
+    matchStarted = false;
+    matchRunning = true;
+    hold({});
+    hold({KeyReturn});
+    EXPECT_EQ(GameState, 7);
+    EXPECT_FALSE(matchStarted);
+}
+
+TEST_F(SetupMenu, ChangingMaxWeaponsDropsEveryThrowCharge) {
+    player(3).throwCharge = 5;
+    setupCursor = 19;
+    press({KeyReturn});
+    EXPECT_EQ(player(3).throwCharge, 0);
+}
+
+}  // namespace
+}  // namespace zerk
