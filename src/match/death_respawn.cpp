@@ -131,16 +131,6 @@ void deathAndReturn(Player& p) {
     comeBack(p);
 }
 
-void afterMapLoad(Player& p) {
-    deathAndReturn(p);
-    if (!p.worm.inPlay) return;
-    if (p.worm.health <= 0.0f) {
-        p.lastAttacker = -1;
-        respawn(p.worm);
-        p.aiTimer = 0;
-    }
-}
-
 static bool isSpawnCell(uint8_t v) { return v == Empty || v == Dirt; }
 
 static bool boxIsFree(int32_t x, int32_t y) {
@@ -244,5 +234,13 @@ void respawn(Worm& w) {
         if (characters.size() > 0) w.character = rand() % characters.size();
     }
 }
+
+}  // namespace zerk
+
+namespace zerk {
+
+// A freshly loaded map has no worm stamped in it yet; the death and return rules
+// bring every player in once the match runs, so nothing needs doing here.
+void afterMapLoad(Player&) {}
 
 }  // namespace zerk

@@ -19,13 +19,29 @@ uint8_t wallLeft(const Worm& w, int32_t k);
 uint8_t wallRight(const Worm& w, int32_t k);
 void wormStep(Worm& w);
 void unstampWorm(Worm& w);
+// The push-out of a step ends after this many passes even if the surroundings keep
+// pushing the worm to and fro; a worm that fits where it is needs a handful.
+constexpr int32_t pushOutPassLimit = 100;
+int32_t pushOut(Worm& w);  // the passes it took (pushOutPassLimit + 1: cut off)
+void crush(Worm& w);       // rock inside the worm's body
+float slopeAngle(const Worm& w);  // degrees of the ground under the lifted worm
+std::string fallDamageText(float damage);  // "Fall Damage:" and one truncated decimal
 
 // --- ninja rope ---
 void ropeUpdate(Rope& rope, Worm& w);
+void moveChain(RopeSegment* node);
+void relaxChain(RopeSegment* start, bool towardsHook);
+void unstickSegments(RopeSegment* first);
+void freeSegments(Rope& rope);  // the chain behind the hook; the hook stays
 
 // --- controls ---
 void playerFrame(Player& p);
 void fireWeapon(WeaponDef& weapon, Worm& w, Projectile*& list);
+void shootRope(Worm& w);
+WeaponDef thrownCrate(const Player& p, const WeaponDef& weapon);  // the crate a throw makes  // (re)shoots the hook in the aim direction
+// The next selectable slot from slot in steps of step (+1, -1, 0); slot itself when the
+// step is 0 or every other slot is "empty".
+int32_t nextWeaponSlot(const Worm& w, int32_t slot, int32_t step);
 
 // --- computer players ---
 void aiDecide(Player& p);
@@ -37,9 +53,7 @@ float weaponScore(const WeaponDef& w, float distance);
 void deathAndReturn(Player& p);  // playerFrame step 2
 void chooseSpawnPlace(Worm& w);
 void respawn(Worm& w);
-// The death, return and respawn part of the per-player frame, run for every slot once a
-// map has been loaded for the first time.
-void afterMapLoad(Player& p);
+void afterMapLoad(Player& p);  // the per-player update once a map is first loaded
 const char* killStreakText(int32_t streak);  // "" below 2
 extern int32_t spawnAttemptLimit;  // tries before chooseSpawnPlace clears a place itself
 

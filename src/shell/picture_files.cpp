@@ -53,7 +53,7 @@ uint32_t le16(const uint8_t* p) { return uint32_t(p[0]) | uint32_t(p[1]) << 8; }
 uint32_t le32(const uint8_t* p) { return le16(p) | le16(p + 2) << 16; }
 
 bool refuse(const std::string& path, const char* why) {
-    std::fprintf(stderr, "%s: %s\n", path.c_str(), why);
+    std::fprintf(stderr, "Zerk: %s: %s.\n", path.c_str(), why);
     return false;
 }
 

@@ -24,6 +24,12 @@ extern TextRenderer textRenderer;
 // The 82 characters the game's font holds.
 extern const std::string gameCharset;
 
+// The advance of a glyph whose width sizes.txt does not give (missing or short file).
+constexpr int32_t missingGlyphWidth = 12;
+// The picture of character c, without folder and ".bmp": la for a, s1 for the first
+// punctuation byte met (punctuationSeen counts them), A for A.
+std::string glyphFileName(char c, int32_t& punctuationSeen);
+
 void loadFont(const std::string& charset);
 void drawGlyph(uint8_t c);
 void drawText(const std::string& text);

@@ -1,5 +1,10 @@
 #include "shell/textures.h"
 
+#include <GL/gl.h>
+
+#include "shell/gl_bridge.h"
+#include "shell/picture_files.h"
+
 namespace zerk {
 
 uint32_t parachuteTexture = 0, boxTexture = 0, targetTexture = 0;
@@ -10,24 +15,114 @@ BoundedArray<uint32_t> flameFrames(16);
 
 TextureImage::TextureImage(int32_t w, int32_t h, int32_t c) { allocate(w, h, c); }
 TextureImage::~TextureImage() { release(); }
+
+// Without a rendering context the name stays 0 and the first upload names the texture.
 void TextureImage::allocate(int32_t w, int32_t h, int32_t c) {
     release();
-    width = w;
-    height = h;
-    channels = c;
-    pixels = new uint8_t[size_t(w) * size_t(h) * size_t(c)]();
+    width = w > 0 ? w : 0;
+    height = h > 0 ? h : 0;
+    channels = c > 0 ? c : 0;
+    pixels = new uint8_t[size_t(width) * size_t(height) * size_t(channels)]();
+    if (textureId == 0) textureId = createTextureName();
 }
+
 void TextureImage::release() {
     delete[] pixels;
     pixels = nullptr;
 }
 
-bool loadBmpTexture(uint32_t&, const std::string&) { return false; }
-bool loadBmpTextureWithAlphaMap(uint32_t&, const std::string&, const std::string&) { return false; }
-void drawTexturedQuad(int32_t, int32_t, int32_t, int32_t, uint32_t) {}
-void bindWhiteTexture() {}
-void loadMiscTextures() {}
-void loadEffectFrames() {}
+bool readBmpTexels(const std::string& path, TextureImage& image) {
+    PictureFile picture;
+    if (!readBmpFile(gamePath(path), picture)) return false;
+    image.allocate(picture.width, picture.height, 4);
+    const uint8_t* from = picture.bgr.data();
+    uint8_t* to = image.pixels;
+    for (size_t i = 0; i < size_t(picture.width) * size_t(picture.height); ++i, from += 3, to += 4) {
+        uint8_t blue = from[0], green = from[1], red = from[2];
+        bool transparent = red == 255 && green == 0 && blue == 0;
+        to[0] = transparent ? 0 : red;
+        to[1] = transparent ? 0 : green;
+        to[2] = transparent ? 0 : blue;
+        to[3] = transparent ? 0 : 255;
+    }
+    return true;
+}
+
+bool readBmpTexelsWithAlphaMap(const std::string& colourPath, const std::string& alphaPath, TextureImage& image) {
+    PictureFile colour, alpha;
+    if (!readBmpFile(gamePath(colourPath), colour)) return false;
+    if (!readBmpFile(gamePath(alphaPath), alpha)) return false;
+    image.allocate(colour.width, colour.height, 4);
+    for (int32_t y = 0; y < colour.height; ++y)
+        for (int32_t x = 0; x < colour.width; ++x) {
+            const uint8_t* from = colour.bgr.data() + (size_t(y) * size_t(colour.width) + size_t(x)) * 3;
+            uint8_t* to = image.pixels + (size_t(y) * size_t(colour.width) + size_t(x)) * 4;
+            to[0] = from[2];
+            to[1] = from[1];
+            to[2] = from[0];
+            bool covered = x < alpha.width && y < alpha.height;
+            to[3] = covered ? alpha.bgr[(size_t(y) * size_t(alpha.width) + size_t(x)) * 3] : 0;
+        }
+    return true;
+}
+
+static bool uploadLoaded(uint32_t& texture, TextureImage& image) {
+    uploadTexture(image.textureId, image.width, image.height, 4, image.pixels);
+    texture = image.textureId;
+    return true;
+}
+
+bool loadBmpTexture(uint32_t& texture, const std::string& path) {
+    TextureImage image;
+    return readBmpTexels(path, image) && uploadLoaded(texture, image);
+}
+
+bool loadBmpTextureWithAlphaMap(uint32_t& texture, const std::string& colourPath, const std::string& alphaPath) {
+    TextureImage image;
+    return readBmpTexelsWithAlphaMap(colourPath, alphaPath, image) && uploadLoaded(texture, image);
+}
+
+void drawTexturedQuad(int32_t top, int32_t bottom, int32_t left, int32_t right, uint32_t texture) {
+    if (!renderContextReady()) return;
+    glBindTexture(GL_TEXTURE_2D, texture);
+    glBegin(GL_QUADS);
+    glTexCoord2f(0.0f, 0.0f);
+    glVertex2i(left, bottom);
+    glTexCoord2f(0.0f, 1.0f);
+    glVertex2i(left, top);
+    glTexCoord2f(1.0f, 1.0f);
+    glVertex2i(right, top);
+    glTexCoord2f(1.0f, 0.0f);
+    glVertex2i(right, bottom);
+    glEnd();
+}
+
+void bindWhiteTexture() {
+    if (renderContextReady()) glBindTexture(GL_TEXTURE_2D, whiteTexture);
+}
+
+void loadMiscTextures() {
+    loadBmpTexture(parachuteTexture, "pictures\\other\\parachute.bmp");
+    loadBmpTexture(boxTexture, "pictures\\other\\box.bmp");
+    loadBmpTexture(targetTexture, "pictures\\other\\target.bmp");
+    loadBmpTexture(healthTextureA, "pictures\\other\\health\\healtha.bmp");
+    loadBmpTexture(healthTextureB, "pictures\\other\\health\\healthb.bmp");
+    loadBmpTexture(healthTextureC, "pictures\\other\\health\\healthc.bmp");
+    loadBmpTexture(ropeTexture, "pictures\\other\\Rope.bmp");
+    loadBmpTexture(ropeTipTexture, "pictures\\other\\rope_tip2.bmp");
+    loadBmpTexture(whiteTexture, "pictures\\other\\whitePoint.bmp");
+}
+
+static void loadFrame(BoundedArray<uint32_t>& frames, int32_t entry, const char* colourFolder, const char* alphaFolder) {
+    std::string file = std::to_string(entry + 1) + ".bmp";
+    loadBmpTextureWithAlphaMap(frames.at(entry), std::string(colourFolder) + file, std::string(alphaFolder) + file);
+}
+
+void loadEffectFrames() {
+    loadFrame(flameFrames, 15, "pictures\\flame\\", "pictures\\flameshadow\\");
+    for (int32_t i = 0; i < 15; ++i) loadFrame(flameFrames, i, "pictures\\flame\\", "pictures\\flameshadow\\");
+    for (int32_t i = 0; i < 16; ++i) loadFrame(explosionFrames, i, "pictures\\exp\\", "pictures\\expshadow\\");
+}
 
 std::string gamePath(const std::string& path) {
     std::string out = path;

@@ -31,8 +31,16 @@ extern uint32_t ropeTexture, ropeTipTexture, whiteTexture;
 extern BoundedArray<uint32_t> explosionFrames;  // 16 entries
 extern BoundedArray<uint32_t> flameFrames;      // 16 entries
 
+// Both accept the BMP forms of picture_files.h. A missing or unusable picture returns false
+// and leaves texture unchanged; a file cut short inside its pixels still loads, its missing
+// bytes repeating the last one read.
 bool loadBmpTexture(uint32_t& texture, const std::string& path);
+// Alpha is the blue byte of the alpha picture's pixel at the same place; a picture needs its
+// alpha picture (missing: false), and texels beyond a smaller alpha picture are transparent.
 bool loadBmpTextureWithAlphaMap(uint32_t& texture, const std::string& colourPath, const std::string& alphaPath);
+// The RGBA texels the two loaders upload, first row = bottom row of the picture.
+bool readBmpTexels(const std::string& path, TextureImage& image);
+bool readBmpTexelsWithAlphaMap(const std::string& colourPath, const std::string& alphaPath, TextureImage& image);
 void drawTexturedQuad(int32_t top, int32_t bottom, int32_t left, int32_t right, uint32_t texture);
 void bindWhiteTexture();
 void loadMiscTextures();

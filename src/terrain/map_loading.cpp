@@ -142,7 +142,7 @@ bool loadMap(const std::string& listFileName, int32_t nextState) {
     copyCells(terrain.loadedCells, terrain.cells);
     refreshWholeLevel();
 
-    for (int32_t slot = 0; slot < 8; ++slot) deathAndReturn(players.at(slot));
+    for (int32_t slot = 0; slot < 8; ++slot) afterMapLoad(players.at(slot));
     return true;
 }
 

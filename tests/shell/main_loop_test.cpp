@@ -8,6 +8,7 @@
 #include "match/match.h"
 #include "setup/settings.h"
 #include "shell/keys.h"
+#include "shell/scratch_folder.h"
 #include "shell/text.h"
 
 namespace zerk {
@@ -167,8 +168,8 @@ TEST(ResultsStep, WaitsForEscapeUpThenLeaves) {
 
 // Runs first (death tests do), in a child process whose first step is this one.
 TEST(MainLoopDeathTest, FirstStepEmptiesTheReplayFile) {
-    std::string folder = testing::TempDir() + "zerk_replay_" + std::to_string(getpid());
-    ASSERT_EQ(system(("mkdir -p '" + folder + "'").c_str()), 0);
+    ScratchFolder scratch("replay");
+    const std::string folder = scratch.path;
     std::ofstream(folder + "/replay") << "an old replay";
     EXPECT_EXIT(
         {

@@ -1,5 +1,7 @@
 #include "shell/picture_files.h"
 
+#include "shell/scratch_folder.h"
+
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -14,7 +16,8 @@ namespace {
 using Bytes = std::vector<uint8_t>;
 
 std::string tempPath(const std::string& name) {
-    return testing::TempDir() + "zerk_pictures_" + std::to_string(getpid()) + "_" + name;
+    static ScratchFolder folder("pictures");
+    return folder.file(name);
 }
 
 void writeFile(const std::string& path, const Bytes& bytes) {

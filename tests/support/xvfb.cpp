@@ -13,6 +13,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <filesystem>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -370,8 +371,31 @@ std::string readFile(const std::string& path) {
     return s.str();
 }
 
+// Every folder the harness makes lives in one folder per test process, removed when that
+// process ends (not by the children death tests fork).
+namespace {
+struct HarnessScratch {
+    std::string path;
+    pid_t owner = getpid();
+    HarnessScratch() {
+        std::string pattern = testing::TempDir() + "zerk_harness_XXXXXX";
+        std::vector<char> buffer(pattern.begin(), pattern.end());
+        buffer.push_back('\0');
+        if (mkdtemp(buffer.data())) path = buffer.data();
+    }
+    ~HarnessScratch() {
+        std::error_code ignored;
+        if (getpid() == owner && !path.empty()) std::filesystem::remove_all(path, ignored);
+    }
+};
+const std::string& harnessScratch() {
+    static HarnessScratch scratch;
+    return scratch.path;
+}
+}  // namespace
+
 std::string makeTempFolder(const std::string& stem) {
-    std::string pattern = testing::TempDir() + "zerk_" + stem + "_XXXXXX";
+    std::string pattern = harnessScratch() + "/" + stem + "_XXXXXX";
     std::vector<char> buffer(pattern.begin(), pattern.end());
     buffer.push_back('\0');
     if (!mkdtemp(buffer.data())) return "";

@@ -128,7 +128,8 @@ int waitForExit(Program& program, int timeoutMs);
 void stopProgram(Program& program);
 std::string readFile(const std::string& path);
 
-// A fresh scratch folder under the test temp folder.
+// A fresh scratch folder under the test temp folder; it and everything the harness writes
+// (program logs, game copies) are removed when the test process ends.
 std::string makeTempFolder(const std::string& stem);
 // A scratch copy of the game folder (binary and data), so a test can change or add data
 // files and the program's own writes ("replay", "Zerk prefs") stay out of the build.

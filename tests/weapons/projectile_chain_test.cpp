@@ -198,5 +198,26 @@ TEST_F(Explosions, SoftGroundShowsNoFireballWithoutANextStage) {
     }
 }
 
+TEST_F(Explosions, CratersAndTheFireballRule) {
+    struct Case { const char* label; uint8_t ground; int16_t mode, radius; uint8_t centreAfter; int animations; };
+    const Case cases[] = {
+        {"contact into dirt: crater, no fireball", Dirt, 1, 5, Empty, 0},
+        {"contact into rock: fireball", Rock, 1, 5, Rock, 1},
+        {"timed out in dirt: fireball, then crater", Dirt, 0, 5, Empty, 1},
+        {"dirt thrower in the air", Empty, 1, -4, Dirt, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        SetUp();
+        fill(480, 480, 520, 520, c.ground);
+        Projectile p = plainShot(500, 500, 0, 0);
+        p.impactMode = c.mode;
+        p.digRadius = c.radius;
+        explodeProjectile(p, players, projectiles);
+        EXPECT_EQ(cellAt(500, 500), c.centreAfter);
+        EXPECT_EQ(explosions.size(), c.animations);
+    }
+}
+
 }  // namespace
 }  // namespace zerk

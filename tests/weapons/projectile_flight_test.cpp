@@ -231,5 +231,33 @@ TEST_F(Flight, HomingWithNoEnemyInPlayPicksAPlayerInPlayAtRandom) {
     EXPECT_GT(drawsBetween(state, randomState), 0);
 }
 
+TEST_F(Flight, AbsurdDefinitionsStillEndTheirFrames) {
+    // Factors near the float limit must neither hang the speed limits nor the sub-steps.
+    struct Case { const char* label; uint8_t ground; float vx, vy, acceleration, gravityFactor, bounce, greenRockBounce; };
+    const Case cases[] = {
+        {"huge rebound", Rock, 0.0f, -30.0f, 0.0f, 0.0f, 3.0e38f, 0.0f},
+        {"huge green-rock rebound", GreenRock, 0.0f, -30.0f, 0.0f, 0.0f, 0.0f, 3.0e38f},
+        {"huge acceleration", Water, 1.0f, 0.0f, 3.0e38f, 0.0f, 0.5f, 0.5f},
+        {"huge gravity", Rock, 0.0f, 0.0f, 0.0f, 3.0e38f, 0.5f, 0.5f},
+        {"huge speed", Water, 3.0e38f, 3.0e38f, 0.0f, 0.0f, 0.5f, 0.5f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        fill(0, 0, 1023, 499, c.ground);
+        players.at(1).worm.inPlay = 1;
+        Projectile p = plainShot(500, 520, c.vx, c.vy);
+        p.acceleration = c.acceleration;
+        p.turnRate = 10.0f;
+        p.gravityFactor = c.gravityFactor;
+        p.bounce = c.bounce;
+        p.greenRockBounce = c.greenRockBounce;
+        p.surfaceRefraction = 1.0f;
+        p.lifetime = 200;
+        for (int f = 0; f < 300; ++f) frame(p);
+        EXPECT_TRUE(isDead(p));
+        EXPECT_TRUE(std::isfinite(p.x) && std::isfinite(p.y));
+    }
+}
+
 }  // namespace
 }  // namespace zerk

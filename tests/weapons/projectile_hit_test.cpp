@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "terrain/particles.h"
 #include "weapon_fixtures.h"
 
 namespace zerk {
@@ -190,6 +191,34 @@ TEST_F(Hits, ImpactModes) {
         p.armed = 1;
         for (int f = 0; f < 4; ++f) frame(p);
         EXPECT_EQ(isDead(p), c.explodes);
+    }
+}
+
+TEST_F(Hits, BloodFollowsDamageAndTheBloodLevel) {
+    struct Case { int32_t bloodLevel; float damage; int low, high; };
+    const Case cases[] = {
+        {100, 30.0f, 90, 90},  // three drops per whole point of blood level x damage / 100
+        {200, 1.0f, 6, 6},
+        {0, 30.0f, 0, 0},
+        {100, 0.5f, 0, 1},     // weak hits bleed a drop now and then
+        {100, 1.0e9f, 30000, 30000},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.damage);
+        SetUp();
+        settings.bloodLevel = c.bloodLevel;
+        players.at(1).worm.health = 1.0e30f;
+        Projectile p = shotInto(1, c.damage);
+        p.vx = 4.0f;
+        frame(p);
+        int drops = 0;
+        for (Particle* d = particles; d; d = d->next) {
+            ++drops;
+            EXPECT_NEAR(d->x, p.x, 40.0f);
+        }
+        EXPECT_GE(drops, c.low);
+        EXPECT_LE(drops, c.high);
+        freeAllParticles();
     }
 }
 

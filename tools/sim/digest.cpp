@@ -1,0 +1,70 @@
+#include <cstring>
+
+#include "match/match.h"
+#include "sim.h"
+#include "terrain/particles.h"
+#include "terrain/terrain.h"
+#include "weapons/projectiles.h"
+
+namespace sim {
+
+namespace {
+
+// 64-bit FNV-1a: simple, and the same on every machine for the same bytes.
+struct Hash {
+    uint64_t value = 1469598103934665603ull;
+    void bytes(const void* data, size_t n) {
+        const unsigned char* p = static_cast<const unsigned char*>(data);
+        for (size_t i = 0; i < n; ++i) {
+            value ^= p[i];
+            value *= 1099511628211ull;
+        }
+    }
+    void f(float v) { bytes(&v, sizeof v); }
+    void i(int64_t v) { bytes(&v, sizeof v); }
+    void s(const std::string& v) {
+        i(int64_t(v.size()));
+        bytes(v.data(), v.size());
+    }
+};
+
+}  // namespace
+
+uint64_t matchDigest() {
+    using namespace zerk;
+    Hash h;
+    const BoundedArray2D<uint8_t>& cells = terrain.cells;
+    h.i(cells.rows);
+    h.i(cells.columns);
+    if (cells.cells) h.bytes(cells.cells, size_t(cells.rows) * size_t(cells.columns));
+
+    for (int32_t slot = 0; slot < players.size(); ++slot) {
+        const Player& p = players.at(slot);
+        const Worm& w = p.worm;
+        h.f(w.x), h.f(w.y), h.f(w.velX), h.f(w.velY), h.f(w.health), h.f(w.aimAngle), h.f(w.burn);
+        h.i(w.inPlay), h.i(w.facing), h.i(w.weaponSlot), h.i(w.character), h.i(w.stamped);
+        h.f(w.rope.hook.x), h.f(w.rope.hook.y), h.i(w.rope.ropeTicks), h.i(w.rope.segmentCount);
+        h.i(p.kills), h.i(p.deaths), h.i(p.lives), h.f(p.damageDealt), h.f(p.damageTaken);
+        for (int32_t k = 0; k < w.inventory.size(); ++k) {
+            h.s(w.inventory.at(k).name);
+            h.i(w.inventory.at(k).ammo);
+        }
+    }
+    for (const Projectile* p = projectiles; p; p = p->next) {
+        h.f(p->x), h.f(p->y), h.f(p->vx), h.f(p->vy);
+        h.i(p->age), h.i(p->owner);
+        h.s(p->name);
+    }
+    for (const Particle* p = particles; p; p = p->next) {
+        h.f(p->x), h.f(p->y), h.f(p->velX), h.f(p->velY);
+        h.i(p->age), h.i(p->flags);
+    }
+    for (const WeaponDef* c = bonusCrates; c; c = c->nextCrate) {
+        h.f(c->crateX), h.f(c->crateY), h.f(c->crateVelX), h.f(c->crateVelY);
+        h.i(c->crateLife), h.i(c->ammo);
+        h.s(c->name);
+    }
+    return h.value;
+}
+
+}  // namespace sim

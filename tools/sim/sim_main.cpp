@@ -1,0 +1,189 @@
+// zerk-sim --seed N --ticks N [--players N] [--keys FILE]
+//
+// Loads the game data from the program's own folder, starts a match as "New Game" does
+// (game type and settings from "Zerk prefs"), runs it without a window and prints what
+// happened as name=value lines. The same seed and script give the same digest.
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <unordered_set>
+#include <vector>
+
+#include "match/match.h"
+#include "setup/settings.h"
+#include "shell/keys.h"
+#include "shell/main_loop.h"
+#include "shell/textures.h"
+#include "sim.h"
+#include "terrain/terrain.h"
+#include "weapons/projectiles.h"
+
+namespace {
+
+struct Options {
+    uint32_t seed = 1;
+    int64_t ticks = 1000;
+    int32_t players = 0;  // 0: as the preferences say
+    std::string keys;
+};
+
+constexpr int64_t mostTicks = 10000000;
+
+int usage(const char* message) {
+    if (message) std::fprintf(stderr, "zerk-sim: %s\n", message);
+    std::fprintf(stderr, "usage: zerk-sim --seed N --ticks N [--players N] [--keys FILE]\n");
+    return 2;
+}
+
+bool parseNumber(const char* text, int64_t low, int64_t high, int64_t& out) {
+    char* end = nullptr;
+    errno = 0;
+    long long v = std::strtoll(text, &end, 10);
+    if (errno != 0 || end == text || *end != '\0' || v < low || v > high) return false;
+    out = v;
+    return true;
+}
+
+uint32_t clockSeed = 1;
+uint32_t seedClock() { return clockSeed; }
+
+// The data files are named relative to the program's folder.
+bool enterProgramFolder() {
+    char path[4096];
+    ssize_t n = readlink("/proc/self/exe", path, sizeof path - 1);
+    if (n <= 0) return false;
+    path[n] = '\0';
+    char* slash = std::strrchr(path, '/');
+    if (!slash) return false;
+    *slash = '\0';
+    return chdir(path[0] ? path : "/") == 0;
+}
+
+double percentile(std::vector<float> values, double q) {
+    if (values.empty()) return 0.0;
+    size_t k = size_t(q * double(values.size() - 1) + 0.5);
+    std::nth_element(values.begin(), values.begin() + long(k), values.end());
+    return values[k];
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    using namespace zerk;
+    Options o;
+    for (int i = 1; i < argc; ++i) {
+        std::string a = argv[i];
+        if (i + 1 >= argc) return usage(("missing value after " + a).c_str());
+        const char* v = argv[++i];
+        int64_t n = 0;
+        if (a == "--seed") {
+            if (!parseNumber(v, 0, UINT32_MAX, n)) return usage("--seed takes 0 to 4294967295");
+            o.seed = uint32_t(n);
+        } else if (a == "--ticks") {
+            if (!parseNumber(v, 0, mostTicks, n)) return usage("--ticks takes 0 to 10000000");
+            o.ticks = n;
+        } else if (a == "--players") {
+            if (!parseNumber(v, 2, 8, n)) return usage("--players takes 2 to 8 (players 1 and 2 always play)");
+            o.players = int32_t(n);
+        } else if (a == "--keys") {
+            o.keys = v;
+        } else {
+            return usage(("unknown option " + a).c_str());
+        }
+    }
+
+    std::vector<sim::KeyEvent> script;
+    if (!o.keys.empty()) {
+        std::string error;
+        if (!sim::readKeyScript(o.keys, script, error)) {
+            std::fprintf(stderr, "zerk-sim: %s\n", error.c_str());
+            return 2;
+        }
+    }
+    if (!enterProgramFolder()) {
+        std::fprintf(stderr, "zerk-sim: cannot find the folder of the program\n");
+        return 1;
+    }
+
+    // The start-up seeds the generator from the clock: here the clock reads the seed.
+    clockSeed = o.seed;
+    platformServices.clockMs = seedClock;
+    runStartup();
+
+    for (int32_t i = 0; i < players.size(); ++i) {
+        Player& p = players.at(i);
+        if (o.players > 0) p.worm.inPlay = i < o.players;
+        p.aiControlled = !(i < 2 && !script.empty());
+    }
+
+    // The setup menu's "New Game", handing over to the match.
+    rebuildTeamRoster();
+    newGame();
+    matchStarted = true;
+    if (GameState == 3) loadMap(gamePath("maps\\which map.txt"), 6);
+    clearAllKeys();
+
+    std::vector<float> microseconds;
+    microseconds.reserve(size_t(o.ticks));
+    std::unordered_set<const void*> liveShots, liveCrates, seen;
+    int64_t shots = 0, crates = 0, digs = 0;
+    bool digging[8] = {};
+    size_t next = 0;
+
+    for (int64_t t = 1; t <= o.ticks && GameState == 6; ++t) {
+        for (; next < script.size() && script[next].tick <= t; ++next) {
+            const sim::KeyEvent& e = script[next];
+            if (e.tick == t) setKey(players.at(e.player - 1).keys[e.control], e.down);
+        }
+
+        auto start = std::chrono::steady_clock::now();
+        matchUpdate();
+        auto end = std::chrono::steady_clock::now();
+        microseconds.push_back(std::chrono::duration<float, std::micro>(end - start).count());
+
+        seen.clear();
+        for (const Projectile* p = projectiles; p; p = p->next) {
+            seen.insert(p);
+            if (!liveShots.count(p)) ++shots;
+        }
+        liveShots.swap(seen);
+        seen.clear();
+        for (const WeaponDef* c = bonusCrates; c; c = c->nextCrate) {
+            seen.insert(c);
+            if (!liveCrates.count(c)) ++crates;
+        }
+        liveCrates.swap(seen);
+        for (int32_t i = 0; i < players.size() && i < 8; ++i) {
+            bool d = players.at(i).digLatch;
+            if (d && !digging[i]) ++digs;
+            digging[i] = d;
+        }
+    }
+
+    int64_t kills = 0, deaths = 0, inPlay = 0;
+    for (int32_t i = 0; i < players.size(); ++i) {
+        kills += players.at(i).kills;
+        deaths += players.at(i).deaths;
+        inPlay += players.at(i).worm.inPlay != 0;
+    }
+    std::printf("seed=%u\n", o.seed);
+    std::printf("ticks=%d\n", matchTick);
+    std::printf("players=%lld\n", (long long)inPlay);
+    std::printf("game_type=%d\n", settings.gameType);
+    std::printf("match_over=%d\n", GameState == 7 ? 1 : 0);
+    std::printf("digest=%016llx\n", (unsigned long long)sim::matchDigest());
+    std::printf("us_per_tick_median=%.2f\n", percentile(microseconds, 0.5));
+    std::printf("us_per_tick_p99=%.2f\n", percentile(microseconds, 0.99));
+    std::printf("kills=%lld\n", (long long)kills);
+    std::printf("deaths=%lld\n", (long long)deaths);
+    std::printf("shots=%lld\n", (long long)shots);
+    std::printf("crates=%lld\n", (long long)crates);
+    std::printf("digs=%lld\n", (long long)digs);
+    std::printf("crates_left=%d\n", bonusCount);
+    return 0;
+}
