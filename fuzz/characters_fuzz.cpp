@@ -1,7 +1,7 @@
 // "characters.txt": pairs of a worm name and a melee weapon name. Before each run the
-// pictures the list names are put in place, so that reading goes on to the end; a name
-// that could not be a file name in one folder would end the program by design (its
-// picture cannot be opened) and is not tried.
+// pictures the list names are put in place, so that reading goes on to the end. A name
+// that could not be a file name in one folder (a slash, a backslash or a zero byte in it)
+// ends the program by design, since its picture cannot be opened, and is not tried.
 #include <sstream>
 #include <string>
 
@@ -19,7 +19,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 }
 
 static bool fileNameFor(const std::string& name) {
-    return name.find('/') == std::string::npos && name.find('\\') == std::string::npos && name.size() < 200;
+    return name.find_first_of(std::string("/\\\0", 3)) == std::string::npos && name.size() < 200;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
