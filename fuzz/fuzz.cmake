@@ -22,3 +22,7 @@ if(ZERK_FUZZ)
     add_dependencies(fuzzers ${name})
   endforeach()
 endif()
+
+# Regression tests from the fuzzers' findings and the damaged-data tests join the unit tests.
+file(GLOB ZERK_REGRESSION_TEST_SOURCES CONFIGURE_DEPENDS tests/regression/*.cpp)
+target_sources(zerk_tests PRIVATE ${ZERK_REGRESSION_TEST_SOURCES})
