@@ -131,6 +131,17 @@ void deathAndReturn(Player& p) {
     comeBack(p);
 }
 
+// The death, return and respawn rules of the per-player frame, for a map loaded for the
+// first time. At start-up nobody is in play yet and no match has started, so it changes
+// nothing there; the worms come in with the first match ticks.
+void afterMapLoad(Player& p) {
+    deathAndReturn(p);
+    if (!p.worm.inPlay || p.worm.health > 0.0f) return;
+    p.lastAttacker = -1;
+    respawn(p.worm);
+    p.aiTimer = 0;
+}
+
 static bool isSpawnCell(uint8_t v) { return v == Empty || v == Dirt; }
 
 static bool boxIsFree(int32_t x, int32_t y) {
@@ -234,13 +245,5 @@ void respawn(Worm& w) {
         if (characters.size() > 0) w.character = rand() % characters.size();
     }
 }
-
-}  // namespace zerk
-
-namespace zerk {
-
-// A freshly loaded map has no worm stamped in it yet; the death and return rules
-// bring every player in once the match runs, so nothing needs doing here.
-void afterMapLoad(Player&) {}
 
 }  // namespace zerk

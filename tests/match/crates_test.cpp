@@ -163,6 +163,26 @@ TEST_F(Crates, GreenRockThrowsACrateBackHarder) {
     }
 }
 
+TEST_F(Crates, ASidewaysHitReboundsOnlyWhenTheCrateHangsFree) {
+    struct Case { uint8_t wall; bool floorUnder; float velXAfter; };
+    const Case cases[] = {
+        {GreenRock, false, -4.2f},
+        {Dirt, false, -0.5f},
+        {Dirt, true, 2.0f},  // resting on something: the crate keeps pushing
+    };
+    for (const Case& c : cases) {
+        SetUp();
+        fill(508, 0, 1, 1024, c.wall);
+        if (c.floorUnder) fill(0, 491, 1024, 1, Rock);
+        WeaponDef& crate = restingCrate(namedWeapon("bazooka"));
+        crate.crateVelX = 2.0f;
+        crateUpdate(crate, players);
+        EXPECT_FLOAT_EQ(crate.crateVelX, c.velXAfter) << int(c.wall) << c.floorUnder;
+        EXPECT_EQ(crate.crateX, 500.0f);
+        TearDown();
+    }
+}
+
 TEST_F(Crates, AParachuteSlowsTheFallUntilTheGroundIsNear) {
     settings.gravity = 75;
     WeaponDef& crate = restingCrate(namedWeapon("bazooka"));

@@ -396,9 +396,9 @@ static WeaponSpec pineapple() {
     grenade.minSpeed = grenade.maxSpeed = 2.5f;
     grenade.gravityFactor = -0.15f;
     grenade.impulse = 0.01f;
-    grenade.airFriction = 0.995f, grenade.liquidFriction = 0.8f;
+    grenade.airFriction = 0.97f, grenade.liquidFriction = 0.8f;  // a thrown grenade soon rolls to a stop
     grenade.greenRockBounce = 0.7f, grenade.bounce = 0.55f;  // below 0.9: it settles and rolls
-    grenade.lifetime = 190;
+    grenade.lifetime = 150;
     grenade.damage = 4;
     grenade.impactMode = 0;  // the fuse decides, not the ground
     grenade.explosionSizeMax = 34, grenade.explosionSizeMin = 28;

@@ -9,6 +9,8 @@ namespace forge {
 
 namespace {
 
+using namespace arms;
+
 const Colour steel{160, 166, 176}, darkSteel{70, 74, 84}, brass{214, 172, 80}, white{240, 240, 244};
 const Colour orange{240, 136, 40}, yellow{246, 214, 80}, hot{255, 250, 200}, black{42, 42, 48};
 const Colour mud{112, 76, 42}, darkMud{82, 54, 30}, rose{214, 70, 96};
@@ -299,7 +301,7 @@ Image projectilePicture(const std::string& name, int stage) {
         {"cloudburst2", cloudburst2},
         {"jet_pack1", jetPack1},
     };
-    Canvas canvas(32);
+    arms::Canvas canvas(32);
     auto it = painters.find(name + std::to_string(stage));
     if (it != painters.end())
         it->second(canvas);

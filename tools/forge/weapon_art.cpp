@@ -4,6 +4,7 @@
 #include <cmath>
 
 namespace forge {
+namespace arms {
 
 static uint8_t clampByte(float v) { return uint8_t(std::min(255.0f, std::max(0.0f, v + 0.5f))); }
 
@@ -133,4 +134,5 @@ std::vector<Point> starPoints(float cx, float cy, float outer, float inner, int 
     return points;
 }
 
+}  // namespace arms
 }  // namespace forge

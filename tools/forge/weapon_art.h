@@ -8,6 +8,9 @@
 
 namespace forge {
 
+// Kept apart from the forge's other drawing kit, whose names it shares.
+namespace arms {
+
 struct Point {
     float x, y;
 };
@@ -43,6 +46,8 @@ std::vector<Point> starPoints(float cx, float cy, float outer, float inner, int 
 
 Colour mix(Colour a, Colour b, float t);
 Colour scaled(Colour c, float f);
+
+}  // namespace arms
 
 // The pictures themselves.
 Image weaponPicture(const std::string& name);                     // 64 x 64, held at the pivot

@@ -1,7 +1,9 @@
-// The pictures of the weapons as they are held: 64 x 64, pointing left (the muzzle on the
-// left), upright. The hand holds the picture at (45, 52): 19 pixels from the right edge and
-// 11 from the bottom, so the worm's body covers x 26 to 44, y 34 to 52, and its shots
-// leave along the row y = 46.
+// The pictures of the weapons as they are held, 64 x 64. The game shows a weapon picture
+// turned half a turn from the file when the worm faces left (and upside down when it faces
+// right): the hand holds the file's point 19 pixels from its left edge and 11 from its top.
+// So the painters below draw the weapon as a worm facing left holds it, muzzle on the
+// left, upright, held at (45, 52): the worm's body covers x 26 to 44, y 34 to 52 and its
+// shots leave along the row y = 46. The finished picture is turned half a turn on writing.
 #include <map>
 
 #include "weapon_art.h"
@@ -9,6 +11,8 @@
 namespace forge {
 
 namespace {
+
+using namespace arms;
 
 const Colour steel{150, 156, 166}, darkSteel{70, 74, 84}, gunmetal{98, 104, 116}, black{42, 42, 48};
 const Colour wood{146, 94, 52}, darkWood{104, 64, 36}, brass{206, 164, 72}, olive{104, 118, 62};
@@ -343,11 +347,14 @@ Image weaponPicture(const std::string& name) {
         {"burrow", burrow},       {"limpet", limpet},       {"landslide", landslide}, {"popcorn", popcorn},
         {"nova", nova},           {"cloudburst", cloudburst}, {"jet_pack", jetPack},
     };
-    Canvas canvas(64);
+    arms::Canvas canvas(64);
     auto it = painters.find(name);
     if (it != painters.end()) it->second(canvas);
     canvas.outline();
-    return canvas.image;
+    Image turned(64, 64);
+    for (int y = 0; y < 64; ++y)
+        for (int x = 0; x < 64; ++x) turned.at(x, y) = canvas.image.at(63 - x, 63 - y);
+    return turned;
 }
 
 }  // namespace forge

@@ -118,7 +118,7 @@ int main(int argc, char** argv) {
     for (int32_t i = 0; i < players.size(); ++i) {
         Player& p = players.at(i);
         if (o.players > 0) p.worm.inPlay = i < o.players;
-        p.aiControlled = !(i < 2 && !script.empty());
+        p.aiControlled = !(i < 2 && !o.keys.empty());
     }
 
     // The setup menu's "New Game", handing over to the match.
@@ -127,6 +127,8 @@ int main(int argc, char** argv) {
     matchStarted = true;
     if (GameState == 3) loadMap(gamePath("maps\\which map.txt"), 6);
     clearAllKeys();
+    int64_t takingPart = 0;
+    for (int32_t i = 0; i < players.size(); ++i) takingPart += i < 2 || players.at(i).worm.inPlay;
 
     std::vector<float> microseconds;
     microseconds.reserve(size_t(o.ticks));
@@ -165,15 +167,14 @@ int main(int argc, char** argv) {
         }
     }
 
-    int64_t kills = 0, deaths = 0, inPlay = 0;
+    int64_t kills = 0, deaths = 0;
     for (int32_t i = 0; i < players.size(); ++i) {
         kills += players.at(i).kills;
         deaths += players.at(i).deaths;
-        inPlay += players.at(i).worm.inPlay != 0;
     }
     std::printf("seed=%u\n", o.seed);
     std::printf("ticks=%d\n", matchTick);
-    std::printf("players=%lld\n", (long long)inPlay);
+    std::printf("players=%lld\n", (long long)takingPart);
     std::printf("game_type=%d\n", settings.gameType);
     std::printf("match_over=%d\n", GameState == 7 ? 1 : 0);
     std::printf("digest=%016llx\n", (unsigned long long)sim::matchDigest());

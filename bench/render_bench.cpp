@@ -1,0 +1,148 @@
+// One full match frame drawn by Mesa's software renderer at 1024 x 768: both views, eight
+// worms, 2 000 particles, 100 projectiles and a sky full of explosions. Needs a display
+// (run it under xvfb-run); without one it reports an error instead of a figure.
+#include <GL/gl.h>
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <vector>
+
+#include "match/match.h"
+#include "platform/platform.h"
+#include "setup/settings.h"
+#include "shell/main_loop.h"
+#include "shell/random.h"
+#include "terrain/particles.h"
+#include "terrain/terrain.h"
+#include "view/view.h"
+#include "weapons/projectiles.h"
+#include "weapons/weapon_defs.h"
+
+namespace zerk {
+namespace {
+
+bool openWindowOnce() {
+    static int state = 0;  // 0 not tried, 1 ready, 2 failed
+    if (state == 0) {
+        state = 2;
+        if (!std::getenv("DISPLAY") || chdir(ZERK_GAME_DIR) != 0) return false;
+        if (!startPlatform() || !openGameWindow("Zerk!", 1024, 768, 16, false)) return false;
+        GameState = 2;
+        drawWholeFrame();
+        runStartup();
+        state = 1;
+    }
+    return state == 1;
+}
+
+void buildFight() {
+    seedRandom(7);
+    for (int32_t i = 0; i < 8; ++i) {
+        Player& p = player(i);
+        Worm& w = p.worm;
+        w.inPlay = 1;
+        w.health = 30.0f + 9.0f * float(i);
+        p.team = i % 4;
+        w.x = 380.0f + 40.0f * float(i);
+        w.y = 420.0f + 15.0f * float(i % 3);
+        w.facing = i % 2 ? 1 : -1;
+        w.aimAngle = 20.0f * float(i);
+        w.weaponSlot = i % 3;
+        w.burn = i == 5 ? 400.0f : 0.0f;
+        w.invincibleFrames = i == 6 ? 500 : 0;
+        p.idleFrames = i == 7 ? 400 : 0;
+        p.kills = i;
+    }
+    // Two ropes of a dozen segments each.
+    static RopeSegment segments[2][12];
+    for (int32_t r = 0; r < 2; ++r) {
+        Worm& w = player(r).worm;
+        w.rope.ropeTicks = 50;
+        w.rope.hook.x = w.x + 120;
+        w.rope.hook.y = w.y + 200;
+        RopeSegment* previous = &w.rope.hook;
+        for (int32_t k = 0; k < 12; ++k) {
+            segments[r][k].x = w.rope.hook.x - 10.0f * float(k + 1);
+            segments[r][k].y = w.rope.hook.y - 16.0f * float(k + 1);
+            segments[r][k].next = nullptr;
+            previous->next = &segments[r][k];
+            previous = &segments[r][k];
+        }
+    }
+
+    freeAllParticles();
+    for (int32_t i = 0; i < 2000; ++i) {
+        Particle* p = new Particle();
+        p->x = 300.0f + float(rand() % 420);
+        p->y = 350.0f + float(rand() % 300);
+        p->size = 1.0f + float(rand() % 4);
+        p->life = int16_t(100 + rand() % 250);
+        p->age = int16_t(rand() % 40);
+        p->angle = float(rand() % 360);
+        p->red = uint8_t(rand() % 256);
+        p->green = uint8_t(rand() % 128);
+        p->blue = 40;
+        p->flags = uint8_t(Alive | Airborne | (i % 3 == 0 ? Chunk : 0));
+        p->next = particles;
+        particles = p;
+    }
+
+    freeAllProjectiles();
+    const WeaponDef* source = weaponList.size() > 3 ? weaponList.at(3) : nullptr;
+    for (int32_t i = 0; i < 100; ++i) {
+        Projectile* p = new Projectile();
+        if (source) *p = source->projectile;
+        p->x = 320.0f + float(rand() % 380);
+        p->y = 360.0f + float(rand() % 280);
+        p->vx = float(rand() % 11 - 5);
+        p->vy = float(rand() % 11 - 5);
+        p->age = 0;
+        p->lifetime = 1000;
+        p->opacity = 1;
+        p->next = projectiles;
+        projectiles = p;
+    }
+
+    explosions.resize(0);
+    for (int32_t i = 0; i < 24; ++i) explosions.append({400.0f + 12.0f * float(i), 450.0f + 5.0f * float(i % 7), 40.0f + float(i), 1 + i % 16});
+}
+
+void BM_DrawFullMatchFrame(benchmark::State& state) {
+    if (!openWindowOnce()) {
+        state.SkipWithError("no display: run under xvfb-run");
+        return;
+    }
+    static bool built = false;
+    if (!built) buildFight();
+    built = true;
+    GameState = 6;
+    matchStarted = true;
+    for (auto _ : state) {
+        // Keep the explosions alive and the shake going frame after frame.
+        for (int32_t i = 0; i < explosions.size(); ++i) explosions.at(i).frame = 1 + i % 16;
+        player(0).worm.shake = 8;
+        player(1).worm.shake = 8;
+        glClear(GL_COLOR_BUFFER_BIT);
+        drawGameView();
+        glFinish();
+        frameCounter += 1;
+    }
+}
+double percentile99(const std::vector<double>& v) {
+    std::vector<double> s = v;
+    std::sort(s.begin(), s.end());
+    return s.empty() ? 0.0 : s[size_t(0.99 * double(s.size() - 1))];
+}
+
+// One frame per repetition, so the median and the 99th percentile are those of frames.
+BENCHMARK(BM_DrawFullMatchFrame)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1)
+    ->Repetitions(400)
+    ->ReportAggregatesOnly(true)
+    ->ComputeStatistics("p99", percentile99);
+
+}  // namespace
+}  // namespace zerk

@@ -1,0 +1,34 @@
+#!/usr/bin/env bash
+# Builds the unit tests and the headless match runner with AddressSanitizer and
+# UndefinedBehaviorSanitizer (clang) in build-asan, runs every unit test and a headless
+# match of 8 computer players for 200 000 ticks. Any report or leak fails the run.
+#   tools/ci/sanitize.sh [TICKS]
+set -euo pipefail
+cd "$(dirname "$0")/../.."
+ticks=${1:-200000}
+jobs=${ZERK_JOBS:-$(nproc 2>/dev/null || echo 2)}
+[ "$jobs" -le 8 ] || jobs=8
+out=build-asan
+
+export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:strict_string_checks=1:detect_stack_use_after_return=1
+export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+export LSAN_OPTIONS=report_objects=1
+
+start=$(date +%s)
+CC=clang CXX=clang++ cmake -S . -B "$out" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZERK_SANITIZE=ON > /dev/null
+targets=(zerk_tests game_data)
+[ -d tools/sim ] && targets+=(zerk-sim)
+cmake --build "$out" -j "$jobs" --target "${targets[@]}"
+built=$(date +%s)
+
+# One process runs every test; the tests that need their own process start it themselves.
+(cd "$out" && ./zerk_tests --gtest_brief=1)
+tested=$(date +%s)
+
+if [ -x "$out/game/zerk-sim" ]; then
+  "$out/game/zerk-sim" --seed 8 --ticks "$ticks" --players 8 | tee "$out/sanitized-match.txt"
+  grep -q "^ticks=" "$out/sanitized-match.txt"
+fi
+played=$(date +%s)
+
+echo "sanitize: build $((built - start)) s, tests $((tested - built)) s, match $((played - tested)) s"
