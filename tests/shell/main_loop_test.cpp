@@ -64,9 +64,11 @@ struct FakeWindow {
 class FrameLoop : public testing::Test {
 protected:
     PlatformServices saved;
+    GameSettings savedSettings;
     int32_t savedState = 0;
     void SetUp() override {
         saved = platformServices;
+        savedSettings = settings;
         savedState = GameState;
         platformServices.clockMs = FakeWindow::now;
         platformServices.sleepMs = FakeWindow::sleep;
@@ -85,6 +87,7 @@ protected:
     }
     void TearDown() override {
         platformServices = saved;
+        settings = savedSettings;
         GameState = previousGameState = savedState;
         clearAllKeys();
     }
