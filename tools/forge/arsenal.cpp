@@ -70,6 +70,7 @@ static WeaponSpec pistol() {
     w.clipSize = 12, w.rateMin = 0.12f, w.rateMax = 0.16f, w.reloadTime = 100;
     w.casingCount = 1, w.casingSpeed = -1.1f, w.casingSpeedSpread = 0.3f, w.casingAngleSpread = 30;
     StageSpec s = bullet(10.5f, 7, 140);
+    s.aiBias = 6;  // keeps the computer players' rating of the pistol below a homing weapon's
     s.impulse = 0.01f;
     s.spreadDeviation = 1.2f;
     s.digRadius = 3;
@@ -110,20 +111,20 @@ static WeaponSpec hailstorm() {
 
 static WeaponSpec boomstick() {
     WeaponSpec w = named("boomstick", 7);
-    w.minAmmo = 18, w.maxAmmo = 30, w.ammoCap = 48, w.clipSize = 6;
-    w.rateMin = 0.08f, w.rateMax = 0.1f, w.reloadTime = 150;
+    w.minAmmo = 24, w.maxAmmo = 32, w.ammoCap = 48, w.clipSize = 8;
+    w.rateMin = 0.08f, w.rateMax = 0.1f, w.reloadTime = 90;
     w.casingCount = 1, w.casingSpeed = -1.2f, w.casingSpeedSpread = 0.4f, w.casingAngleSpread = 30;
     StageSpec s = bullet(11.5f, 4.2f, 60);
-    s.aiBias = 14;
+    s.aiBias = 20;  // the pellets fly almost straight; a long march reads the same line
     s.minSpeed = 10, s.maxSpeed = 13;
     s.gravityFactor = -0.03f;
     s.impulse = 0.007f;
     s.airFriction = 0.985f, s.liquidFriction = 0.3f;
-    s.spreadDeviation = 5;
+    s.spreadDeviation = 4;
     s.count = 10;
     s.explosionSizeMax = 6, s.explosionSizeMin = 3;
     w.stages = {s};
-    w.summary = "pump gun: ten pellets a shot, a hard kick, six shells to a tube";
+    w.summary = "pump gun: ten pellets a shot, a hard kick, eight shells to a tube";
     return w;
 }
 
@@ -216,8 +217,8 @@ static WeaponSpec harpoon() {
 
 static WeaponSpec starblade() {
     WeaponSpec w = named("starblade", 6);
-    w.minAmmo = 24, w.maxAmmo = 36, w.ammoCap = 60, w.clipSize = 3;
-    w.rateMin = 0.14f, w.rateMax = 0.18f, w.reloadTime = 60;
+    w.minAmmo = 24, w.maxAmmo = 36, w.ammoCap = 60, w.clipSize = 4;
+    w.rateMin = 0.14f, w.rateMax = 0.18f, w.reloadTime = 50;
     StageSpec s;
     s.aiBias = 9;
     s.minSpeed = 8.5f, s.maxSpeed = 9.5f;
@@ -225,9 +226,9 @@ static WeaponSpec starblade() {
     s.impulse = 0.01f;
     s.airFriction = 0.995f, s.liquidFriction = 0.6f;
     s.greenRockBounce = 0.75f;  // glances off green rock
-    s.spreadDeviation = 5;
+    s.spreadDeviation = 3.5f;
     s.lifetime = 160;
-    s.damage = 8;
+    s.damage = 9;
     s.count = 2;
     s.digRadius = 2;
     s.explosionSizeMax = 8, s.explosionSizeMin = 5;
@@ -239,10 +240,10 @@ static WeaponSpec starblade() {
 
 static WeaponSpec wraith() {
     WeaponSpec w = named("wraith", 4);
-    w.minAmmo = 8, w.maxAmmo = 12, w.ammoCap = 20, w.clipSize = 2;
-    w.rateMin = w.rateMax = 0.1f, w.reloadTime = 140;
+    w.minAmmo = 9, w.maxAmmo = 12, w.ammoCap = 21, w.clipSize = 3;
+    w.rateMin = w.rateMax = 0.1f, w.reloadTime = 90;
     StageSpec s;
-    s.aiBias = 4;
+    s.aiBias = 8;  // it flies straight: any march speed traces the same line
     s.minSpeed = 3.5f, s.maxSpeed = 4;
     s.gravityFactor = 0;
     s.impulse = 0.02f;
@@ -288,6 +289,7 @@ static WeaponSpec ember() {
     s.gravityFactor = -0.03f;
     s.impulse = 0.005f;
     s.liquidFriction = 0;  // quenched in water
+    s.spreadDeviation = 1;
     s.burn = 30;
     w.stages = {s};
     w.summary = "incendiary dart gun with a laser sight: small hits that leave worms burning";
