@@ -66,7 +66,12 @@ protected:
     PlatformServices saved;
     GameSettings savedSettings;
     int32_t savedState = 0;
+    ScratchFolder scratch{"frames"};  // where the first step leaves its "replay" file
+    std::string previousFolder;
     void SetUp() override {
+        char here[4096];
+        previousFolder = getcwd(here, sizeof here) ? here : ".";
+        ASSERT_EQ(chdir(scratch.path.c_str()), 0);
         saved = platformServices;
         savedSettings = settings;
         savedState = GameState;
@@ -86,6 +91,7 @@ protected:
         clearAllKeys();
     }
     void TearDown() override {
+        ASSERT_EQ(chdir(previousFolder.c_str()), 0);
         platformServices = saved;
         settings = savedSettings;
         GameState = previousGameState = savedState;
