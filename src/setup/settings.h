@@ -56,7 +56,15 @@ std::string aimSpeedText(int32_t v);
 const char* gameTypeName(int32_t type);
 
 // The preferences file.
-extern std::string preferencesPath;  // "Zerk prefs" in the working folder
+extern std::string preferencesPath;  // "Zerk prefs" in the working folder until chosen
+extern std::string replayPath;       // the empty "replay" file, beside the preferences
+
+// $XDG_CONFIG_HOME/zerk, else ~/.config/zerk; empty when neither can be named.
+std::string userConfigFolder();
+// Points preferencesPath and replayPath into the user's config folder, made if need be,
+// and on first run copies the "Zerk prefs" of the program's folder there. When that folder
+// cannot be written, both stay in the program's folder and the answer is false.
+bool choosePreferencesFolder(const std::string& programFolder);
 void readPreferences();
 void writePreferences();
 

@@ -36,7 +36,7 @@ static void clearScreen() {
 void stepFrame() {
     if (!replayOpened) {
         replayOpened = true;
-        replayFile.open("replay", std::ios::binary | std::ios::trunc);
+        replayFile.open(replayPath, std::ios::binary | std::ios::trunc);
     }
     if (GameState != previousGameState) clearScreen();
     switch (GameState) {

@@ -332,14 +332,17 @@ Screenshot VirtualDisplay::waitForPixels(int x, int y, int w, int h, bool (*test
     return shot;
 }
 
-Program startProgram(const std::string& program, const std::string& folder, const std::vector<std::string>& arguments) {
+Program startProgram(const std::string& program, const std::string& folder, const std::vector<std::string>& arguments,
+                     const std::string& configHome) {
     Program p;
     std::string logs = makeTempFolder("program");
+    p.configHome = configHome.empty() ? makeTempFolder("config") : configHome;
     p.stdoutPath = logs + "/stdout";
     p.stderrPath = logs + "/stderr";
     pid_t child = fork();
     if (child == 0) {
         prctl(PR_SET_PDEATHSIG, SIGKILL);
+        setenv("XDG_CONFIG_HOME", p.configHome.c_str(), 1);
         if (chdir(folder.c_str()) != 0) _exit(126);
         int out = open(p.stdoutPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
         int err = open(p.stderrPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
