@@ -77,12 +77,11 @@ void stopPlatform() {
     SDL_Quit();
 }
 
-// Whether the display can show the game full screen at all; the window then takes the
-// nearest mode the display offers.
-static bool fullscreenModeAvailable(int32_t width, int32_t height) {
-    SDL_DisplayMode wanted{SDL_PIXELFORMAT_RGB565, width, height, 0, nullptr};
-    SDL_DisplayMode closest;
-    return SDL_GetClosestDisplayMode(0, &wanted, &closest) != nullptr;
+// Full screen takes the desktop as it is, at its own resolution, and the picture is
+// scaled into it; only a display that reports no mode at all cannot have it.
+static bool fullscreenModeAvailable() {
+    SDL_DisplayMode desktop;
+    return SDL_GetDesktopDisplayMode(0, &desktop) == 0;
 }
 
 // The question asked when full screen cannot be had; false when the user chose to quit.
@@ -104,7 +103,7 @@ static bool failOpening(const char* message) {
 
 bool openGameWindow(const char* title, int32_t width, int32_t height, int32_t bits, bool full) {
     settings.fullscreen = full;
-    if (settings.fullscreen && !fullscreenModeAvailable(width, height) && !offerWindowedMode()) return false;
+    if (settings.fullscreen && !fullscreenModeAvailable() && !offerWindowedMode()) return false;
 
     if (!glLibraryLoaded) {
         if (SDL_GL_LoadLibrary(nullptr) != 0) return failOpening("Can't Create A GL Device Context.");
@@ -122,7 +121,7 @@ bool openGameWindow(const char* title, int32_t width, int32_t height, int32_t bi
                      SDL_GL_SetAttribute(SDL_GL_ACCUM_RED_SIZE, 0) == 0;
     if (!formatSet) return failOpening("Can't Find A Suitable PixelFormat.");
 
-    Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | (settings.fullscreen ? SDL_WINDOW_FULLSCREEN : 0);
+    Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | (settings.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
     window = SDL_CreateWindow(title, 0, 0, width, height, flags);
     if (!window) return failOpening("Window Creation Error.");
 
@@ -166,7 +165,7 @@ void closeGameWindow() {
 bool setFullscreen(bool full) {
     settings.fullscreen = full;
     if (!window) return false;
-    if (full && (!fullscreenModeAvailable(1024, 768) || SDL_SetWindowFullscreen(window, SDL_WINDOW_FULLSCREEN) != 0)) {
+    if (full && (!fullscreenModeAvailable() || SDL_SetWindowFullscreen(window, SDL_WINDOW_FULLSCREEN_DESKTOP) != 0)) {
         if (!offerWindowedMode()) return false;
         full = false;
     }

@@ -104,8 +104,19 @@ bool Screenshot::writePpm(const std::string& path) const {
 }
 
 ScreenPoint toScreen(const WindowGeometry& window, float gameX, float gameY) {
-    float sx = float(window.width) / 1024.0f, sy = float(window.height) / 768.0f;
-    return {window.x + int(gameX * sx), window.y + int((768.0f - gameY) * sy)};
+    // The picture keeps its shape: centred, with black bars on the window's longer side.
+    int x = window.x, y = window.y, w = window.width, h = window.height;
+    if (int64_t(w) * 3 > int64_t(h) * 4) {
+        int fitted = int(int64_t(h) * 4 / 3);
+        x += (w - fitted) / 2;
+        w = fitted;
+    } else {
+        int fitted = int(int64_t(w) * 3 / 4);
+        y += h - fitted - (h - fitted) / 2;  // the bottom bar is the one measured from below
+        h = fitted;
+    }
+    float sx = float(w) / 1024.0f, sy = float(h) / 768.0f;
+    return {x + int(gameX * sx), y + int((768.0f - gameY) * sy)};
 }
 
 int countInGameRect(const Screenshot& shot, const WindowGeometry& window, float left, float bottom, float right,

@@ -57,7 +57,7 @@ struct WindowGeometry {
 };
 
 // From the game's 1024 x 768 units (y upwards) to screen pixels of a window showing them,
-// whatever the window's size.
+// whatever the window's size (the picture is centred in it with its 4:3 shape kept).
 struct ScreenPoint {
     int x = 0, y = 0;
 };
