@@ -60,6 +60,7 @@ bool startPlatform() {
         return false;
     }
     SDL_StopTextInput();  // keys only; no text composition windows
+    startGamepads("gamecontrollerdb.txt");
     installPlatformServices();
     return true;
 }
@@ -74,6 +75,7 @@ void installPlatformServices() {
 
 void stopPlatform() {
     platformServices = PlatformServices{};
+    stopGamepads();
     SDL_Quit();
 }
 
@@ -214,7 +216,10 @@ Pumped pumpMessage() {
             SDL_PushEvent(&quit);
             break;
         }
-        case SDL_WINDOWEVENT_FOCUS_LOST: releaseAllCodes(); break;
+        case SDL_WINDOWEVENT_FOCUS_LOST:
+            releaseAllCodes();
+            forgetGamepadInputs();
+            break;
         case SDL_WINDOWEVENT_SIZE_CHANGED: {
             int w = e.window.data1, h = e.window.data2;
             if (window) SDL_GL_GetDrawableSize(window, &w, &h);
@@ -224,7 +229,7 @@ Pumped pumpMessage() {
         default: break;
         }
         break;
-    default: break;
+    default: gamepadEvent(e); break;
     }
     return Pumped::Handled;
 }
