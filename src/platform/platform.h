@@ -34,6 +34,16 @@ enum class Pumped { Nothing, Handled, Quit };
 Pumped pumpMessage();
 extern int32_t quitCode;
 
+// Codes go down and up through these, never through setKey: a code pressed and released
+// within one round of events (the events pumped before one frame) stays down until the
+// next round ends, so the frame between sees it. An auto-repeat is no new press.
+void pressCode(uint8_t code);
+void releaseCode(uint8_t code);
+// pumpMessage calls it when the queue is empty: the round ends.
+void endEventRound();
+// Focus loss: every code up at once, no release left waiting.
+void releaseAllCodes();
+
 // The Windows virtual-key code of a key, from the key's layout meaning (keycode) and, for
 // keys whose layout gives no Latin character, its position (scancode); -1 for keys the
 // game does not see.

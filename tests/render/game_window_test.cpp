@@ -135,6 +135,38 @@ TEST(GameWindow, RealKeysReachKeyStateAndFocusLossReleasesThem) {
     stopPlatform();
 }
 
+// A key sent as one tap (down and up at once) reaches the frame that follows the events,
+// whether the two arrive in one round or in two.
+TEST(GameWindow, ARealTapIsSeenByAFrame) {
+    zerk_test::VirtualDisplay display;
+    ASSERT_TRUE(display.ok()) << display.error;
+    ASSERT_TRUE(startPlatform());
+    ASSERT_TRUE(openGameWindow("Zerk!", 1024, 768, 16, false));
+    unsigned long window = display.waitForWindow("Zerk!", 5000);
+    ASSERT_NE(window, 0u);
+    clearAllKeys();
+
+    for (const char* key : {"space", "Down", "Return"}) {
+        ASSERT_TRUE(display.pressKey(window, key));
+        bool seen = false;
+        for (int i = 0; i < 250 && !seen; ++i) {
+            while (pumpMessage() == Pumped::Handled) {
+            }
+            for (int c = 0; c < 256; ++c) seen = seen || isKeyDown(uint8_t(c));
+            if (!seen) usleep(20000);
+        }
+        EXPECT_TRUE(seen) << key;
+        EXPECT_TRUE(pumpUntil([] {
+            for (int c = 0; c < 256; ++c)
+                if (isKeyDown(uint8_t(c))) return false;
+            return true;
+        })) << key;
+    }
+
+    closeGameWindow();
+    stopPlatform();
+}
+
 // Craters upload blocks of any width: rows of three-byte texels must not be taken as
 // padded to four bytes.
 TEST(GameWindow, TexelBlocksOfAnyWidthLandWhereTheyBelong) {
