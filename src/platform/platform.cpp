@@ -126,6 +126,7 @@ bool openGameWindow(const char* title, int32_t width, int32_t height, int32_t bi
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | (settings.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
     window = SDL_CreateWindow(title, 0, 0, width, height, flags);
     if (!window) return failOpening("Window Creation Error.");
+    SDL_SetWindowMinimumSize(window, 320, 240);  // the HUD's text stays legible
 
     int doubleBuffered = 0, depth = 0;
     renderContext = SDL_GL_CreateContext(window);
