@@ -60,12 +60,16 @@ bool startPlatform() {
         return false;
     }
     SDL_StopTextInput();  // keys only; no text composition windows
+    installPlatformServices();
+    return true;
+}
+
+void installPlatformServices() {
     platformServices.pumpOneMessage = platformPump;
     platformServices.clockMs = platformClock;
     platformServices.sleepMs = platformSleep;
     platformServices.swapBuffers = platformSwap;
     platformServices.setFullscreen = setFullscreen;
-    return true;
 }
 
 void stopPlatform() {
@@ -184,12 +188,20 @@ static void keyEvent(const SDL_KeyboardEvent& key, bool down) {
     // With Alt held a key is a system key and the game does not see it go down; its release
     // still clears the bit, so no key stays held.
     if (down && (key.keysym.mod & KMOD_ALT)) return;
-    setKey(uint8_t(vk), down);
+    if (!down)
+        releaseCode(uint8_t(vk));
+    else if (key.repeat)
+        setKey(uint8_t(vk), true);  // held all along: no new press to keep
+    else
+        pressCode(uint8_t(vk));
 }
 
 Pumped pumpMessage() {
     SDL_Event e;
-    if (!SDL_PollEvent(&e)) return Pumped::Nothing;
+    if (!SDL_PollEvent(&e)) {
+        endEventRound();
+        return Pumped::Nothing;
+    }
     switch (e.type) {
     case SDL_QUIT: return Pumped::Quit;
     case SDL_KEYDOWN: keyEvent(e.key, true); break;
@@ -203,7 +215,7 @@ Pumped pumpMessage() {
             SDL_PushEvent(&quit);
             break;
         }
-        case SDL_WINDOWEVENT_FOCUS_LOST: clearAllKeys(); break;
+        case SDL_WINDOWEVENT_FOCUS_LOST: releaseAllCodes(); break;
         case SDL_WINDOWEVENT_SIZE_CHANGED: {
             int w = e.window.data1, h = e.window.data2;
             if (window) SDL_GL_GetDrawableSize(window, &w, &h);

@@ -12,6 +12,8 @@ enum class MessageIcon { Question, Exclamation, Stop, Information };
 // when there is no display to open a window on.
 bool startPlatform();
 void stopPlatform();
+// The services alone (startPlatform installs them), for tests that feed events themselves.
+void installPlatformServices();
 
 void showMessage(const char* text, const char* caption, MessageIcon icon);
 // Yes or No; Return answers Yes, Escape answers No. Anything else (no box could be shown)
@@ -31,6 +33,16 @@ bool setFullscreen(bool full);
 enum class Pumped { Nothing, Handled, Quit };
 Pumped pumpMessage();
 extern int32_t quitCode;
+
+// Codes go down and up through these, never through setKey: a code pressed and released
+// within one round of events (the events pumped before one frame) stays down until the
+// next round ends, so the frame between sees it. An auto-repeat is no new press.
+void pressCode(uint8_t code);
+void releaseCode(uint8_t code);
+// pumpMessage calls it when the queue is empty: the round ends.
+void endEventRound();
+// Focus loss: every code up at once, no release left waiting.
+void releaseAllCodes();
 
 // The Windows virtual-key code of a key, from the key's layout meaning (keycode) and, for
 // keys whose layout gives no Latin character, its position (scancode); -1 for keys the

@@ -100,6 +100,8 @@ void initRenderState() {
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
     glHint(GL_PERSPECTIVE_CORRECTION_HINT, GL_NICEST);
+    // Texel blocks arrive packed, three bytes a texel, whatever their width.
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     resizeView(1024, 768);
 }
 

@@ -143,7 +143,24 @@ ProjectileDef loadProjectileDef(const std::string& name, int32_t stage) {
     return p;
 }
 
+// A second load replaces the list but keeps the old definitions: live projectiles, crates
+// and inventories may still share their stage chains. Everything is freed at exit, while
+// the tables still stand, so that no definition outlives them unreachable.
+static BoundedArray<WeaponDef*> replacedWeapons;
+
+static void freeWeaponsAtExit() {
+    freeWeapons();
+    for (int32_t i = 0; i < replacedWeapons.size(); ++i) {
+        freeProjectileChain(replacedWeapons.at(i)->projectile.subProjectile);
+        delete replacedWeapons.at(i);
+    }
+    replacedWeapons.resize(0);
+}
+
 void loadWeapons() {
+    static const bool freedAtExit = std::atexit(freeWeaponsAtExit) == 0;
+    (void)freedAtExit;
+    for (int32_t i = 0; i < weaponList.size(); ++i) replacedWeapons.append(weaponList.at(i));
     weaponList.resize(0);
     weaponWeights.resize(0);
     weaponWeightTotal = 0;

@@ -69,10 +69,11 @@ TEST(Startup, AnswerNoShowLoadingThenCloseCleanly) {
     EXPECT_EQ(g.height, 768);
 
     // "Loading..." in white at (415, 384) and twice the font's size, on black.
-    int top = g.y + 768 - 414;
-    Screenshot shot = display.waitForPixels(g.x + 415, top, 300, 30, isBright, 300, 15000);
-    EXPECT_GT(shot.count(g.x + 415, top, 300, 30, isBright), 300) << whatTheProgramSaid(game);
-    EXPECT_EQ(shot.count(g.x, g.y, 1024, 768, isBright) - shot.count(g.x + 415, top, 300, 30, isBright), 0);
+    ScreenPoint text = toScreen(g, 415, 414);
+    Screenshot shot = display.waitForPixels(text.x, text.y, 300, 30, isBright, 300, 15000);
+    int textPixels = countInGameRect(shot, g, 415, 384, 715, 414, isBright);
+    EXPECT_GT(textPixels, 300) << whatTheProgramSaid(game);
+    EXPECT_EQ(countInGameRect(shot, g, 0, 0, 1024, 768, isBright) - textPixels, 0);
     EXPECT_EQ(waitForExit(game, 0), -1) << "the program ended on the loading screen" << whatTheProgramSaid(game);
 
     ASSERT_TRUE(feedFifo(held, heldBytes, 10000)) << whatTheProgramSaid(game);

@@ -6,6 +6,12 @@
 
 #include "platform/platform.h"
 #include "setup/settings.h"
+#include <GL/gl.h>
+
+#include <vector>
+
+#include "shell/gl_bridge.h"
+#include "shell/keys.h"
 #include "shell/main_loop.h"
 #include "shell/text.h"
 #include "support/xvfb.h"
@@ -79,6 +85,120 @@ TEST(GameWindow, ShowsLoadingSurvivesFullScreenAndBackAndAsksToClose) {
     closeGameWindow();
     stopPlatform();
     ASSERT_EQ(chdir(previous.c_str()), 0);
+}
+
+// Pumps the window's events until the condition holds or about five seconds have passed.
+template <typename Condition>
+bool pumpUntil(Condition condition) {
+    for (int i = 0; i < 250; ++i) {
+        while (pumpMessage() == Pumped::Handled) {
+        }
+        if (condition()) return true;
+        usleep(20000);
+    }
+    return false;
+}
+
+TEST(GameWindow, RealKeysReachKeyStateAndFocusLossReleasesThem) {
+    zerk_test::VirtualDisplay display;
+    ASSERT_TRUE(display.ok()) << display.error;
+    ASSERT_TRUE(startPlatform());
+    ASSERT_TRUE(openGameWindow("Zerk!", 1024, 768, 16, false));
+    unsigned long window = display.waitForWindow("Zerk!", 5000);
+    ASSERT_NE(window, 0u);
+    clearAllKeys();
+
+    ASSERT_TRUE(display.keyDown(window, "a"));
+    EXPECT_TRUE(pumpUntil([] { return isKeyDown(0x41); }));
+    ASSERT_TRUE(display.keyDown(window, "Left"));
+    EXPECT_TRUE(pumpUntil([] { return isKeyDown(0x25); }));
+    ASSERT_TRUE(display.keyUp(window, "a"));
+    EXPECT_TRUE(pumpUntil([] { return !isKeyDown(0x41); }));
+    EXPECT_TRUE(isKeyDown(0x25));
+
+    // Held keys are let go when the window loses the keyboard.
+    display.focus(display.rootWindow());
+    EXPECT_TRUE(pumpUntil([] { return !isKeyDown(0x25); }));
+    display.keyUp(0, "Left");
+
+    // Alt with a key and F10 are the system's, not the game's.
+    ASSERT_TRUE(display.pressKey(window, "alt+x"));
+    ASSERT_TRUE(display.pressKey(window, "F10"));
+    ASSERT_TRUE(display.keyDown(window, "F3"));
+    EXPECT_TRUE(pumpUntil([] { return isKeyDown(0x72); }));
+    int held = 0;
+    for (int c = 0; c < 256; ++c) held += isKeyDown(uint8_t(c));
+    EXPECT_EQ(held, 1);
+    display.keyUp(window, "F3");
+
+    closeGameWindow();
+    stopPlatform();
+}
+
+// A key sent as one tap (down and up at once) reaches the frame that follows the events,
+// whether the two arrive in one round or in two.
+TEST(GameWindow, ARealTapIsSeenByAFrame) {
+    zerk_test::VirtualDisplay display;
+    ASSERT_TRUE(display.ok()) << display.error;
+    ASSERT_TRUE(startPlatform());
+    ASSERT_TRUE(openGameWindow("Zerk!", 1024, 768, 16, false));
+    unsigned long window = display.waitForWindow("Zerk!", 5000);
+    ASSERT_NE(window, 0u);
+    clearAllKeys();
+
+    for (const char* key : {"space", "Down", "Return"}) {
+        ASSERT_TRUE(display.pressKey(window, key));
+        bool seen = false;
+        for (int i = 0; i < 250 && !seen; ++i) {
+            while (pumpMessage() == Pumped::Handled) {
+            }
+            for (int c = 0; c < 256; ++c) seen = seen || isKeyDown(uint8_t(c));
+            if (!seen) usleep(20000);
+        }
+        EXPECT_TRUE(seen) << key;
+        EXPECT_TRUE(pumpUntil([] {
+            for (int c = 0; c < 256; ++c)
+                if (isKeyDown(uint8_t(c))) return false;
+            return true;
+        })) << key;
+    }
+
+    closeGameWindow();
+    stopPlatform();
+}
+
+// Craters upload blocks of any width: rows of three-byte texels must not be taken as
+// padded to four bytes.
+TEST(GameWindow, TexelBlocksOfAnyWidthLandWhereTheyBelong) {
+    zerk_test::VirtualDisplay display;
+    ASSERT_TRUE(display.ok()) << display.error;
+    ASSERT_TRUE(startPlatform());
+    ASSERT_TRUE(openGameWindow("Zerk!", 1024, 768, 16, false));
+
+    std::vector<uint8_t> black(8 * 8 * 3, 0);
+    uint32_t texture = 0;
+    uploadTexture(texture, 8, 8, 3, black.data());
+    ASSERT_NE(texture, 0u);
+    std::vector<uint8_t> block;  // 3 x 2 texels, each (10 x + 1, 20 y + 2, 7)
+    for (int y = 0; y < 2; ++y)
+        for (int x = 0; x < 3; ++x) block.insert(block.end(), {uint8_t(10 * x + 1), uint8_t(20 * y + 2), 7});
+    uploadTextureRegion(texture, 1, 5, 3, 2, 3, block.data());
+
+    std::vector<uint8_t> back(8 * 8 * 3, 99);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glBindTexture(GL_TEXTURE_2D, texture);
+    glGetTexImage(GL_TEXTURE_2D, 0, GL_RGB, GL_UNSIGNED_BYTE, back.data());
+    for (int y = 0; y < 8; ++y)
+        for (int x = 0; x < 8; ++x) {
+            bool inside = x >= 1 && x < 4 && y >= 5 && y < 7;
+            const uint8_t* t = &back[size_t(y * 8 + x) * 3];
+            std::vector<uint8_t> want = inside ? std::vector<uint8_t>{uint8_t(10 * (x - 1) + 1), uint8_t(20 * (y - 5) + 2), 7}
+                                               : std::vector<uint8_t>{0, 0, 0};
+            EXPECT_EQ(std::vector<uint8_t>(t, t + 3), want) << "texel " << x << ", " << y;
+        }
+
+    closeGameWindow();
+    stopPlatform();
 }
 
 }  // namespace

@@ -103,6 +103,17 @@ bool Screenshot::writePpm(const std::string& path) const {
     return bool(f);
 }
 
+ScreenPoint toScreen(const WindowGeometry& window, float gameX, float gameY) {
+    float sx = float(window.width) / 1024.0f, sy = float(window.height) / 768.0f;
+    return {window.x + int(gameX * sx), window.y + int((768.0f - gameY) * sy)};
+}
+
+int countInGameRect(const Screenshot& shot, const WindowGeometry& window, float left, float bottom, float right,
+                    float top, bool (*test)(Rgb)) {
+    ScreenPoint a = toScreen(window, left, top), b = toScreen(window, right, bottom);
+    return shot.count(a.x, a.y, b.x - a.x, b.y - a.y, test);
+}
+
 VirtualDisplay::VirtualDisplay(int width, int height, const std::vector<std::string>& serverArguments) {
     if (const char* d = std::getenv("DISPLAY")) {
         previousDisplay = d;
@@ -239,6 +250,8 @@ WindowGeometry VirtualDisplay::waitForSize(unsigned long window, int width, int 
     } while (nowMs() < deadline);
     return g;
 }
+
+unsigned long VirtualDisplay::rootWindow() const { return connection ? DefaultRootWindow(connection) : 0; }
 
 bool VirtualDisplay::focus(unsigned long window) {
     if (!connection) return false;

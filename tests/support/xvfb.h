@@ -14,6 +14,7 @@
 //   zerk_test::WindowGeometry g = display.geometry(window);   // client size and place
 //   zerk_test::Screenshot shot = display.screenshot();
 //   int white = shot.count(g.x, g.y, g.width, g.height, zerk_test::isWhite);
+//   int hud = zerk_test::countInGameRect(shot, g, 0, 0, 1024, 100, zerk_test::isNotBlack);
 //   display.requestClose(window);                   // as the close button does
 //   int code = zerk_test::waitForExit(game, 10000); // exit code, or -1 on time-out
 //
@@ -55,6 +56,17 @@ struct WindowGeometry {
     bool mapped = false;
 };
 
+// From the game's 1024 x 768 units (y upwards) to screen pixels of a window showing them,
+// whatever the window's size.
+struct ScreenPoint {
+    int x = 0, y = 0;
+};
+ScreenPoint toScreen(const WindowGeometry& window, float gameX, float gameY);
+// Pixels for which test holds inside a rectangle given in game units (left < right,
+// bottom < top).
+int countInGameRect(const Screenshot& shot, const WindowGeometry& window, float left, float bottom, float right,
+                    float top, bool (*test)(Rgb));
+
 struct WindowInfo {
     unsigned long id = 0;
     std::string name;
@@ -86,6 +98,7 @@ struct VirtualDisplay {
     // Keys by X key name ("Escape", "Return", "F8", "a", "Left", "shift+Tab"), sent as real
     // key events through the XTEST extension after focusing the window (0: keep the focus).
     bool focus(unsigned long window);
+    unsigned long rootWindow() const;  // focusing it takes the focus from every window
     bool pressKey(unsigned long window, const std::string& key);  // down and up
     bool keyDown(unsigned long window, const std::string& key);
     bool keyUp(unsigned long window, const std::string& key);

@@ -5,12 +5,18 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <set>
 #include <sstream>
 #include <string>
 #include <vector>
+
+#include "match/match.h"
+#include "match/player.h"
+#include "weapons/projectiles.h"
+#include "weapons/weapon_defs.h"
 
 namespace {
 
@@ -172,6 +178,39 @@ TEST(ArsenalFiles, TogetherTheyUseEveryFeature) {
         casings = casings || w[9] > 0;
     }
     EXPECT_TRUE(laser && charged && clips && casings);
+}
+
+bool skipPictures(uint32_t&, const std::string&) { return true; }
+
+// The jet pack carries its wearer only through the recoil of its exhaust, so the real
+// firing code must push a worm harder than default gravity pulls: up when aiming up,
+// forward when aiming level.
+TEST(ArsenalFiles, JetPackOutpullsGravity) {
+    std::filesystem::path previous = std::filesystem::current_path();
+    std::filesystem::current_path(gameDir);
+    zerk::PictureLoader saved = zerk::weaponPictureLoader;
+    zerk::weaponPictureLoader = skipPictures;
+    zerk::WeaponDef pack = zerk::loadWeaponDef("jet_pack");
+    zerk::weaponPictureLoader = saved;
+    std::filesystem::current_path(previous);
+
+    struct Case { float aim; float minVelX, minVelY; };
+    const Case cases[] = {{90, -0.5f, 1.5f}, {0, 4.0f, -1e9f}};
+    for (const Case& c : cases) {
+        zerk::Worm worm;
+        worm.facing = 1, worm.aimAngle = c.aim, worm.x = 500, worm.y = 500;
+        zerk::WeaponDef tank = pack;
+        zerk::freeAllProjectiles();
+        for (int frame = 0; frame < tank.clipSize; ++frame) {
+            worm.velY -= 75 / 1000.0f;
+            if (tank.rateAccumulator <= 1) tank.rateAccumulator += tank.rateMin;
+            tank.loadCounter += 1;
+            zerk::fireWeapon(tank, worm, zerk::projectiles);
+        }
+        EXPECT_GT(worm.velX, c.minVelX) << "aim " << c.aim;
+        EXPECT_GT(worm.velY, c.minVelY) << "aim " << c.aim;
+        zerk::freeAllProjectiles();
+    }
 }
 
 }  // namespace

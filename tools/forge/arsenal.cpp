@@ -7,8 +7,8 @@
 namespace forge {
 
 // A fast round that bursts on whatever it meets.
-static StageSpec bullet(float speed, float damage, int lifetime) {
-    StageSpec s;
+static StagePlan bullet(float speed, float damage, int lifetime) {
+    StagePlan s;
     s.aiBias = speed;
     s.minSpeed = speed - 0.5f, s.maxSpeed = speed + 0.5f;
     s.gravityFactor = -0.02f;
@@ -23,8 +23,8 @@ static StageSpec bullet(float speed, float damage, int lifetime) {
 
 // Shrapnel thrown all round by a bursting stage; it does the area damage, since a
 // blast only hurts the worm it goes off inside.
-static StageSpec shrapnel(int count, float damage, float slow, float fast, int lifetime) {
-    StageSpec s;
+static StagePlan shrapnel(int count, float damage, float slow, float fast, int lifetime) {
+    StagePlan s;
     s.aiBias = 3;
     s.minSpeed = slow, s.maxSpeed = fast;
     s.gravityFactor = -0.08f;
@@ -41,8 +41,8 @@ static StageSpec shrapnel(int count, float damage, float slow, float fast, int l
 }
 
 // A shell that lives only to carry the next stage.
-static StageSpec shell(float speed, int lifetime, float damage, int dig, int blast) {
-    StageSpec s;
+static StagePlan shell(float speed, int lifetime, float damage, int dig, int blast) {
+    StagePlan s;
     s.aiBias = speed;
     s.minSpeed = speed, s.maxSpeed = speed + 0.5f;
     s.gravityFactor = -0.12f;
@@ -57,19 +57,20 @@ static StageSpec shell(float speed, int lifetime, float damage, int dig, int bla
     return s;
 }
 
-static WeaponSpec named(const std::string& name, int weight) {
-    WeaponSpec w;
+static WeaponPlan named(const std::string& name, int weight) {
+    WeaponPlan w;
     w.name = name;
     w.weight = weight;
     return w;
 }
 
-static WeaponSpec pistol() {
-    WeaponSpec w = named("pistol", 0);
+static WeaponPlan pistol() {
+    WeaponPlan w = named("pistol", 0);
     w.minAmmo = w.maxAmmo = w.ammoCap = 999999996;  // whole clips, and never shown as running out
     w.clipSize = 12, w.rateMin = 0.12f, w.rateMax = 0.16f, w.reloadTime = 100;
     w.casingCount = 1, w.casingSpeed = -1.1f, w.casingSpeedSpread = 0.3f, w.casingAngleSpread = 30;
-    StageSpec s = bullet(10.5f, 7, 140);
+    StagePlan s = bullet(10.5f, 7, 140);
+    s.aiBias = 6;  // keeps the computer players' rating of the pistol below a homing weapon's
     s.impulse = 0.01f;
     s.spreadDeviation = 1.2f;
     s.digRadius = 3;
@@ -78,12 +79,12 @@ static WeaponSpec pistol() {
     return w;
 }
 
-static WeaponSpec needle() {
-    WeaponSpec w = named("needle", 6);
+static WeaponPlan needle() {
+    WeaponPlan w = named("needle", 6);
     w.minAmmo = 12, w.maxAmmo = 18, w.ammoCap = 30, w.clipSize = 1;
     w.rateMin = w.rateMax = 1, w.reloadTime = 160, w.laserSight = 1;
     w.casingCount = 1, w.casingSpeed = -1.4f, w.casingSpeedSpread = 0.3f, w.casingAngleSpread = 20;
-    StageSpec s = bullet(25.5f, 38, 90);
+    StagePlan s = bullet(25.5f, 38, 90);
     s.gravityFactor = 0;
     s.impulse = 0.02f;
     s.airFriction = 1, s.liquidFriction = 0.35f;
@@ -94,12 +95,12 @@ static WeaponSpec needle() {
     return w;
 }
 
-static WeaponSpec hailstorm() {
-    WeaponSpec w = named("hailstorm", 6);
+static WeaponPlan hailstorm() {
+    WeaponPlan w = named("hailstorm", 6);
     w.minAmmo = 240, w.maxAmmo = 360, w.ammoCap = 600, w.clipSize = 120;
     w.rateMin = 0.75f, w.rateMax = 1, w.reloadTime = 230;
     w.casingCount = 1, w.casingSpeed = -1.5f, w.casingSpeedSpread = 0.5f, w.casingAngleSpread = 35;
-    StageSpec s = bullet(14, 2.6f, 110);
+    StagePlan s = bullet(14, 2.6f, 110);
     s.impulse = 0.004f;
     s.spreadDeviation = 3.5f;
     s.explosionSizeMax = 6, s.explosionSizeMin = 4;
@@ -108,30 +109,30 @@ static WeaponSpec hailstorm() {
     return w;
 }
 
-static WeaponSpec boomstick() {
-    WeaponSpec w = named("boomstick", 7);
-    w.minAmmo = 18, w.maxAmmo = 30, w.ammoCap = 48, w.clipSize = 6;
-    w.rateMin = 0.08f, w.rateMax = 0.1f, w.reloadTime = 150;
+static WeaponPlan boomstick() {
+    WeaponPlan w = named("boomstick", 7);
+    w.minAmmo = 24, w.maxAmmo = 32, w.ammoCap = 48, w.clipSize = 8;
+    w.rateMin = 0.08f, w.rateMax = 0.1f, w.reloadTime = 90;
     w.casingCount = 1, w.casingSpeed = -1.2f, w.casingSpeedSpread = 0.4f, w.casingAngleSpread = 30;
-    StageSpec s = bullet(11.5f, 4.2f, 60);
-    s.aiBias = 14;
+    StagePlan s = bullet(11.5f, 4.2f, 60);
+    s.aiBias = 20;  // the pellets fly almost straight; a long march reads the same line
     s.minSpeed = 10, s.maxSpeed = 13;
     s.gravityFactor = -0.03f;
     s.impulse = 0.007f;
     s.airFriction = 0.985f, s.liquidFriction = 0.3f;
-    s.spreadDeviation = 5;
+    s.spreadDeviation = 4;
     s.count = 10;
     s.explosionSizeMax = 6, s.explosionSizeMin = 3;
     w.stages = {s};
-    w.summary = "pump gun: ten pellets a shot, a hard kick, six shells to a tube";
+    w.summary = "pump gun: ten pellets a shot, a hard kick, eight shells to a tube";
     return w;
 }
 
-static WeaponSpec torch() {
-    WeaponSpec w = named("torch", 6);
+static WeaponPlan torch() {
+    WeaponPlan w = named("torch", 6);
     w.minAmmo = 300, w.maxAmmo = 400, w.ammoCap = 800, w.clipSize = 200;
     w.rateMin = 0.85f, w.rateMax = 1, w.reloadTime = 200;
-    StageSpec s;
+    StagePlan s;
     s.aiBias = 5;
     s.minSpeed = 4, s.maxSpeed = 5.5f;
     s.gravityFactor = 0.05f;  // hot gas rises
@@ -150,11 +151,11 @@ static WeaponSpec torch() {
     return w;
 }
 
-static WeaponSpec mudslinger() {
-    WeaponSpec w = named("mudslinger", 5);
+static WeaponPlan mudslinger() {
+    WeaponPlan w = named("mudslinger", 5);
     w.minAmmo = 20, w.maxAmmo = 30, w.ammoCap = 60, w.clipSize = 10;
     w.rateMin = 0.1f, w.rateMax = 0.12f, w.reloadTime = 70;
-    StageSpec s;
+    StagePlan s;
     s.aiBias = 7;
     s.minSpeed = 6, s.maxSpeed = 7.5f;
     s.gravityFactor = -0.12f;
@@ -169,11 +170,11 @@ static WeaponSpec mudslinger() {
     return w;
 }
 
-static WeaponSpec ricochet() {
-    WeaponSpec w = named("ricochet", 6);
+static WeaponPlan ricochet() {
+    WeaponPlan w = named("ricochet", 6);
     w.minAmmo = 15, w.maxAmmo = 25, w.ammoCap = 50, w.clipSize = 5;
     w.rateMin = 0.12f, w.rateMax = 0.15f, w.reloadTime = 90;
-    StageSpec s;
+    StagePlan s;
     s.aiBias = 8;
     s.minSpeed = 7.5f, s.maxSpeed = 8.5f;
     s.gravityFactor = -0.06f;
@@ -192,11 +193,11 @@ static WeaponSpec ricochet() {
     return w;
 }
 
-static WeaponSpec harpoon() {
-    WeaponSpec w = named("harpoon", 5);
+static WeaponPlan harpoon() {
+    WeaponPlan w = named("harpoon", 5);
     w.minAmmo = 6, w.maxAmmo = 10, w.ammoCap = 20, w.clipSize = 1;
     w.rateMin = w.rateMax = 1, w.reloadTime = 80;
-    StageSpec s;
+    StagePlan s;
     s.aiBias = 13;
     s.minSpeed = 12, s.maxSpeed = 13;
     s.gravityFactor = -0.06f;
@@ -214,20 +215,20 @@ static WeaponSpec harpoon() {
     return w;
 }
 
-static WeaponSpec starblade() {
-    WeaponSpec w = named("starblade", 6);
-    w.minAmmo = 24, w.maxAmmo = 36, w.ammoCap = 60, w.clipSize = 3;
-    w.rateMin = 0.14f, w.rateMax = 0.18f, w.reloadTime = 60;
-    StageSpec s;
+static WeaponPlan starblade() {
+    WeaponPlan w = named("starblade", 6);
+    w.minAmmo = 24, w.maxAmmo = 36, w.ammoCap = 60, w.clipSize = 4;
+    w.rateMin = 0.14f, w.rateMax = 0.18f, w.reloadTime = 50;
+    StagePlan s;
     s.aiBias = 9;
     s.minSpeed = 8.5f, s.maxSpeed = 9.5f;
     s.gravityFactor = -0.05f;
     s.impulse = 0.01f;
     s.airFriction = 0.995f, s.liquidFriction = 0.6f;
     s.greenRockBounce = 0.75f;  // glances off green rock
-    s.spreadDeviation = 5;
+    s.spreadDeviation = 3.5f;
     s.lifetime = 160;
-    s.damage = 8;
+    s.damage = 9;
     s.count = 2;
     s.digRadius = 2;
     s.explosionSizeMax = 8, s.explosionSizeMin = 5;
@@ -237,12 +238,12 @@ static WeaponSpec starblade() {
     return w;
 }
 
-static WeaponSpec wraith() {
-    WeaponSpec w = named("wraith", 4);
-    w.minAmmo = 8, w.maxAmmo = 12, w.ammoCap = 20, w.clipSize = 2;
-    w.rateMin = w.rateMax = 0.1f, w.reloadTime = 140;
-    StageSpec s;
-    s.aiBias = 4;
+static WeaponPlan wraith() {
+    WeaponPlan w = named("wraith", 4);
+    w.minAmmo = 9, w.maxAmmo = 12, w.ammoCap = 21, w.clipSize = 3;
+    w.rateMin = w.rateMax = 0.1f, w.reloadTime = 90;
+    StagePlan s;
+    s.aiBias = 8;  // it flies straight: any march speed traces the same line
     s.minSpeed = 3.5f, s.maxSpeed = 4;
     s.gravityFactor = 0;
     s.impulse = 0.02f;
@@ -258,12 +259,12 @@ static WeaponSpec wraith() {
     return w;
 }
 
-static WeaponSpec longbow() {
-    WeaponSpec w = named("longbow", 6);
+static WeaponPlan longbow() {
+    WeaponPlan w = named("longbow", 6);
     w.minAmmo = 12, w.maxAmmo = 18, w.ammoCap = 30, w.clipSize = 1;
     w.rateMin = w.rateMax = 1, w.reloadTime = 60;
     w.chargeSpeed = 0.055f;  // hold to draw: a second adds almost 6
-    StageSpec s;
+    StagePlan s;
     s.aiBias = 6;
     s.minSpeed = 3, s.maxSpeed = 3.2f;
     s.gravityFactor = -0.1f;
@@ -279,26 +280,27 @@ static WeaponSpec longbow() {
     return w;
 }
 
-static WeaponSpec ember() {
-    WeaponSpec w = named("ember", 5);
+static WeaponPlan ember() {
+    WeaponPlan w = named("ember", 5);
     w.minAmmo = 20, w.maxAmmo = 30, w.ammoCap = 60, w.clipSize = 5;
     w.rateMin = 0.12f, w.rateMax = 0.15f, w.reloadTime = 100, w.laserSight = 1;
     w.casingCount = 1, w.casingSpeed = -1, w.casingSpeedSpread = 0.3f, w.casingAngleSpread = 30;
-    StageSpec s = bullet(11.5f, 4, 120);
+    StagePlan s = bullet(11.5f, 4, 120);
     s.gravityFactor = -0.03f;
     s.impulse = 0.005f;
     s.liquidFriction = 0;  // quenched in water
+    s.spreadDeviation = 1;
     s.burn = 30;
     w.stages = {s};
     w.summary = "incendiary dart gun with a laser sight: small hits that leave worms burning";
     return w;
 }
 
-static WeaponSpec balloon() {
-    WeaponSpec w = named("balloon", 4);
+static WeaponPlan balloon() {
+    WeaponPlan w = named("balloon", 4);
     w.minAmmo = 6, w.maxAmmo = 10, w.ammoCap = 16, w.clipSize = 2;
     w.rateMin = w.rateMax = 0.05f, w.reloadTime = 120;
-    StageSpec s;
+    StagePlan s;
     s.aiBias = 3;
     s.minSpeed = 2.5f, s.maxSpeed = 3;
     s.gravityFactor = 0.03f;  // positive: floats upwards
@@ -316,11 +318,11 @@ static WeaponSpec balloon() {
     return w;
 }
 
-static WeaponSpec comet() {
-    WeaponSpec w = named("comet", 7);
+static WeaponPlan comet() {
+    WeaponPlan w = named("comet", 7);
     w.minAmmo = 6, w.maxAmmo = 10, w.ammoCap = 16, w.clipSize = 1;
     w.rateMin = w.rateMax = 1, w.reloadTime = 110;
-    StageSpec rocket;
+    StagePlan rocket;
     rocket.aiBias = 8;
     rocket.minSpeed = rocket.maxSpeed = 2.5f;
     rocket.acceleration = 0.35f;  // about 23 at full burn
@@ -332,18 +334,18 @@ static WeaponSpec comet() {
     rocket.damage = 14;
     rocket.digRadius = 13;
     rocket.explosionSizeMax = 32, rocket.explosionSizeMin = 26;
-    StageSpec sparks = shrapnel(12, 3.5f, 1.5f, 4, 14);
+    StagePlan sparks = shrapnel(12, 3.5f, 1.5f, 4, 14);
     sparks.burn = 3;
     w.stages = {rocket, sparks};
     w.summary = "rocket: leaves slowly, burns up to a fearsome speed, bursts into sparks";
     return w;
 }
 
-static WeaponSpec seeker() {
-    WeaponSpec w = named("seeker", 4);
+static WeaponPlan seeker() {
+    WeaponPlan w = named("seeker", 4);
     w.minAmmo = 4, w.maxAmmo = 6, w.ammoCap = 10, w.clipSize = 1;
     w.rateMin = w.rateMax = 1, w.reloadTime = 150;
-    StageSpec missile;
+    StagePlan missile;
     missile.aiBias = 4;
     missile.minSpeed = 2, missile.maxSpeed = 2.5f;
     missile.acceleration = 0.12f;
@@ -361,13 +363,13 @@ static WeaponSpec seeker() {
     return w;
 }
 
-static WeaponSpec wasp() {
-    WeaponSpec w = named("wasp", 4);
+static WeaponPlan wasp() {
+    WeaponPlan w = named("wasp", 4);
     w.minAmmo = 4, w.maxAmmo = 6, w.ammoCap = 12, w.clipSize = 1;
     w.rateMin = w.rateMax = 1, w.reloadTime = 160;
-    StageSpec pod = shell(6, 40, 6, 5, 16);
+    StagePlan pod = shell(6, 40, 6, 5, 16);
     pod.gravityFactor = -0.08f;
-    StageSpec swarm;
+    StagePlan swarm;
     swarm.aiBias = 3;
     swarm.minSpeed = 1.5f, swarm.maxSpeed = 2.5f;
     swarm.acceleration = 0.08f;
@@ -386,12 +388,12 @@ static WeaponSpec wasp() {
     return w;
 }
 
-static WeaponSpec pineapple() {
-    WeaponSpec w = named("pineapple", 8);
+static WeaponPlan pineapple() {
+    WeaponPlan w = named("pineapple", 8);
     w.minAmmo = 6, w.maxAmmo = 10, w.ammoCap = 16, w.clipSize = 1;
     w.rateMin = w.rateMax = 1, w.reloadTime = 50;
     w.chargeSpeed = 0.035f;  // hold to throw further
-    StageSpec grenade;
+    StagePlan grenade;
     grenade.aiBias = 4;
     grenade.minSpeed = grenade.maxSpeed = 2.5f;
     grenade.gravityFactor = -0.15f;
@@ -402,7 +404,7 @@ static WeaponSpec pineapple() {
     grenade.damage = 4;
     grenade.impactMode = 0;  // the fuse decides, not the ground
     grenade.explosionSizeMax = 34, grenade.explosionSizeMin = 28;
-    StageSpec fragments = shrapnel(24, 4.5f, 3, 6, 12);
+    StagePlan fragments = shrapnel(24, 4.5f, 3, 6, 12);
     fragments.spreadDeviation = 60;
     fragments.randomReverse = 1;  // half fly back: a full ring
     fragments.gravityFactor = -0.1f;
@@ -412,12 +414,12 @@ static WeaponSpec pineapple() {
     return w;
 }
 
-static WeaponSpec hydra() {
-    WeaponSpec w = named("hydra", 5);
+static WeaponPlan hydra() {
+    WeaponPlan w = named("hydra", 5);
     w.minAmmo = 4, w.maxAmmo = 6, w.ammoCap = 10, w.clipSize = 1;
     w.rateMin = w.rateMax = 1, w.reloadTime = 120;
-    StageSpec head = shell(7, 300, 10, 8, 26);
-    StageSpec bomblet;
+    StagePlan head = shell(7, 300, 10, 8, 26);
+    StagePlan bomblet;
     bomblet.aiBias = 3;
     bomblet.minSpeed = 2, bomblet.maxSpeed = 3.5f;
     bomblet.gravityFactor = -0.12f;
@@ -431,23 +433,23 @@ static WeaponSpec hydra() {
     bomblet.impactMode = 0;
     bomblet.count = 6;
     bomblet.explosionSizeMax = 18, bomblet.explosionSizeMin = 14;
-    StageSpec sparks = shrapnel(5, 3.5f, 2, 4, 12);
+    StagePlan sparks = shrapnel(5, 3.5f, 2, 4, 12);
     sparks.digRadius = 4;
     w.stages = {head, bomblet, sparks};
     w.summary = "cluster shell: six bouncing bomblets, each bursting into sparks (three stages)";
     return w;
 }
 
-static WeaponSpec flare() {
-    WeaponSpec w = named("flare", 4);
+static WeaponPlan flare() {
+    WeaponPlan w = named("flare", 4);
     w.minAmmo = 4, w.maxAmmo = 6, w.ammoCap = 10, w.clipSize = 1;
     w.rateMin = w.rateMax = 1, w.reloadTime = 130;
-    StageSpec star = shell(5, 70, 8, 6, 28);
+    StagePlan star = shell(5, 70, 8, 6, 28);
     star.minSpeed = 5, star.maxSpeed = 5.5f;
     star.gravityFactor = 0.02f;  // climbs as it flies
     star.airFriction = 0.99f, star.liquidFriction = 0;
     star.burn = 20;
-    StageSpec embers;
+    StagePlan embers;
     embers.aiBias = 3;
     embers.minSpeed = 0.8f, embers.maxSpeed = 2.5f;
     embers.gravityFactor = -0.04f;  // drifts down slowly
@@ -464,14 +466,14 @@ static WeaponSpec flare() {
     return w;
 }
 
-static WeaponSpec napalm() {
-    WeaponSpec w = named("napalm", 4);
+static WeaponPlan napalm() {
+    WeaponPlan w = named("napalm", 4);
     w.minAmmo = 4, w.maxAmmo = 6, w.ammoCap = 10, w.clipSize = 1;
     w.rateMin = w.rateMax = 1, w.reloadTime = 140;
-    StageSpec canister = shell(6, 300, 6, 6, 22);
+    StagePlan canister = shell(6, 300, 6, 6, 22);
     canister.liquidFriction = 0;
     canister.burn = 30;
-    StageSpec fire;
+    StagePlan fire;
     fire.aiBias = 3;
     fire.minSpeed = 0.5f, fire.maxSpeed = 2.5f;
     fire.gravityFactor = -0.1f;
@@ -490,12 +492,12 @@ static WeaponSpec napalm() {
     return w;
 }
 
-static WeaponSpec burrow() {
-    WeaponSpec w = named("burrow", 4);
+static WeaponPlan burrow() {
+    WeaponPlan w = named("burrow", 4);
     w.minAmmo = 5, w.maxAmmo = 8, w.ammoCap = 12, w.clipSize = 1;
     w.rateMin = w.rateMax = 1, w.reloadTime = 90;
     // Each bit bursts where it meets earth and hands on to the next: a tunnel of craters.
-    StageSpec bit;
+    StagePlan bit;
     bit.aiBias = 4;
     bit.minSpeed = bit.maxSpeed = 3.5f;
     bit.gravityFactor = 0;
@@ -517,11 +519,11 @@ static WeaponSpec burrow() {
     return w;
 }
 
-static WeaponSpec limpet() {
-    WeaponSpec w = named("limpet", 4);
+static WeaponPlan limpet() {
+    WeaponPlan w = named("limpet", 4);
     w.minAmmo = 3, w.maxAmmo = 5, w.ammoCap = 8, w.clipSize = 1;
     w.rateMin = w.rateMax = 1, w.reloadTime = 60;
-    StageSpec mine;
+    StagePlan mine;
     mine.aiBias = 3;
     mine.minSpeed = 2.5f, mine.maxSpeed = 3;
     mine.gravityFactor = -0.15f;
@@ -533,7 +535,7 @@ static WeaponSpec limpet() {
     mine.digRadius = 6;
     mine.explosionSizeMax = 24, mine.explosionSizeMin = 20;
     mine.fixedOrientation = 1;
-    StageSpec fragments = shrapnel(16, 4, 3, 6, 12);
+    StagePlan fragments = shrapnel(16, 4, 3, 6, 12);
     fragments.spreadDeviation = 45;
     fragments.randomReverse = 1;
     w.stages = {mine, fragments};
@@ -541,13 +543,13 @@ static WeaponSpec limpet() {
     return w;
 }
 
-static WeaponSpec landslide() {
-    WeaponSpec w = named("landslide", 4);
+static WeaponPlan landslide() {
+    WeaponPlan w = named("landslide", 4);
     w.minAmmo = 4, w.maxAmmo = 6, w.ammoCap = 10, w.clipSize = 1;
     w.rateMin = w.rateMax = 1, w.reloadTime = 80;
-    StageSpec sack = shell(6, 300, 2, -4, 0);
+    StagePlan sack = shell(6, 300, 2, -4, 0);
     sack.explosionSizeMax = sack.explosionSizeMin = 0;
-    StageSpec clods;
+    StagePlan clods;
     clods.aiBias = 3;
     clods.minSpeed = 2, clods.maxSpeed = 4.5f;
     clods.gravityFactor = -0.12f;
@@ -562,11 +564,11 @@ static WeaponSpec landslide() {
     return w;
 }
 
-static WeaponSpec popcorn() {
-    WeaponSpec w = named("popcorn", 5);
+static WeaponPlan popcorn() {
+    WeaponPlan w = named("popcorn", 5);
     w.minAmmo = 4, w.maxAmmo = 6, w.ammoCap = 10, w.clipSize = 1;
     w.rateMin = w.rateMax = 1, w.reloadTime = 100;
-    StageSpec kernel;
+    StagePlan kernel;
     kernel.aiBias = 6;
     kernel.minSpeed = 6, kernel.maxSpeed = 6.5f;
     kernel.gravityFactor = -0.12f;
@@ -596,11 +598,11 @@ static WeaponSpec popcorn() {
     return w;
 }
 
-static WeaponSpec nova() {
-    WeaponSpec w = named("nova", 3);
+static WeaponPlan nova() {
+    WeaponPlan w = named("nova", 3);
     w.minAmmo = 3, w.maxAmmo = 5, w.ammoCap = 8, w.clipSize = 1;
     w.rateMin = w.rateMax = 1, w.reloadTime = 160;
-    StageSpec orb;
+    StagePlan orb;
     orb.aiBias = 3;
     orb.minSpeed = orb.maxSpeed = 2.2f;
     orb.gravityFactor = 0;
@@ -611,7 +613,7 @@ static WeaponSpec nova() {
     orb.digRadius = 10;
     orb.explosionSizeMax = 40, orb.explosionSizeMin = 34;
     orb.opacity = 0.65f;
-    StageSpec rays = shrapnel(36, 3.5f, 9, 11, 9);
+    StagePlan rays = shrapnel(36, 3.5f, 9, 11, 9);
     rays.aiBias = 10;
     rays.gravityFactor = 0;
     rays.airFriction = 1, rays.liquidFriction = 0.5f;
@@ -624,13 +626,13 @@ static WeaponSpec nova() {
     return w;
 }
 
-static WeaponSpec cloudburst() {
-    WeaponSpec w = named("cloudburst", 4);
+static WeaponPlan cloudburst() {
+    WeaponPlan w = named("cloudburst", 4);
     w.minAmmo = 3, w.maxAmmo = 5, w.ammoCap = 8, w.clipSize = 1;
     w.rateMin = w.rateMax = 1, w.reloadTime = 140;
-    StageSpec cloud = shell(7, 55, 8, 6, 24);
+    StagePlan cloud = shell(7, 55, 8, 6, 24);
     cloud.gravityFactor = -0.1f;
-    StageSpec drops;
+    StagePlan drops;
     drops.aiBias = 3;
     drops.minSpeed = 0.5f, drops.maxSpeed = 1.5f;
     drops.gravityFactor = -0.2f;
@@ -650,11 +652,11 @@ static WeaponSpec cloudburst() {
 // The exhaust leaves backwards (negative speed), so its recoil pushes the wearer along
 // the aim: two puffs a frame of 3 x 0.0175 make 0.105, more than the 0.075 a frame that
 // default gravity takes away. The puffs are never armed, so they pass through the wearer.
-static WeaponSpec jetPack() {
-    WeaponSpec w = named("jet_pack", 5);
+static WeaponPlan jetPack() {
+    WeaponPlan w = named("jet_pack", 5);
     w.minAmmo = 320, w.maxAmmo = 400, w.ammoCap = 640, w.clipSize = 80;
     w.rateMin = w.rateMax = 1, w.reloadTime = 100;
-    StageSpec exhaust;
+    StagePlan exhaust;
     exhaust.aiBias = 3;
     exhaust.minSpeed = -3.4f, exhaust.maxSpeed = -2.6f;
     exhaust.gravityFactor = 0.05f;
@@ -671,14 +673,14 @@ static WeaponSpec jetPack() {
     return w;
 }
 
-static WeaponSpec bonus(const char* name, int weight, int low, int high, const char* summary) {
-    WeaponSpec w = named(name, weight);
+static WeaponPlan bonus(const char* name, int weight, int low, int high, const char* summary) {
+    WeaponPlan w = named(name, weight);
     w.minAmmo = low, w.maxAmmo = high, w.ammoCap = high;
     w.summary = summary;
     return w;
 }
 
-std::vector<WeaponSpec> arsenal() {
+std::vector<WeaponPlan> arsenal() {
     return {
         pistol(),   needle(),     hailstorm(), boomstick(), torch(),   mudslinger(), ricochet(),
         harpoon(),  starblade(),  wraith(),    longbow(),   ember(),   balloon(),    comet(),
@@ -702,7 +704,7 @@ static std::string lines(const std::vector<std::string>& values) {
     return out;
 }
 
-std::string weaponFileText(const WeaponSpec& w) {
+std::string weaponFileText(const WeaponPlan& w) {
     using std::to_string;
     return lines({to_string(w.minAmmo), to_string(w.maxAmmo), to_string(w.ammoCap), to_string(w.clipSize),
                   number(w.rateMin), number(w.rateMax), to_string(w.reloadTime), to_string(w.laserSight),
@@ -710,7 +712,7 @@ std::string weaponFileText(const WeaponSpec& w) {
                   number(w.casingSpeedSpread), number(w.casingAngleSpread)});
 }
 
-std::string stageFileText(const StageSpec& s, bool hasNext) {
+std::string stageFileText(const StagePlan& s, bool hasNext) {
     using std::to_string;
     return lines({number(s.aiBias), number(s.reserved2), number(s.minSpeed), number(s.maxSpeed),
                   number(s.acceleration), number(s.gravityFactor), number(s.impulse), number(s.airFriction),
@@ -722,9 +724,9 @@ std::string stageFileText(const StageSpec& s, bool hasNext) {
                   to_string(s.fixedOrientation), number(s.surfaceRefraction), hasNext ? "1" : "0"});
 }
 
-std::string weaponListText(const std::vector<WeaponSpec>& weapons) {
+std::string weaponListText(const std::vector<WeaponPlan>& weapons) {
     std::string out;
-    for (const WeaponSpec& w : weapons)
+    for (const WeaponPlan& w : weapons)
         if (w.name != "pistol") out += w.name + " " + std::to_string(w.weight) + "\n";
     return out;
 }

@@ -6,7 +6,7 @@
 
 namespace forge {
 
-struct StageSpec {
+struct StagePlan {
     float aiBias = 5, reserved2 = 0;
     float minSpeed = 5, maxSpeed = 5;
     float acceleration = 0;
@@ -28,7 +28,7 @@ struct StageSpec {
     float surfaceRefraction = 0;
 };
 
-struct WeaponSpec {
+struct WeaponPlan {
     std::string name;
     int weight = 0;  // occurrence in random crates
     int minAmmo = 0, maxAmmo = 0, ammoCap = 0, clipSize = 0;
@@ -37,15 +37,15 @@ struct WeaponSpec {
     float chargeSpeed = 0;
     int casingCount = 0;
     float casingSpeed = 0, casingSpeedSpread = 0, casingAngleSpread = 0;
-    std::vector<StageSpec> stages;  // empty for the bonus items
+    std::vector<StagePlan> stages;  // empty for the bonus items
     std::string summary;            // one line for the modders' table
 };
 
 // The pistol first (built in: loaded by the game whatever the list says), then the list.
-std::vector<WeaponSpec> arsenal();
+std::vector<WeaponPlan> arsenal();
 
-std::string weaponFileText(const WeaponSpec& w);
-std::string stageFileText(const StageSpec& s, bool hasNext);
-std::string weaponListText(const std::vector<WeaponSpec>& weapons);
+std::string weaponFileText(const WeaponPlan& w);
+std::string stageFileText(const StagePlan& s, bool hasNext);
+std::string weaponListText(const std::vector<WeaponPlan>& weapons);
 
 }  // namespace forge

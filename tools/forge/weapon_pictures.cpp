@@ -38,8 +38,14 @@ void pistol(Canvas& c) {
     c.rect(22, 40, 44, 46, lit(gunmetal));
     c.rect(19, 41, 23, 45, lit(darkSteel));
     c.rect(24, 40, 40, 41, flat(scaled(steel, 1.2f)));
+    c.rect(23, 38.5f, 25, 40, flat(darkSteel));
+    c.rect(41, 38.5f, 44, 40, flat(darkSteel));
+    for (float x : {36.0f, 38.0f, 40.0f}) c.line(x, 41.5f, x, 44.5f, 0.8f, flat(darkSteel));
+    c.polygon({{44, 40}, {47, 38}, {47, 41}, {44, 42}}, lit(darkSteel));
     grip(c, 37, darkWood);
+    c.line(39, 48, 41, 54, 0.8f, flat(scaled(darkWood, 0.7f)));
     trigger(c, 34);
+    c.line(31, 47, 31, 50, 1, flat(darkSteel));
 }
 
 void needle(Canvas& c) {

@@ -7,9 +7,9 @@
 namespace forge {
 
 bool forgeWeapons(const std::string& gameDir) {
-    const std::vector<WeaponSpec> weapons = arsenal();
+    const std::vector<WeaponPlan> weapons = arsenal();
     bool ok = writeText(gameDir + "/weapons/weapons.txt", weaponListText(weapons));
-    for (const WeaponSpec& w : weapons) {
+    for (const WeaponPlan& w : weapons) {
         ok = ok && writeText(gameDir + "/weapons/" + w.name + ".txt", weaponFileText(w));
         if (w.stages.empty()) continue;  // the bonus items have neither picture nor projectile
         ok = ok && writeBmp(gameDir + "/pictures/weapons/" + w.name + ".bmp", weaponPicture(w.name));

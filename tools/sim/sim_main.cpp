@@ -186,5 +186,9 @@ int main(int argc, char** argv) {
     std::printf("crates=%lld\n", (long long)crates);
     std::printf("digs=%lld\n", (long long)digs);
     std::printf("crates_left=%d\n", bonusCount);
+
+    // The player table goes with the program, but rope segments hang from it by plain
+    // pointers: free them first, so that a leak check at exit sees nothing left over.
+    for (int32_t i = 0; i < players.size(); ++i) freeSegments(players.at(i).worm.rope);
     return 0;
 }

@@ -1,0 +1,301 @@
+// zerk-soak [--ticks N] [--seed N]
+//
+// Plays a long headless match of eight computer players, changing the settings every
+// 50 000 ticks (each game type in turn, blood up to 2000, gravity down to 0 and below,
+// fast regrowth, frequent crates) and starting the next match whenever one ends. After
+// every tick it checks the world: a worm's body is in the level exactly while it is
+// stamped, and nowhere else; every list is well formed; no rope holds a crate that is gone.
+// It prints name=value lines with the peaks and the resident memory, and ends with 1 on a
+// broken invariant or memory that keeps growing after the warm-up.
+#include <unistd.h>
+
+#include <cerrno>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <unordered_set>
+#include <vector>
+
+#include "match/match.h"
+#include "setup/settings.h"
+#include "shell/keys.h"
+#include "shell/main_loop.h"
+#include "terrain/particles.h"
+#include "terrain/terrain.h"
+#include "weapons/projectiles.h"
+
+namespace zerk {
+namespace {
+
+constexpr int64_t segmentTicks = 50000;
+constexpr int64_t listLimit = 50000000;  // far beyond anything a match makes: a cycle
+
+uint32_t clockSeed = 1;
+uint32_t seedClock() { return clockSeed; }
+
+bool enterProgramFolder() {
+    char path[4096];
+    ssize_t n = readlink("/proc/self/exe", path, sizeof path - 1);
+    if (n <= 0) return false;
+    path[n] = '\0';
+    char* slash = std::strrchr(path, '/');
+    if (!slash) return false;
+    *slash = '\0';
+    return chdir(path[0] ? path : "/") == 0;
+}
+
+long residentKb() {
+    std::FILE* f = std::fopen("/proc/self/statm", "r");
+    if (!f) return 0;
+    long pages = 0, resident = 0;
+    if (std::fscanf(f, "%ld %ld", &pages, &resident) != 2) resident = 0;
+    std::fclose(f);
+    return resident * (sysconf(_SC_PAGESIZE) / 1024);
+}
+
+struct Segment {
+    int32_t gameType, bloodLevel, gravity;
+};
+
+Segment segmentSettings(int64_t s) {
+    static const int32_t blood[] = {100, 500, 1000, 2000};
+    static const int32_t gravity[] = {75, 0, -40, 150, -75, 20};
+    return Segment{int32_t(s % 6), blood[s % 4], gravity[s % 6 == 0 ? 0 : (s * 5 + 1) % 6]};
+}
+
+void applySettings(const Segment& seg) {
+    settings.gameType = seg.gameType;
+    settings.bloodLevel = seg.bloodLevel;
+    settings.gravity = seg.gravity;
+    settings.mapRegrowth = 500;
+    settings.weaponRarity = 20;
+    settings.timeLimit = 60;
+    settings.livesOrScoreLimit = 5;
+    settings.damageScoreLimit = 800;
+}
+
+void startMatch() {
+    for (int32_t i = 0; i < players.size(); ++i) {
+        Player& p = players.at(i);
+        p.worm.inPlay = 1;
+        p.aiControlled = 1;
+        p.team = i;
+    }
+    rebuildTeamRoster();
+    newGame();
+    matchStarted = true;
+    if (GameState == 3) loadMap(gamePath("maps\\which map.txt"), 6);
+    clearAllKeys();
+}
+
+struct Checker {
+    int64_t tick = 0;
+    int64_t failures = 0;
+
+    void fail(const char* what, long a = 0, long b = 0) {
+        if (failures < 20) std::fprintf(stderr, "zerk-soak: tick %lld: %s (%ld, %ld)\n", (long long)tick, what, a, b);
+        ++failures;
+    }
+
+    int64_t overlapHoles = 0;  // see bodies()
+    std::unordered_set<int64_t> holes, lastHoles;
+    bool lastDeadBody[8] = {};
+
+    static bool insideBox(const Worm& w, int32_t x, int32_t y) {
+        int32_t left = int32_t(w.x), bottom = int32_t(w.y);
+        return w.stamped && x >= left && x < left + 18 && y >= bottom && y < bottom + 18;
+    }
+
+    // Every body cell belongs to a stamped worm whose box holds it, and each cell of a
+    // stamped worm's box inside the level is its body, or another stamped worm's body where
+    // their boxes overlap. A worm that moves off another one restores what it saved under
+    // itself, which for the shared cells is open space: the other worm has a hole there
+    // until its own next step stamps it whole again. Such a hole is counted; one that is
+    // still there a tick later is a failure.
+    void bodies() {
+        bool deadBody[8] = {};
+        const uint8_t* cells = terrain.cells.cells;
+        const int32_t rows = terrain.cells.rows, columns = terrain.cells.columns;
+        const size_t total = size_t(rows) * size_t(columns);
+        const uint64_t low7 = 0x7F7F7F7F7F7F7F7Full, high = 0x8080808080808080ull, add = 0x7777777777777777ull;
+        for (size_t at = 0; at < total; at += 8) {
+            uint64_t word = 0;
+            std::memcpy(&word, cells + at, total - at >= 8 ? 8 : total - at);
+            // The high bit of a byte is set when the byte is 9 or more.
+            if ((((word & low7) + add) | word) & high) {
+                for (size_t i = at; i < at + 8 && i < total; ++i) {
+                    if (cells[i] < PlayerCell) continue;
+                    int32_t x = int32_t(i / size_t(columns)), y = int32_t(i % size_t(columns));
+                    int32_t k = cells[i] - PlayerCell;
+                    if (k >= players.size() || k >= 8)
+                        fail("a body cell of no player", x, y);
+                    else if (!insideBox(players.at(k).worm, x, y))
+                        fail("a body cell outside its worm's stamped box", x, y);
+                    else if (players.at(k).worm.health <= 0.0f)
+                        deadBody[k] = true;
+                }
+            }
+        }
+        // A worm whose health ran out keeps its body until its next frame runs the death.
+        for (int32_t k = 0; k < 8; ++k) {
+            if (deadBody[k] && lastDeadBody[k]) fail("a dead worm's body is still in the level", k);
+            lastDeadBody[k] = deadBody[k];
+        }
+
+        lastHoles.swap(holes);
+        holes.clear();
+        for (int32_t k = 0; k < players.size() && k < 8; ++k) {
+            const Worm& w = players.at(k).worm;
+            if (!w.stamped) continue;
+            int32_t left = int32_t(w.x), bottom = int32_t(w.y);
+            for (int32_t i = 0; i < 18; ++i) {
+                for (int32_t j = 0; j < 18; ++j) {
+                    int32_t x = left + i, y = bottom + j;
+                    if (x < 0 || x >= rows || y < 0 || y >= columns) continue;
+                    uint8_t v = cellAt(x, y);
+                    if (v == PlayerCell + k) continue;
+                    bool shared = false;
+                    for (int32_t o = 0; o < players.size() && o < 8 && !shared; ++o)
+                        shared = o != k && insideBox(players.at(o).worm, x, y);
+                    if (shared && v >= PlayerCell) continue;
+                    int64_t hole = (int64_t(k) << 40) | (int64_t(x) << 20) | int64_t(y);
+                    holes.insert(hole);
+                    ++overlapHoles;
+                    if (lastHoles.count(hole)) fail("a stamped worm's box cell is not its body", k, v);
+                }
+            }
+        }
+    }
+
+    void forget() {
+        holes.clear();
+        for (bool& d : lastDeadBody) d = false;
+    }
+
+    int64_t particleList() {
+        int64_t n = 0;
+        for (const Particle *slow = particles, *fast = particles; fast; ++n) {
+            if (!std::isfinite(fast->x) || !std::isfinite(fast->y)) fail("a particle off the number line", long(n));
+            fast = fast->next;
+            if (n % 2 == 1) slow = slow->next;
+            if (fast && fast == slow) return fail("the particle list runs in a circle"), n;
+            if (n > listLimit) return fail("the particle list has no end"), n;
+        }
+        return n;
+    }
+
+    int64_t projectileList() {
+        int64_t n = 0;
+        for (const Projectile *slow = projectiles, *fast = projectiles; fast; ++n) {
+            if (!std::isfinite(fast->x) || !std::isfinite(fast->y)) fail("a projectile off the number line", long(n));
+            fast = fast->next;
+            if (n % 2 == 1) slow = slow->next;
+            if (fast && fast == slow) return fail("the projectile list runs in a circle"), n;
+        }
+        if (n != liveProjectileCount) fail("the projectile count disagrees with the list", long(n), liveProjectileCount);
+        return n;
+    }
+
+    int64_t crateList(std::unordered_set<const WeaponDef*>& crates) {
+        crates.clear();
+        for (const WeaponDef* c = bonusCrates; c; c = c->nextCrate)
+            if (!crates.insert(c).second) return fail("the crate list runs in a circle"), int64_t(crates.size());
+        if (int64_t(crates.size()) != bonusCount) fail("the crate count disagrees with the list", long(crates.size()), bonusCount);
+        return int64_t(crates.size());
+    }
+
+    void ropes(const std::unordered_set<const WeaponDef*>& crates) {
+        for (int32_t k = 0; k < players.size(); ++k) {
+            const Rope& r = players.at(k).worm.rope;
+            if (r.hookedBonus && !crates.count(r.hookedBonus)) fail("a rope holds a crate that is gone", k);
+            int32_t n = 0;
+            const RopeSegment* last = &r.hook;
+            for (const RopeSegment* s = r.hook.next; s; s = s->next) {
+                if (s->previous != last) fail("a rope segment does not point back", k, n);
+                last = s;
+                if (++n > 100000) {
+                    fail("a rope without end", k);
+                    break;
+                }
+            }
+            if (r.ropeTicks != 0 && last != r.lastNode) fail("a rope's last node is not its end", k, n);
+        }
+    }
+};
+
+}  // namespace
+}  // namespace zerk
+
+int main(int argc, char** argv) {
+    using namespace zerk;
+    int64_t ticks = 1000000;
+    for (int i = 1; i + 1 < argc; i += 2) {
+        if (std::strcmp(argv[i], "--ticks") == 0) ticks = std::atoll(argv[i + 1]);
+        if (std::strcmp(argv[i], "--seed") == 0) clockSeed = uint32_t(std::atoll(argv[i + 1]));
+    }
+    if (!enterProgramFolder()) return 1;
+    platformServices.clockMs = seedClock;
+    runStartup();
+
+    Checker check;
+    std::unordered_set<const WeaponDef*> crates;
+    int64_t peakParticles = 0, peakProjectiles = 0, peakCrates = 0, matches = 0;
+    long warmRss = 0, peakRssFirstHalf = 0, peakRssSecondHalf = 0;
+    std::vector<long> rssSeries;
+
+    for (int64_t t = 0; t < ticks; ++t) {
+        check.tick = t;
+        if (t % segmentTicks == 0) {
+            applySettings(segmentSettings(t / segmentTicks));
+            startMatch();
+            ++matches;
+        } else if (GameState != 6) {
+            startMatch();
+            ++matches;
+        }
+        matchUpdate();
+
+        // A tick that ends the match stops before the worms step: nothing carries over.
+        if (GameState != 6) check.forget();
+        check.bodies();
+        int64_t n = check.particleList();
+        if (n > peakParticles) peakParticles = n;
+        n = check.projectileList();
+        if (n > peakProjectiles) peakProjectiles = n;
+        n = check.crateList(crates);
+        if (n > peakCrates) peakCrates = n;
+        check.ropes(crates);
+
+        if (t % 10000 == 9999) {
+            long rss = residentKb();
+            rssSeries.push_back(rss);
+            if (t < ticks / 10) warmRss = rss;
+            else if (t < ticks / 2) peakRssFirstHalf = std::max(peakRssFirstHalf, rss);
+            else peakRssSecondHalf = std::max(peakRssSecondHalf, rss);
+        }
+    }
+
+    // After the warm-up the resident size may wander with what the level holds, but the
+    // second half must not need more than the first half's peak and a little slack.
+    const long slackKb = 16 * 1024;
+    bool levelsOff = peakRssSecondHalf <= std::max(peakRssFirstHalf, warmRss) + slackKb;
+    std::printf("ticks=%lld\n", (long long)ticks);
+    std::printf("matches=%lld\n", (long long)matches);
+    std::printf("peak_particles=%lld\n", (long long)peakParticles);
+    std::printf("peak_projectiles=%lld\n", (long long)peakProjectiles);
+    std::printf("peak_crates=%lld\n", (long long)peakCrates);
+    std::printf("rss_kb_after_warmup=%ld\n", warmRss);
+    std::printf("rss_kb_peak_first_half=%ld\n", peakRssFirstHalf);
+    std::printf("rss_kb_peak_second_half=%ld\n", peakRssSecondHalf);
+    std::printf("rss_kb_every_10000_ticks=");
+    for (size_t i = 0; i < rssSeries.size(); ++i) std::printf(i ? ",%ld" : "%ld", rssSeries[i]);
+    std::printf("\nmemory_levels_off=%d\n", levelsOff ? 1 : 0);
+    std::printf("transient_hole_cells=%lld\n", (long long)check.overlapHoles);
+    std::printf("invariant_failures=%lld\n", (long long)check.failures);
+    // Rope segments hang from the player table by plain pointers: free them before the
+    // table goes, so that a leak check at exit sees nothing left over.
+    for (int32_t i = 0; i < players.size(); ++i) freeSegments(players.at(i).worm.rope);
+    return check.failures == 0 && levelsOff ? 0 : 1;
+}
