@@ -254,6 +254,23 @@ TEST_F(SetupMenu, EachSettingLineCyclesItsOwnField) {
     EXPECT_EQ(player(0).aimSpeed, 2);
 }
 
+TEST_F(SetupMenu, TheLevelFightsOnBehindTheMenuUntilTheFirstMatch) {
+    mapLoaded = true;
+    settings.resumable = true;
+    matchStarted = false;
+    matchTick = 0;
+    setupCursor = 5;
+    hold({});
+    hold({KeyLeft});
+    EXPECT_EQ(matchTick, 2);
+    hold({KeyDown});  // scrolling through the menu holds the match
+    EXPECT_EQ(matchTick, 2);
+    matchStarted = true;
+    hold({});
+    EXPECT_EQ(matchTick, 2);
+    matchTick = 0;
+}
+
 TEST_F(SetupMenu, ChangingMaxWeaponsDropsEveryThrowCharge) {
     player(3).throwCharge = 5;
     setupCursor = 19;
