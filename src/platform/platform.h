@@ -4,6 +4,8 @@
 #pragma once
 #include <cstdint>
 
+union SDL_Event;
+
 namespace zerk {
 
 enum class MessageIcon { Question, Exclamation, Stop, Information };
@@ -32,6 +34,8 @@ bool setFullscreen(bool full);
 // program to end; quitCode says with which code.
 enum class Pumped { Nothing, Handled, Quit };
 Pumped pumpMessage();
+// A gamepad's event (plugged, unplugged, button, stick or trigger); false for others.
+bool gamepadEvent(const SDL_Event& event);
 extern int32_t quitCode;
 
 // Codes go down and up through these, never through setKey: a code pressed and released
@@ -43,6 +47,15 @@ void releaseCode(uint8_t code);
 void endEventRound();
 // Focus loss: every code up at once, no release left waiting.
 void releaseAllCodes();
+
+// Gamepads: the game-controller layer with its mapping database and hot-plugging, and an
+// optional mapping file of more pads (nullptr: none). Without the layer the game runs on
+// the keyboard alone.
+void startGamepads(const char* mappingFile);
+void stopGamepads();
+int32_t connectedGamepads();
+// Focus loss: the pads' inputs count as let go, as the keys do.
+void forgetGamepadInputs();
 
 // The Windows virtual-key code of a key, from the key's layout meaning (keycode) and, for
 // keys whose layout gives no Latin character, its position (scancode); -1 for keys the

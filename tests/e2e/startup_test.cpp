@@ -55,9 +55,11 @@ TEST(Startup, AnswerNoShowLoadingThenCloseCleanly) {
     ASSERT_EQ(system(mkdir.c_str()), 0);
     unlink(held.c_str());
     ASSERT_EQ(mkfifo(held.c_str(), 0644), 0);
-    std::ofstream(folder + "/replay") << "left by an earlier run";
+    std::string config = makeTempFolder("config");
+    ASSERT_EQ(::mkdir((config + "/zerk").c_str(), 0700), 0);
+    std::ofstream(config + "/zerk/replay") << "left by an earlier run";
 
-    Program game = startProgram(folder + "/zerk", "/");  // the program finds its own folder
+    Program game = startProgram(folder + "/zerk", "/", {}, config);  // the program finds its own folder
     unsigned long question = display.waitForWindow("Start FullScreen?", 15000);
     ASSERT_NE(question, 0u) << whatTheProgramSaid(game);
     ASSERT_TRUE(display.pressKey(question, "Escape"));  // No: windowed
@@ -92,8 +94,10 @@ TEST(Startup, AnswerNoShowLoadingThenCloseCleanly) {
     EXPECT_TRUE(display.requestClose(window));
     EXPECT_EQ(waitForExit(game, 20000), 0) << whatTheProgramSaid(game);
     stopProgram(game);
-    EXPECT_EQ(access((folder + "/replay").c_str(), R_OK), 0);
-    EXPECT_EQ(readFile(folder + "/replay"), "");  // made empty by the first step
+    // The player's files are in the config folder, the shipped preferences taken over.
+    EXPECT_EQ(readFile(config + "/zerk/replay"), "");  // made empty by the first step
+    EXPECT_EQ(readFile(config + "/zerk/Zerk prefs"), readFile(folder + "/Zerk prefs"));
+    EXPECT_NE(access((folder + "/replay").c_str(), F_OK), 0);
     if (HasFailure()) shot.writePpm(testing::TempDir() + "startup_failure.ppm");
 }
 

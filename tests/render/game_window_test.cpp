@@ -1,5 +1,6 @@
 // The window and the loading screen drawn for real by the GL implementation, in this
 // process, on a private display.
+#include <SDL.h>
 #include <gtest/gtest.h>
 #include <limits.h>
 #include <unistd.h>
@@ -20,6 +21,7 @@ namespace zerk {
 namespace {
 
 using zerk_test::Screenshot;
+using zerk_test::ScreenPoint;
 
 // "Loading..." at scale 2 with its pen at (415, 384): glyphs 30 units high, so on the
 // screen (y downwards, window at the top-left corner) rows 354 to 383.
@@ -165,6 +167,98 @@ TEST(GameWindow, ARealTapIsSeenByAFrame) {
 
     closeGameWindow();
     stopPlatform();
+}
+
+// The first white and the last white pixel of a screen row or column (-1 when none).
+struct Span {
+    int first = -1, last = -1;
+};
+Span whiteSpan(const Screenshot& shot, int fixed, int length, bool alongRow) {
+    Span s;
+    for (int i = 0; i < length; ++i) {
+        zerk_test::Rgb c = alongRow ? shot.at(i, fixed) : shot.at(fixed, i);
+        if (!zerk_test::isWhite(c)) continue;
+        if (s.first < 0) s.first = i;
+        s.last = i;
+    }
+    return s;
+}
+
+// A window resized to another shape shows the whole picture centred in it with its 4:3
+// shape, black bars beside or above and below, and text where the harness expects it.
+TEST(GameWindow, AResizedWindowShowsThePictureCentredWithBars) {
+    zerk_test::VirtualDisplay display(1600, 1200);
+    ASSERT_TRUE(display.ok()) << display.error;
+    char here[PATH_MAX];
+    std::string previous = getcwd(here, sizeof here) ? here : ".";
+    ASSERT_EQ(chdir(ZERK_GAME_DIR), 0);
+    if (access("pictures/fonts/sizes.txt", R_OK) != 0) GTEST_SKIP() << "the font has not been forged into " ZERK_GAME_DIR;
+    ASSERT_TRUE(startPlatform());
+    ASSERT_TRUE(openGameWindow("Zerk!", 1024, 768, 16, false));
+    unsigned long window = display.waitForWindow("Zerk!", 5000);
+    ASSERT_NE(window, 0u);
+    SDL_Window* sdlWindow = SDL_GL_GetCurrentWindow();
+    ASSERT_NE(sdlWindow, nullptr);
+
+    struct Case {
+        int width, height;
+        int left, top, pictureWidth, pictureHeight;  // where the picture must be, in the window
+    };
+    const Case cases[] = {
+        {1280, 600, 240, 0, 800, 600},     // wider: bars left and right
+        {800, 900, 0, 150, 800, 600},      // taller: bars above and below
+        {1600, 1200, 0, 0, 1600, 1200},    // the same shape, larger: no bars
+        {1023, 767, 0, 0, 1022, 767},      // odd sizes round down, never past the window
+    };
+    for (const Case& c : cases) {
+        SDL_SetWindowSize(sdlWindow, c.width, c.height);
+        zerk_test::WindowGeometry g = display.waitForSize(window, c.width, c.height, 5000);
+        ASSERT_EQ(g.width, c.width);
+        // The size-change event reaches the view.
+        EXPECT_TRUE(pumpUntil([&] {
+            GLint view[4];
+            glGetIntegerv(GL_VIEWPORT, view);
+            return view[2] == c.pictureWidth && view[3] == c.pictureHeight;
+        })) << c.width << "x" << c.height;
+        // The whole picture in white, drawn as every screen draws, in game units. (The
+        // GL's buffers take the new size at a swap, so only the second frame shows it.)
+        for (int frame = 0; frame < 2; ++frame) {
+            glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+            glDisable(GL_TEXTURE_2D);
+            glColor3f(1, 1, 1);
+            glBegin(GL_QUADS);
+            glVertex2f(0, 0);
+            glVertex2f(1024, 0);
+            glVertex2f(1024, 768);
+            glVertex2f(0, 768);
+            glEnd();
+            glEnable(GL_TEXTURE_2D);
+            SDL_GL_SwapWindow(sdlWindow);
+        }
+        Screenshot shot = display.waitForPixels(g.x, g.y, c.width, c.height, zerk_test::isWhite,
+                                                c.pictureWidth * c.pictureHeight - 4000, 5000);
+        Span row = whiteSpan(shot, g.y + c.height / 2, 1600, true);
+        Span column = whiteSpan(shot, g.x + c.width / 2, 1200, false);
+        EXPECT_EQ(row.first, g.x + c.left) << c.width << "x" << c.height;
+        EXPECT_EQ(row.last - row.first + 1, c.pictureWidth) << c.width << "x" << c.height;
+        EXPECT_EQ(column.first, g.y + c.top) << c.width << "x" << c.height;
+        EXPECT_EQ(column.last - column.first + 1, c.pictureHeight) << c.width << "x" << c.height;
+        EXPECT_EQ(shot.count(g.x, g.y, c.width, c.height, zerk_test::isWhite), c.pictureWidth * c.pictureHeight);
+
+        // The loading screen's text lands where the game's units say.
+        GameState = 2;
+        drawWholeFrame();
+        ScreenPoint at = zerk_test::toScreen(g, 415, 414);
+        shot = display.waitForPixels(at.x, at.y, 300, 30, isBright, 200, 5000);
+        int inside = zerk_test::countInGameRect(shot, g, 410, 380, 720, 418, isBright);
+        EXPECT_GT(inside, 200) << c.width << "x" << c.height;
+        EXPECT_EQ(shot.count(g.x, g.y, c.width, c.height, isBright), inside) << c.width << "x" << c.height;
+        if (HasFailure()) shot.writePpm(testing::TempDir() + "letterbox.ppm");
+    }
+
+    closeGameWindow();
+    stopPlatform();
+    ASSERT_EQ(chdir(previous.c_str()), 0);
 }
 
 // Craters upload blocks of any width: rows of three-byte texels must not be taken as

@@ -104,8 +104,19 @@ bool Screenshot::writePpm(const std::string& path) const {
 }
 
 ScreenPoint toScreen(const WindowGeometry& window, float gameX, float gameY) {
-    float sx = float(window.width) / 1024.0f, sy = float(window.height) / 768.0f;
-    return {window.x + int(gameX * sx), window.y + int((768.0f - gameY) * sy)};
+    // The picture keeps its shape: centred, with black bars on the window's longer side.
+    int x = window.x, y = window.y, w = window.width, h = window.height;
+    if (int64_t(w) * 3 > int64_t(h) * 4) {
+        int fitted = int(int64_t(h) * 4 / 3);
+        x += (w - fitted) / 2;
+        w = fitted;
+    } else {
+        int fitted = int(int64_t(w) * 3 / 4);
+        y += h - fitted - (h - fitted) / 2;  // the bottom bar is the one measured from below
+        h = fitted;
+    }
+    float sx = float(w) / 1024.0f, sy = float(h) / 768.0f;
+    return {x + int(gameX * sx), y + int((768.0f - gameY) * sy)};
 }
 
 int countInGameRect(const Screenshot& shot, const WindowGeometry& window, float left, float bottom, float right,
@@ -332,14 +343,17 @@ Screenshot VirtualDisplay::waitForPixels(int x, int y, int w, int h, bool (*test
     return shot;
 }
 
-Program startProgram(const std::string& program, const std::string& folder, const std::vector<std::string>& arguments) {
+Program startProgram(const std::string& program, const std::string& folder, const std::vector<std::string>& arguments,
+                     const std::string& configHome) {
     Program p;
     std::string logs = makeTempFolder("program");
+    p.configHome = configHome.empty() ? makeTempFolder("config") : configHome;
     p.stdoutPath = logs + "/stdout";
     p.stderrPath = logs + "/stderr";
     pid_t child = fork();
     if (child == 0) {
         prctl(PR_SET_PDEATHSIG, SIGKILL);
+        setenv("XDG_CONFIG_HOME", p.configHome.c_str(), 1);
         if (chdir(folder.c_str()) != 0) _exit(126);
         int out = open(p.stdoutPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
         int err = open(p.stderrPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);

@@ -57,7 +57,7 @@ struct WindowGeometry {
 };
 
 // From the game's 1024 x 768 units (y upwards) to screen pixels of a window showing them,
-// whatever the window's size.
+// whatever the window's size (the picture is centred in it with its 4:3 shape kept).
 struct ScreenPoint {
     int x = 0, y = 0;
 };
@@ -129,12 +129,15 @@ struct Program {
     std::string stdoutPath, stderrPath;
     bool exited = false;
     int exitCode = -1;
+    std::string configHome;  // the program's XDG_CONFIG_HOME: its preferences are in configHome/zerk
 };
 
 // Starts program (with arguments) in folder, with the current environment (and DISPLAY).
+// XDG_CONFIG_HOME is configHome, or a fresh scratch folder when that is empty, so no
+// test reads or writes the user's own preferences.
 // The program is killed if the test process dies first.
 Program startProgram(const std::string& program, const std::string& folder,
-                     const std::vector<std::string>& arguments = {});
+                     const std::vector<std::string>& arguments = {}, const std::string& configHome = "");
 // The exit code once the program has ended (a signal gives 128 + its number), or -1 when it
 // is still running after timeoutMs.
 int waitForExit(Program& program, int timeoutMs);
