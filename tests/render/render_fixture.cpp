@@ -46,7 +46,15 @@ void RenderTest::SetUpTestSuite() {
     ready = true;
 }
 
-void RenderTest::TearDownTestSuite() {}
+void RenderTest::TearDownTestSuite() {
+    if (ready) {
+        closeGameWindow();
+        stopPlatform();
+    }
+    ready = false;
+    delete display;
+    display = nullptr;
+}
 
 void RenderTest::SetUp() {
     ASSERT_TRUE(ready) << "no window on the virtual display";
