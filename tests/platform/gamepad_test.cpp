@@ -180,7 +180,23 @@ TEST_F(Gamepads, PadsAreNumberedByArrivalAndUnpluggingReleases) {
     plugged(1);
     EXPECT_FALSE(isKeyDown(gamepadCode(0, PadB)));
     EXPECT_TRUE(isKeyDown(gamepadCode(1, PadX)));  // the other pad keeps its number
+
+    // A third pad waits until a number is free.
+    VirtualPad fourth = VirtualPad::plug();
+    VirtualPad fifth = VirtualPad::plug();
+    plugged(2);
+    fifth.button(SDL_CONTROLLER_BUTTON_Y, true);
+    for (int i = 0; i < 5; ++i) round();
+    EXPECT_FALSE(isKeyDown(gamepadCode(0, PadY)) || isKeyDown(gamepadCode(1, PadY)));
+    fourth.unplug();
+    fifth.button(SDL_CONTROLLER_BUTTON_Y, false);
+    for (int i = 0; i < 5; ++i) round();
+    fifth.button(SDL_CONTROLLER_BUTTON_Y, true);
+    EXPECT_TRUE(roundsUntil([] { return isKeyDown(gamepadCode(0, PadY)); }));
+    EXPECT_EQ(connectedGamepads(), 2);
+
     third.unplug();
+    fifth.unplug();
     plugged(0);
     EXPECT_EQ(heldCodes(), 0);
 }
