@@ -21,15 +21,18 @@ void round() {
     }
 }
 
+// The virtual pads' changes are read as events are pumped, so a few rounds suffice.
 template <typename Condition>
 bool roundsUntil(Condition condition) {
-    for (int i = 0; i < 200; ++i) {
+    for (int i = 0; i < 10; ++i) {
         round();
         if (condition()) return true;
-        SDL_Delay(1);
     }
     return false;
 }
+
+uint32_t fakeNow = 0;
+uint32_t fakeClock() { return fakeNow; }
 
 int heldCodes() {
     int n = 0;
@@ -270,19 +273,17 @@ TEST_F(Gamepads, HoldingStartGivesTheWholeLayout) {
     setupCursor = 3;
     setupColumn = 1;
     waitingForKey = false;
+    platformServices.clockMs = fakeClock;
     pad.button(SDL_CONTROLLER_BUTTON_START, true);
-    uint32_t began = SDL_GetTicks();
-    while (SDL_GetTicks() - began < 900) {
+    for (uint32_t ms : {5000u, 5500u, 5999u}) {
+        fakeNow = ms;
         round();
         setupMenuStep();
-        SDL_Delay(10);
     }
     EXPECT_EQ(player(1).keys[FireKey], 'F') << "too early";
-    while (SDL_GetTicks() - began < 1200) {
-        round();
-        setupMenuStep();
-        SDL_Delay(10);
-    }
+    fakeNow = 6000;
+    round();
+    setupMenuStep();
     for (int32_t i = 0; i < 10; ++i) {
         EXPECT_EQ(player(1).keys[i], gamepadCode(0, defaultGamepadLayout[i])) << i;
         EXPECT_EQ(player(0).keys[i], keyboard[i]) << i;
