@@ -274,6 +274,8 @@ TEST_F(Gamepads, HoldingStartGivesTheWholeLayout) {
     setupColumn = 1;
     waitingForKey = false;
     platformServices.clockMs = fakeClock;
+    fakeNow = 4000;
+    setupMenuStep();  // the menu has seen Start up
     pad.button(SDL_CONTROLLER_BUTTON_START, true);
     for (uint32_t ms : {5000u, 5500u, 5999u}) {
         fakeNow = ms;
