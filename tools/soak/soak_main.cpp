@@ -29,6 +29,18 @@
 namespace zerk {
 namespace {
 
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool underAddressSanitizer = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool underAddressSanitizer = true;
+#else
+constexpr bool underAddressSanitizer = false;
+#endif
+#else
+constexpr bool underAddressSanitizer = false;
+#endif
+
 constexpr int64_t segmentTicks = 50000;
 constexpr int64_t listLimit = 50000000;  // far beyond anything a match makes: a cycle
 
@@ -300,9 +312,7 @@ int main(int argc, char** argv) {
     // second half must not need more than the first half's peak and a little slack.
     const long slackKb = 16 * 1024;
     bool levelsOff = peakRssSecondHalf <= std::max(peakRssFirstHalf, warmRss) + slackKb;
-#if defined(__SANITIZE_ADDRESS__) || (defined(__has_feature) && __has_feature(address_sanitizer))
-    levelsOff = true;  // the sanitizer's quarantine holds freed memory back: not judged here
-#endif
+    if (underAddressSanitizer) levelsOff = true;  // its quarantine holds freed memory back
     std::printf("ticks=%lld\n", (long long)ticks);
     std::printf("matches=%lld\n", (long long)matches);
     std::printf("peak_particles=%lld\n", (long long)peakParticles);
