@@ -12,14 +12,20 @@
 
 namespace {
 
-// The data lives beside the program, and every path the game uses is relative to it.
-void enterProgramFolder() {
+// Every path the game uses is relative to its data folder: the program's own folder, as
+// the build lays it out, or share/zerk beside bin/ when installed. Gives that folder.
+std::string enterDataFolder() {
     char path[PATH_MAX];
     ssize_t n = readlink("/proc/self/exe", path, sizeof path - 1);
-    if (n <= 0) return;
+    if (n <= 0) return ".";
     std::string folder(path, size_t(n));
     folder.erase(folder.rfind('/') + 1);
-    if (chdir(folder.c_str()) != 0) return;
+    std::string installed = folder + "../share/zerk/";
+    if (access((folder + "characters.txt").c_str(), F_OK) != 0 &&
+        access((installed + "characters.txt").c_str(), F_OK) == 0)
+        folder = installed;
+    if (chdir(folder.c_str()) != 0) return ".";
+    return folder.size() > 1 ? folder.substr(0, folder.size() - 1) : folder;
 }
 
 int run() {
@@ -46,7 +52,7 @@ int run() {
 }  // namespace
 
 int main() {
-    enterProgramFolder();
+    zerk::choosePreferencesFolder(enterDataFolder());
     if (!zerk::startPlatform()) return 0;
     int code = run();
     zerk::stopPlatform();

@@ -60,25 +60,30 @@ bool startPlatform() {
         return false;
     }
     SDL_StopTextInput();  // keys only; no text composition windows
+    startGamepads("gamecontrollerdb.txt");
+    installPlatformServices();
+    return true;
+}
+
+void installPlatformServices() {
     platformServices.pumpOneMessage = platformPump;
     platformServices.clockMs = platformClock;
     platformServices.sleepMs = platformSleep;
     platformServices.swapBuffers = platformSwap;
     platformServices.setFullscreen = setFullscreen;
-    return true;
 }
 
 void stopPlatform() {
     platformServices = PlatformServices{};
+    stopGamepads();
     SDL_Quit();
 }
 
-// Whether the display can show the game full screen at all; the window then takes the
-// nearest mode the display offers.
-static bool fullscreenModeAvailable(int32_t width, int32_t height) {
-    SDL_DisplayMode wanted{SDL_PIXELFORMAT_RGB565, width, height, 0, nullptr};
-    SDL_DisplayMode closest;
-    return SDL_GetClosestDisplayMode(0, &wanted, &closest) != nullptr;
+// Full screen takes the desktop as it is, at its own resolution, and the picture is
+// scaled into it; only a display that reports no mode at all cannot have it.
+static bool fullscreenModeAvailable() {
+    SDL_DisplayMode desktop;
+    return SDL_GetDesktopDisplayMode(0, &desktop) == 0;
 }
 
 // The question asked when full screen cannot be had; false when the user chose to quit.
@@ -100,7 +105,7 @@ static bool failOpening(const char* message) {
 
 bool openGameWindow(const char* title, int32_t width, int32_t height, int32_t bits, bool full) {
     settings.fullscreen = full;
-    if (settings.fullscreen && !fullscreenModeAvailable(width, height) && !offerWindowedMode()) return false;
+    if (settings.fullscreen && !fullscreenModeAvailable() && !offerWindowedMode()) return false;
 
     if (!glLibraryLoaded) {
         if (SDL_GL_LoadLibrary(nullptr) != 0) return failOpening("Can't Create A GL Device Context.");
@@ -118,7 +123,7 @@ bool openGameWindow(const char* title, int32_t width, int32_t height, int32_t bi
                      SDL_GL_SetAttribute(SDL_GL_ACCUM_RED_SIZE, 0) == 0;
     if (!formatSet) return failOpening("Can't Find A Suitable PixelFormat.");
 
-    Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | (settings.fullscreen ? SDL_WINDOW_FULLSCREEN : 0);
+    Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | (settings.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
     window = SDL_CreateWindow(title, 0, 0, width, height, flags);
     if (!window) return failOpening("Window Creation Error.");
 
@@ -162,7 +167,7 @@ void closeGameWindow() {
 bool setFullscreen(bool full) {
     settings.fullscreen = full;
     if (!window) return false;
-    if (full && (!fullscreenModeAvailable(1024, 768) || SDL_SetWindowFullscreen(window, SDL_WINDOW_FULLSCREEN) != 0)) {
+    if (full && (!fullscreenModeAvailable() || SDL_SetWindowFullscreen(window, SDL_WINDOW_FULLSCREEN_DESKTOP) != 0)) {
         if (!offerWindowedMode()) return false;
         full = false;
     }
@@ -184,12 +189,20 @@ static void keyEvent(const SDL_KeyboardEvent& key, bool down) {
     // With Alt held a key is a system key and the game does not see it go down; its release
     // still clears the bit, so no key stays held.
     if (down && (key.keysym.mod & KMOD_ALT)) return;
-    setKey(uint8_t(vk), down);
+    if (!down)
+        releaseCode(uint8_t(vk));
+    else if (key.repeat)
+        setKey(uint8_t(vk), true);  // held all along: no new press to keep
+    else
+        pressCode(uint8_t(vk));
 }
 
 Pumped pumpMessage() {
     SDL_Event e;
-    if (!SDL_PollEvent(&e)) return Pumped::Nothing;
+    if (!SDL_PollEvent(&e)) {
+        endEventRound();
+        return Pumped::Nothing;
+    }
     switch (e.type) {
     case SDL_QUIT: return Pumped::Quit;
     case SDL_KEYDOWN: keyEvent(e.key, true); break;
@@ -203,7 +216,10 @@ Pumped pumpMessage() {
             SDL_PushEvent(&quit);
             break;
         }
-        case SDL_WINDOWEVENT_FOCUS_LOST: clearAllKeys(); break;
+        case SDL_WINDOWEVENT_FOCUS_LOST:
+            releaseAllCodes();
+            forgetGamepadInputs();
+            break;
         case SDL_WINDOWEVENT_SIZE_CHANGED: {
             int w = e.window.data1, h = e.window.data2;
             if (window) SDL_GL_GetDrawableSize(window, &w, &h);
@@ -213,7 +229,7 @@ Pumped pumpMessage() {
         default: break;
         }
         break;
-    default: break;
+    default: gamepadEvent(e); break;
     }
     return Pumped::Handled;
 }

@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <string>
 
+#include "shell/keys.h"
+
 namespace zerk {
 
 struct GameSettings {
@@ -55,8 +57,24 @@ std::string gravityText(int32_t v);
 std::string aimSpeedText(int32_t v);
 const char* gameTypeName(int32_t type);
 
+// The default gamepad layout, one input for each of a human's ten keys, and the means to
+// hand it out: giveGamepadLayout binds pad's inputs for human (0 or 1), swapping any the
+// other human had; watchGamepadStart, called each setup menu step, does so for the human
+// whose column is chosen once a pad's Start has been held for a second.
+extern const GamepadInput defaultGamepadLayout[10];
+void giveGamepadLayout(int32_t human, int32_t pad);
+void watchGamepadStart(int32_t human);
+
 // The preferences file.
-extern std::string preferencesPath;  // "Zerk prefs" in the working folder
+extern std::string preferencesPath;  // "Zerk prefs" in the working folder until chosen
+extern std::string replayPath;       // the empty "replay" file, beside the preferences
+
+// $XDG_CONFIG_HOME/zerk, else ~/.config/zerk; empty when neither can be named.
+std::string userConfigFolder();
+// Points preferencesPath and replayPath into the user's config folder, made if need be,
+// and on first run copies the "Zerk prefs" of the program's folder there. When that folder
+// cannot be written, both stay in the program's folder and the answer is false.
+bool choosePreferencesFolder(const std::string& programFolder);
 void readPreferences();
 void writePreferences();
 

@@ -159,7 +159,10 @@ static void drawPlayerColumn(int32_t p) {
         text(l, y, keyLabels[i]);
         bool waiting = waitingForKey && setupCursor == i && setupColumn == p;
         colour(1, 1, 1, waiting ? 0.7f : 1.0f);
-        setPen(v, y);
+        // The key name stands in the value column, unless the label is too long for it
+        // ("Quick change to melee:  " is, in our font): then it follows the label.
+        float labelEnd = textRenderer.penX;
+        setPen(labelEnd > v ? labelEnd : v, y);
         drawKeyName(pl.keys[i]);
     }
     white();

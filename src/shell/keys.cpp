@@ -20,7 +20,33 @@ void setKey(uint8_t code, bool down) {
 
 void clearAllKeys() { std::memset(KeyState, 0, sizeof KeyState); }
 
+int32_t gamepadOfCode(uint8_t code, GamepadInput* input) {
+    for (int32_t pad = 0; pad < gamepadSlots; ++pad)
+        if (code >= gamepadCodeBase[pad] && code < gamepadCodeBase[pad] + gamepadInputCount) {
+            if (input) *input = GamepadInput(code - gamepadCodeBase[pad]);
+            return pad;
+        }
+    return -1;
+}
+
+// "Pad1 A", "Pad2 Left Stick Up": made once, kept for the program's life.
+static const char* gamepadName(int32_t pad, GamepadInput input) {
+    static const char* const inputs[gamepadInputCount] = {
+        "A", "B", "X", "Y", "Back", "Guide", "Start", "Left Stick Click", "Right Stick Click",
+        "Left Shoulder", "Right Shoulder", "D-Pad Up", "D-Pad Down", "D-Pad Left", "D-Pad Right",
+        "Left Stick Up", "Left Stick Down", "Left Stick Left", "Left Stick Right",
+        "Right Stick Up", "Right Stick Down", "Right Stick Left", "Right Stick Right",
+        "Left Trigger", "Right Trigger"};
+    static std::string names[gamepadSlots][gamepadInputCount];
+    std::string& name = names[pad][input];
+    if (name.empty()) name = "Pad" + std::to_string(pad + 1) + " " + inputs[input];
+    return name.c_str();
+}
+
 const char* keyDisplayName(uint8_t code) {
+    GamepadInput input;
+    int32_t pad = gamepadOfCode(code, &input);
+    if (pad >= 0) return gamepadName(pad, input);
     static const char* const numPad[] = {"Num Pad 0", "Num Pad 1", "Num Pad 2", "Num Pad 3", "Num Pad 4",
                                          "Num Pad 5", "Num Pad 6", "Num Pad 7", "Num Pad 8", "Num Pad 9",
                                          "Num Pad *", "Num Pad +", "",          "Num Pad -", "Num Pad .",

@@ -13,6 +13,22 @@ enum VirtualKey : uint8_t {
     KeyF8 = 0x77, KeyF10 = 0x79, KeyNumLock = 0x90,
 };
 
+// Gamepads appear as key codes of their own, in blocks no keyboard key produces: first
+// the buttons in the library's order, then the stick directions and the triggers.
+enum GamepadInput : uint8_t {
+    PadA, PadB, PadX, PadY, PadBack, PadGuide, PadStart, PadLeftStickClick, PadRightStickClick,
+    PadLeftShoulder, PadRightShoulder, PadDPadUp, PadDPadDown, PadDPadLeft, PadDPadRight,
+    PadLeftStickUp, PadLeftStickDown, PadLeftStickLeft, PadLeftStickRight,
+    PadRightStickUp, PadRightStickDown, PadRightStickLeft, PadRightStickRight,
+    PadLeftTrigger, PadRightTrigger,
+    gamepadInputCount
+};
+constexpr int32_t gamepadSlots = 2;
+constexpr uint8_t gamepadCodeBase[gamepadSlots] = {0x92, 0xC1};
+constexpr uint8_t gamepadCode(int32_t pad, GamepadInput input) { return uint8_t(gamepadCodeBase[pad] + input); }
+// The pad (0 or 1) a code belongs to, or -1 for any other code; input gets which one.
+int32_t gamepadOfCode(uint8_t code, GamepadInput* input = nullptr);
+
 extern uint8_t KeyState[32];
 
 bool isKeyDown(uint8_t code);

@@ -36,7 +36,7 @@ static void clearScreen() {
 void stepFrame() {
     if (!replayOpened) {
         replayOpened = true;
-        replayFile.open("replay", std::ios::binary | std::ios::trunc);
+        replayFile.open(replayPath, std::ios::binary | std::ios::trunc);
     }
     if (GameState != previousGameState) clearScreen();
     switch (GameState) {
@@ -100,12 +100,29 @@ void initRenderState() {
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
     glHint(GL_PERSPECTIVE_CORRECTION_HINT, GL_NICEST);
+    // Texel blocks arrive packed, three bytes a texel, whatever their width.
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     resizeView(1024, 768);
+}
+
+// The picture keeps its 4:3 shape in a window of any shape: it fills the window's width or
+// its height and is centred, and the rest stays black (the clear colour; clearing is not
+// bound by the viewport). Drawing goes straight to the window's pixels, so a large window
+// or a full-screen desktop gets sharp lines and text, not a stretched small picture.
+ViewRect letterbox(int32_t width, int32_t height) {
+    if (width <= 0 || height <= 0) return {0, 0, 1024, 768};
+    if (int64_t(width) * 3 > int64_t(height) * 4) {
+        int32_t w = int32_t(int64_t(height) * 4 / 3);
+        return {(width - w) / 2, 0, w, height};
+    }
+    int32_t h = int32_t(int64_t(width) * 3 / 4);
+    return {0, (height - h) / 2, width, h};
 }
 
 void resizeView(int32_t width, int32_t height) {
     if (!renderContextReady()) return;
-    glViewport(0, 0, width, height);
+    ViewRect r = letterbox(width, height);
+    glViewport(r.x, r.y, r.width, r.height);
     glMatrixMode(GL_PROJECTION);
     glLoadIdentity();
     glOrtho(0.0, 1024.0, 0.0, 768.0, 0.0, 1.0);

@@ -24,6 +24,11 @@ extern bool resultsEscapeArmed;
 // window's size.
 void initRenderState();
 void resizeView(int32_t width, int32_t height);
+// Where in a window of that size (pixels, from its bottom-left corner) the picture goes.
+struct ViewRect {
+    int32_t x, y, width, height;
+};
+ViewRect letterbox(int32_t width, int32_t height);
 
 // One whole frame of the loop once the queue is empty: draw (unless F3 skips it), the F8
 // toggle, one step, pacing, F2 slow motion and the frame rate. False when the full-screen

@@ -28,8 +28,9 @@ float randomBetween(float a, float b) {
     return a + scaled;
 }
 
-// ln(1/p - 1), divided by ln of the single-precision e before the logistic scale, as
-// the original arithmetic did; the extra factor is within one part in ten million of 1.
+// ln(1/p - 1) as a logarithm to the single-precision base e, then the logistic scale: the
+// change of base moves the result by less than one part in ten million, but it decides
+// the last bit.
 static float logisticCore(float p) {
     const float e = 2.7182817459106445f;
     float inverse = 1.0f / p;
@@ -44,8 +45,8 @@ float logisticQuantile(float p) {
     return logisticCore(p);
 }
 
-// Unlike logisticQuantile, no division by ln(e) here: the bell-shaped draw was always
-// computed straight from the logarithm.
+// The bell-shaped draw takes the natural logarithm itself, without the quantile's change of
+// base.
 float randomNormal() {
     float u = randomUnit();
     float scaled = u * 0.9998989701271057f;

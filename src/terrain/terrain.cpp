@@ -158,10 +158,10 @@ void uploadLevelBlock(int32_t x, int32_t y, int32_t width, int32_t height) {
     if (left >= right || bottom >= top) return;
     prepareTerrainImages();
 
-    // OpenGL's default unpack alignment wants every row to start on a 4-byte boundary;
-    // a block clipped to an odd width gets padding rather than a changed alignment.
+    // Rows go packed, three bytes a texel: the render state unpacks with alignment 1, so a
+    // block clipped to an odd width at the level's edge arrives unskewed.
     const int32_t w = right - left, h = top - bottom;
-    const size_t rowBytes = (size_t(w) * 3 + 3) & ~size_t(3);
+    const size_t rowBytes = size_t(w) * 3;
     static std::vector<uint8_t> block;
     if (block.size() < rowBytes * size_t(h)) block.resize(rowBytes * size_t(h));
     for (int32_t row = 0; row < h; ++row)

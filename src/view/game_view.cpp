@@ -53,14 +53,12 @@ void darkenScreen() {
     filledQuad(0, 0, 1024, 768);
 }
 
-void square(float cx, float cy, float side) {
+void squareVertices(float cx, float cy, float side) {
     float h = side / 2.0f;
-    glBegin(GL_QUADS);
     glVertex2f(cx - h, cy - h);
     glVertex2f(cx + h, cy - h);
     glVertex2f(cx + h, cy + h);
     glVertex2f(cx - h, cy + h);
-    glEnd();
 }
 
 void updateCamera(Worm& w) {

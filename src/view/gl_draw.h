@@ -22,8 +22,8 @@ void pictureQuad(float left, float bottom, float right, float top);
 void filledQuad(float left, float bottom, float right, float top);
 void darkenScreen();  // the black veil of alpha 0.8 the menus draw over the match
 
-// A square of the given side centred on a point.
-void square(float cx, float cy, float side);
+// The four corners of a square of the given side centred on a point, for a GL_QUADS run.
+void squareVertices(float cx, float cy, float side);
 
 void drawProjectile(const Projectile& p, float originX, float originY);
 void drawRope(const Worm& w, float originX, float originY, const Worm& viewer);
@@ -32,6 +32,8 @@ void drawWorm(const Player& p, float originX, float originY, const Worm& viewer)
 void drawLaserDot(const Player& p, float originX, float originY, const Worm& viewer);
 void drawBonus(const WeaponDef& crate, float originX, float originY);
 void drawFloatingMessage(const FloatingMessage& m, float originX, float originY);
+// Particles are only vertices and colours: the caller wraps all of them in one GL_QUADS
+// run with blending on, which keeps thousands of them cheap.
 void drawParticle(Particle& p, float originX, float originY);
 void drawExplosion(const Explosion& e, float originX, float originY);
 

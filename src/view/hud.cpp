@@ -74,16 +74,21 @@ static void drawWeaponPanel(const Player& p, int32_t n) {
             drawText(intToText(w.ammo));
         }
 
+        // Weapon pictures are stored the way the held weapon's quad turns them upright, so
+        // the panel turns them the same way; the melee weapon has no picture of its own and
+        // shows the character's, as in the hand.
+        uint32_t picture = w.picture;
+        if (cell.slot == 0 && picture == 0) picture = characters.at(p.worm.character).meleeTexture;
         colour(1, 1, 1, 0.5f + 0.5f * s);
-        bindTexture(w.picture);
+        bindTexture(picture);
         glBegin(GL_POLYGON);
-        glTexCoord2f(0, 0);
-        glVertex2f(l, y + 20);
-        glTexCoord2f(1, 0);
-        glVertex2f(l + 64, y + 20);
-        glTexCoord2f(1, 1);
-        glVertex2f(l + 64, y + 72);
         glTexCoord2f(0, 1);
+        glVertex2f(l, y + 20);
+        glTexCoord2f(1, 1);
+        glVertex2f(l + 64, y + 20);
+        glTexCoord2f(1, 0);
+        glVertex2f(l + 64, y + 72);
+        glTexCoord2f(0, 0);
         glVertex2f(l, y + 72);
         glEnd();
     }

@@ -14,16 +14,15 @@ void drawParticle(Particle& p, float originX, float originY) {
     float h = (p.flags & Splash) ? 1.0f : 0.0f;
     float cx = p.x - originX, cy = p.y - originY;
 
-    glEnable(GL_BLEND);
     colour(p.red / 255.0f, p.green / 255.0f, p.blue / 255.0f, (life / 350.0f - 0.3f * h) * 0.8f);
-    square(cx, cy, s);
+    squareVertices(cx, cy, s);
     if (chunk)
         for (int32_t k = 1; k <= 2; ++k)
-            square(cx + float(k) * s * cosDeg(p.angle), cy + float(k) * s * sinDeg(p.angle), s);
+            squareVertices(cx + float(k) * s * cosDeg(p.angle), cy + float(k) * s * sinDeg(p.angle), s);
 
     if ((cellAt(int32_t(p.x - 6), int32_t(p.y - 6)) <= 2 && s > 1.2f) || chunk) {
         colour(0, 0, 0, life / 750.0f);
-        square(cx - 6, cy - 6, s);
+        squareVertices(cx - 6, cy - 6, s);
     }
 }
 

@@ -83,8 +83,10 @@ void drawPlayerView(Player& viewerPlayer) {
     glEnable(GL_BLEND);
     white();
     bindTexture(whiteTexture);
+    glBegin(GL_QUADS);
     for (Particle* p = particles; p; p = p->next)
         if (insideCamera(viewer, p->x, p->y)) drawParticle(*p, ox, oy);
+    glEnd();
 
     colour(0.8f, 0.9f, 0.9f, 0.85f);
     bindTexture(whiteTexture);

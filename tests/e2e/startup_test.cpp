@@ -55,9 +55,11 @@ TEST(Startup, AnswerNoShowLoadingThenCloseCleanly) {
     ASSERT_EQ(system(mkdir.c_str()), 0);
     unlink(held.c_str());
     ASSERT_EQ(mkfifo(held.c_str(), 0644), 0);
-    std::ofstream(folder + "/replay") << "left by an earlier run";
+    std::string config = makeTempFolder("config");
+    ASSERT_EQ(::mkdir((config + "/zerk").c_str(), 0700), 0);
+    std::ofstream(config + "/zerk/replay") << "left by an earlier run";
 
-    Program game = startProgram(folder + "/zerk", "/");  // the program finds its own folder
+    Program game = startProgram(folder + "/zerk", "/", {}, config);  // the program finds its own folder
     unsigned long question = display.waitForWindow("Start FullScreen?", 15000);
     ASSERT_NE(question, 0u) << whatTheProgramSaid(game);
     ASSERT_TRUE(display.pressKey(question, "Escape"));  // No: windowed
@@ -69,10 +71,11 @@ TEST(Startup, AnswerNoShowLoadingThenCloseCleanly) {
     EXPECT_EQ(g.height, 768);
 
     // "Loading..." in white at (415, 384) and twice the font's size, on black.
-    int top = g.y + 768 - 414;
-    Screenshot shot = display.waitForPixels(g.x + 415, top, 300, 30, isBright, 300, 15000);
-    EXPECT_GT(shot.count(g.x + 415, top, 300, 30, isBright), 300) << whatTheProgramSaid(game);
-    EXPECT_EQ(shot.count(g.x, g.y, 1024, 768, isBright) - shot.count(g.x + 415, top, 300, 30, isBright), 0);
+    ScreenPoint text = toScreen(g, 415, 414);
+    Screenshot shot = display.waitForPixels(text.x, text.y, 300, 30, isBright, 300, 15000);
+    int textPixels = countInGameRect(shot, g, 415, 384, 715, 414, isBright);
+    EXPECT_GT(textPixels, 300) << whatTheProgramSaid(game);
+    EXPECT_EQ(countInGameRect(shot, g, 0, 0, 1024, 768, isBright) - textPixels, 0);
     EXPECT_EQ(waitForExit(game, 0), -1) << "the program ended on the loading screen" << whatTheProgramSaid(game);
 
     ASSERT_TRUE(feedFifo(held, heldBytes, 10000)) << whatTheProgramSaid(game);
@@ -91,8 +94,10 @@ TEST(Startup, AnswerNoShowLoadingThenCloseCleanly) {
     EXPECT_TRUE(display.requestClose(window));
     EXPECT_EQ(waitForExit(game, 20000), 0) << whatTheProgramSaid(game);
     stopProgram(game);
-    EXPECT_EQ(access((folder + "/replay").c_str(), R_OK), 0);
-    EXPECT_EQ(readFile(folder + "/replay"), "");  // made empty by the first step
+    // The player's files are in the config folder, the shipped preferences taken over.
+    EXPECT_EQ(readFile(config + "/zerk/replay"), "");  // made empty by the first step
+    EXPECT_EQ(readFile(config + "/zerk/Zerk prefs"), readFile(folder + "/Zerk prefs"));
+    EXPECT_NE(access((folder + "/replay").c_str(), F_OK), 0);
     if (HasFailure()) shot.writePpm(testing::TempDir() + "startup_failure.ppm");
 }
 

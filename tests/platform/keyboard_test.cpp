@@ -1,8 +1,12 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "platform/platform.h"
 #include "shell/keys.h"
+#include "shell/main_loop.h"
 
 namespace zerk {
 namespace {
@@ -131,6 +135,58 @@ TEST_F(KeyEvents, PressRepeatAndReleaseTouchOneBit) {
     EXPECT_TRUE(isKeyDown(0x72));
 }
 
+// Rounds of events as the frame loop pumps them: every event of a round is queued before
+// the round is pumped to its end. 'd' a press, 'u' a release, 'r' an auto-repeat.
+TEST_F(KeyEvents, APressIsSeenByAtLeastOneFrame) {
+    struct Case {
+        const char* name;
+        std::vector<std::string> rounds;  // events of each round
+        std::vector<bool> heldAfter;      // the bit when each round has been pumped
+    };
+    const Case cases[] = {
+        {"tap within a round", {"du", "", ""}, {true, false, false}},
+        {"press and release in two rounds", {"d", "u", ""}, {true, false, false}},
+        {"tap, then pressed again and held", {"du", "d", ""}, {true, true, true}},
+        {"tap, then tapped again", {"du", "du", ""}, {true, true, false}},
+        {"two taps in one round", {"dudu", ""}, {true, false}},
+        {"held with repeats, then let go", {"d", "rr", "ru", ""}, {true, true, false, false}},
+    };
+    for (const Case& c : cases) {
+        clearAllKeys();
+        endEventRound();
+        endEventRound();
+        for (size_t r = 0; r < c.rounds.size(); ++r) {
+            for (char e : c.rounds[r]) {
+                SDL_Event ev{};
+                ev.type = e == 'u' ? SDL_KEYUP : SDL_KEYDOWN;
+                ev.key.repeat = e == 'r';
+                ev.key.keysym.sym = SDLK_SPACE;
+                ev.key.keysym.scancode = SDL_SCANCODE_SPACE;
+                SDL_PushEvent(&ev);
+            }
+            while (pumpMessage() != Pumped::Nothing) {  // one round: up to the first "nothing"
+            }
+            EXPECT_EQ(isKeyDown(KeySpace), c.heldAfter[r]) << c.name << ", round " << r;
+        }
+    }
+}
+
+TEST_F(KeyEvents, LosingFocusDropsATapStillToBeSeen) {
+    SDL_Event ev{};
+    ev.type = SDL_KEYDOWN;
+    ev.key.keysym.sym = SDLK_RETURN;
+    SDL_PushEvent(&ev);
+    ev.type = SDL_KEYUP;
+    SDL_PushEvent(&ev);
+    ev = SDL_Event{};
+    ev.type = SDL_WINDOWEVENT;
+    ev.window.event = SDL_WINDOWEVENT_FOCUS_LOST;
+    SDL_PushEvent(&ev);
+    while (nextMessage() != Pumped::Nothing) {
+    }
+    EXPECT_EQ(heldKeys(), 0);
+}
+
 TEST_F(KeyEvents, SystemKeysDoNotReachTheGame) {
     key(true, SDLK_F10, SDL_SCANCODE_F10);
     key(true, SDLK_LALT, SDL_SCANCODE_LALT, KMOD_LALT);
@@ -158,6 +214,21 @@ TEST_F(KeyEvents, ClosingTheWindowQuitsWithCodeZero) {
     windowEvent(SDL_WINDOWEVENT_CLOSE);
     EXPECT_EQ(nextMessage(), Pumped::Quit);
     EXPECT_EQ(quitCode, 0);
+}
+
+// A screen waiting for a key pumps single messages; a quit seen there ends the program at
+// once with code 1.
+TEST_F(KeyEvents, QuitWhileAScreenWaitsEndsWithCodeOne) {
+    EXPECT_EXIT(
+        {
+            installPlatformServices();
+            SDL_Event quit{};
+            quit.type = SDL_QUIT;
+            SDL_PushEvent(&quit);
+            for (int i = 0; i < 3; ++i) pumpOneMessage();
+            std::exit(5);
+        },
+        testing::ExitedWithCode(1), "");
 }
 
 }  // namespace

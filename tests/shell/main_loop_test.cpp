@@ -64,9 +64,16 @@ struct FakeWindow {
 class FrameLoop : public testing::Test {
 protected:
     PlatformServices saved;
+    GameSettings savedSettings;
     int32_t savedState = 0;
+    ScratchFolder scratch{"frames"};  // where the first step leaves its "replay" file
+    std::string previousFolder;
     void SetUp() override {
+        char here[4096];
+        previousFolder = getcwd(here, sizeof here) ? here : ".";
+        ASSERT_EQ(chdir(scratch.path.c_str()), 0);
         saved = platformServices;
+        savedSettings = settings;
         savedState = GameState;
         platformServices.clockMs = FakeWindow::now;
         platformServices.sleepMs = FakeWindow::sleep;
@@ -84,7 +91,9 @@ protected:
         clearAllKeys();
     }
     void TearDown() override {
+        ASSERT_EQ(chdir(previousFolder.c_str()), 0);
         platformServices = saved;
+        settings = savedSettings;
         GameState = previousGameState = savedState;
         clearAllKeys();
     }

@@ -103,6 +103,28 @@ bool Screenshot::writePpm(const std::string& path) const {
     return bool(f);
 }
 
+ScreenPoint toScreen(const WindowGeometry& window, float gameX, float gameY) {
+    // The picture keeps its shape: centred, with black bars on the window's longer side.
+    int x = window.x, y = window.y, w = window.width, h = window.height;
+    if (int64_t(w) * 3 > int64_t(h) * 4) {
+        int fitted = int(int64_t(h) * 4 / 3);
+        x += (w - fitted) / 2;
+        w = fitted;
+    } else {
+        int fitted = int(int64_t(w) * 3 / 4);
+        y += h - fitted - (h - fitted) / 2;  // the bottom bar is the one measured from below
+        h = fitted;
+    }
+    float sx = float(w) / 1024.0f, sy = float(h) / 768.0f;
+    return {x + int(gameX * sx), y + int((768.0f - gameY) * sy)};
+}
+
+int countInGameRect(const Screenshot& shot, const WindowGeometry& window, float left, float bottom, float right,
+                    float top, bool (*test)(Rgb)) {
+    ScreenPoint a = toScreen(window, left, top), b = toScreen(window, right, bottom);
+    return shot.count(a.x, a.y, b.x - a.x, b.y - a.y, test);
+}
+
 VirtualDisplay::VirtualDisplay(int width, int height, const std::vector<std::string>& serverArguments) {
     if (const char* d = std::getenv("DISPLAY")) {
         previousDisplay = d;
@@ -240,6 +262,8 @@ WindowGeometry VirtualDisplay::waitForSize(unsigned long window, int width, int 
     return g;
 }
 
+unsigned long VirtualDisplay::rootWindow() const { return connection ? DefaultRootWindow(connection) : 0; }
+
 bool VirtualDisplay::focus(unsigned long window) {
     if (!connection) return false;
     if (window) {
@@ -319,14 +343,17 @@ Screenshot VirtualDisplay::waitForPixels(int x, int y, int w, int h, bool (*test
     return shot;
 }
 
-Program startProgram(const std::string& program, const std::string& folder, const std::vector<std::string>& arguments) {
+Program startProgram(const std::string& program, const std::string& folder, const std::vector<std::string>& arguments,
+                     const std::string& configHome) {
     Program p;
     std::string logs = makeTempFolder("program");
+    p.configHome = configHome.empty() ? makeTempFolder("config") : configHome;
     p.stdoutPath = logs + "/stdout";
     p.stderrPath = logs + "/stderr";
     pid_t child = fork();
     if (child == 0) {
         prctl(PR_SET_PDEATHSIG, SIGKILL);
+        setenv("XDG_CONFIG_HOME", p.configHome.c_str(), 1);
         if (chdir(folder.c_str()) != 0) _exit(126);
         int out = open(p.stdoutPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
         int err = open(p.stderrPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);

@@ -14,6 +14,7 @@
 //   zerk_test::WindowGeometry g = display.geometry(window);   // client size and place
 //   zerk_test::Screenshot shot = display.screenshot();
 //   int white = shot.count(g.x, g.y, g.width, g.height, zerk_test::isWhite);
+//   int hud = zerk_test::countInGameRect(shot, g, 0, 0, 1024, 100, zerk_test::isNotBlack);
 //   display.requestClose(window);                   // as the close button does
 //   int code = zerk_test::waitForExit(game, 10000); // exit code, or -1 on time-out
 //
@@ -55,6 +56,17 @@ struct WindowGeometry {
     bool mapped = false;
 };
 
+// From the game's 1024 x 768 units (y upwards) to screen pixels of a window showing them,
+// whatever the window's size (the picture is centred in it with its 4:3 shape kept).
+struct ScreenPoint {
+    int x = 0, y = 0;
+};
+ScreenPoint toScreen(const WindowGeometry& window, float gameX, float gameY);
+// Pixels for which test holds inside a rectangle given in game units (left < right,
+// bottom < top).
+int countInGameRect(const Screenshot& shot, const WindowGeometry& window, float left, float bottom, float right,
+                    float top, bool (*test)(Rgb));
+
 struct WindowInfo {
     unsigned long id = 0;
     std::string name;
@@ -86,6 +98,7 @@ struct VirtualDisplay {
     // Keys by X key name ("Escape", "Return", "F8", "a", "Left", "shift+Tab"), sent as real
     // key events through the XTEST extension after focusing the window (0: keep the focus).
     bool focus(unsigned long window);
+    unsigned long rootWindow() const;  // focusing it takes the focus from every window
     bool pressKey(unsigned long window, const std::string& key);  // down and up
     bool keyDown(unsigned long window, const std::string& key);
     bool keyUp(unsigned long window, const std::string& key);
@@ -116,12 +129,15 @@ struct Program {
     std::string stdoutPath, stderrPath;
     bool exited = false;
     int exitCode = -1;
+    std::string configHome;  // the program's XDG_CONFIG_HOME: its preferences are in configHome/zerk
 };
 
 // Starts program (with arguments) in folder, with the current environment (and DISPLAY).
+// XDG_CONFIG_HOME is configHome, or a fresh scratch folder when that is empty, so no
+// test reads or writes the user's own preferences.
 // The program is killed if the test process dies first.
 Program startProgram(const std::string& program, const std::string& folder,
-                     const std::vector<std::string>& arguments = {});
+                     const std::vector<std::string>& arguments = {}, const std::string& configHome = "");
 // The exit code once the program has ended (a signal gives 128 + its number), or -1 when it
 // is still running after timeoutMs.
 int waitForExit(Program& program, int timeoutMs);

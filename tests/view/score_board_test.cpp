@@ -201,6 +201,25 @@ TEST_F(ScoreBoard, OpeningAndClosingAComputerPlayer) {
     EXPECT_EQ(player(1).worm.inPlay, 1);
 }
 
+TEST_F(ScoreBoard, TheLevelFightsOnBehindTheMenuExceptWhileTyping) {
+    mapLoaded = true;
+    settings.resumable = true;
+    matchStarted = false;
+    matchTick = 0;
+    stepScoreBoard();
+    EXPECT_EQ(matchTick, 1);
+    scoreBoardColumn = 2;
+    press({KeyReturn});  // typing a handicap holds the match
+    ASSERT_TRUE(editingPercent);
+    EXPECT_EQ(matchTick, 1);
+    press({KeyReturn});
+    EXPECT_EQ(matchTick, 3);  // the step that ended the typing and the one after
+    press({KeyEscape});       // back to the setup menu: not here any more
+    EXPECT_EQ(matchTick, 3);
+    mapLoaded = false;
+    matchTick = 0;
+}
+
 TEST_F(ScoreBoard, NewGameAndResumeHandBackToTheSetupMenu) {
     scoreBoardRow = 11;
     setKey(KeyReturn, true);  // already held when the menu opened

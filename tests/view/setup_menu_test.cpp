@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <fstream>
 #include <initializer_list>
+#include <string>
 
 #include "match/match.h"
 #include "setup/settings.h"
@@ -33,8 +36,14 @@ protected:
         mapLoaded = false;
         matchStarted = true;
         for (int32_t i = 0; i < 8; ++i) players.at(i) = Player();
+        // A hand-over to a match writes the preferences: into a scratch file.
+        savedPath = preferencesPath;
+        preferencesPath = ::testing::TempDir() + "zerk-setup-menu-prefs";
+        std::remove(preferencesPath.c_str());
     }
     void TearDown() override {
+        std::remove(preferencesPath.c_str());
+        preferencesPath = savedPath;
         settings = saved;
         quitProgram = savedQuit;
         clearAllKeys();
@@ -52,7 +61,9 @@ protected:
         hold(keys);
         hold({});
     }
+    bool prefsWritten() const { return std::ifstream(preferencesPath).good(); }
     GameSettings saved;
+    std::string savedPath;
     void (*savedQuit)(int32_t) = nullptr;
 };
 
@@ -171,6 +182,7 @@ TEST_F(SetupMenu, EndCurrentGameThenResumeContinuesTheMatch) {
     press({KeyReturn});
     EXPECT_FALSE(matchRunning);
     EXPECT_EQ(GameState, 4);
+    EXPECT_FALSE(prefsWritten());
 
     setupCursor = 25;
     hold({KeyReturn});
@@ -178,6 +190,19 @@ TEST_F(SetupMenu, EndCurrentGameThenResumeContinuesTheMatch) {
     EXPECT_EQ(GameState, 6);
     EXPECT_EQ(setupCursor, 25);
     EXPECT_TRUE(matchStarted);
+    EXPECT_TRUE(prefsWritten());
+}
+
+TEST_F(SetupMenu, NewGameHandsOverAndKeepsThePreferences) {
+    settings.reloadMapOnNewGame = 0;  // straight into the match on the current terrain
+    matchStarted = false;
+    setupCursor = 24;
+    hold({KeyReturn});
+    EXPECT_EQ(GameState, 6);
+    EXPECT_TRUE(matchRunning);
+    EXPECT_TRUE(matchStarted);
+    EXPECT_EQ(setupCursor, 25);
+    EXPECT_TRUE(prefsWritten());
 }
 
 TEST_F(SetupMenu, ResumeNeedsAMatchToResume) {
@@ -193,6 +218,7 @@ TEST_F(SetupMenu, GameSetupLineOpensTheScoreBoardOrThePausedScores) {
     hold({KeyReturn});
     EXPECT_EQ(GameState, 5);
     EXPECT_EQ(setupCursor, 15);  // no hand-over to a match
+    EXPECT_FALSE(prefsWritten());
 
     GameState = 4;
     matchStarted = false;
@@ -201,6 +227,48 @@ TEST_F(SetupMenu, GameSetupLineOpensTheScoreBoardOrThePausedScores) {
     hold({KeyReturn});
     EXPECT_EQ(GameState, 7);
     EXPECT_FALSE(matchStarted);
+}
+
+TEST_F(SetupMenu, EachSettingLineCyclesItsOwnField) {
+    struct Case {
+        int32_t line;
+        int32_t GameSettings::*field;
+        int32_t before, after;
+    };
+    const Case cases[] = {
+        {16, &GameSettings::reloadMapOnNewGame, 1, 0}, {17, &GameSettings::weaponRarity, 500, 99999999},
+        {18, &GameSettings::dirtRecycling, 11, 0},     {19, &GameSettings::maxWeapons, 20, 50},
+        {20, &GameSettings::gameSpeed, 8, 1},          {21, &GameSettings::mapRegrowth, 500, 0},
+        {22, &GameSettings::bloodLevel, 2000, 0},      {23, &GameSettings::gravity, 200, -100},
+    };
+    for (const Case& c : cases) {
+        settings = saved;
+        settings.*c.field = c.before;
+        setupCursor = c.line;
+        press({KeyReturn});
+        EXPECT_EQ(settings.*c.field, c.after) << "line " << c.line;
+    }
+    setupCursor = 14;
+    player(0).aimSpeed = 4;
+    press({KeyReturn});
+    EXPECT_EQ(player(0).aimSpeed, 2);
+}
+
+TEST_F(SetupMenu, TheLevelFightsOnBehindTheMenuUntilTheFirstMatch) {
+    mapLoaded = true;
+    settings.resumable = true;
+    matchStarted = false;
+    matchTick = 0;
+    setupCursor = 5;
+    hold({});
+    hold({KeyLeft});
+    EXPECT_EQ(matchTick, 2);
+    hold({KeyDown});  // scrolling through the menu holds the match
+    EXPECT_EQ(matchTick, 2);
+    matchStarted = true;
+    hold({});
+    EXPECT_EQ(matchTick, 2);
+    matchTick = 0;
 }
 
 TEST_F(SetupMenu, ChangingMaxWeaponsDropsEveryThrowCharge) {

@@ -1,0 +1,280 @@
+// A whole evening in front of the game, as a player spends it: the start question, the
+// setup menu, a new key binding, a computer player added on the score board, a new game,
+// both humans walking, aiming, firing, roping and changing weapons, Escape, the scores,
+// the way out, and the preferences file that kept what was set.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <chrono>
+#include <set>
+#include <sstream>
+#include <thread>
+#include <vector>
+
+#include "support/xvfb.h"
+
+namespace zerk_test {
+namespace {
+
+void pause(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
+
+bool isBrightText(Rgb c) { return c.r > 235 && c.g > 235 && c.b > 235; }
+
+// The game's window seen through screenshots, in the game's own units: x to the right and
+// y upwards from the bottom edge of the 1024 x 768 client area.
+struct GameScreen {
+    VirtualDisplay& display;
+    unsigned long window;
+    WindowGeometry g;
+
+    int screenX(int x) const { return g.x + x; }
+    int screenY(int y, int h) const { return g.y + 768 - (y + h); }
+
+    Screenshot shot() { return display.screenshot(); }
+    int count(const Screenshot& s, int x, int y, int w, int h, bool (*test)(Rgb)) const {
+        return s.count(screenX(x), screenY(y, h), w, h, test);
+    }
+    // Waits until a line of text (15 units high from its pen) shows at least `minimum`
+    // white pixels in the given width.
+    bool waitText(int x, int y, int w, int minimum, int timeoutMs) {
+        Screenshot s = display.waitForPixels(screenX(x), screenY(y, 15), w, 15, isBrightText, minimum, timeoutMs);
+        return count(s, x, y, w, 15, isBrightText) >= minimum;
+    }
+    bool waitNoText(int x, int y, int w, int timeoutMs) {
+        for (int waited = 0; waited <= timeoutMs; waited += 30) {
+            if (count(shot(), x, y, w, 15, isBrightText) == 0) return true;
+            pause(30);
+        }
+        return false;
+    }
+    // The menus' cursor ">" at a pen position.
+    bool waitCursor(int x, int y, int timeoutMs = 3000) { return waitText(x, y, 12, 8, timeoutMs); }
+
+    // A key held for about 50 ms: long enough for a step of the game to see it, too short
+    // for a menu's held-key repeat. One command holds and releases it, so the time it is
+    // down does not depend on how fast a tool starts.
+    void tap(const char* key) {
+        display.focus(window);
+        runCommand(std::string("xdotool keydown ") + key + " sleep 0.05 keyup " + key);
+    }
+    // Taps until the screen shows what the tap should do; a tap that no step saw (a slow
+    // frame) is tried again. Only for keys whose effect the check tells apart from none.
+    template <typename Check>
+    bool tapUntil(const char* key, Check done) {
+        for (int attempt = 0; attempt < 4; ++attempt) {
+            tap(key);
+            if (done()) return true;
+        }
+        return false;
+    }
+    bool tapToCursor(const char* key, int x, int y) {
+        return tapUntil(key, [&] { return waitCursor(x, y, 1000); });
+    }
+    void hold(std::initializer_list<const char*> keys, int ms) {
+        for (const char* k : keys) display.keyDown(window, k);
+        pause(ms);
+        for (const char* k : keys) display.keyUp(window, k);
+        pause(40);
+    }
+};
+
+// The setup menu's cursor positions: lines 0 to 14 in the player columns, the rest in the
+// right column.
+void setupCursorPosition(int line, int& x, int& y) {
+    if (line <= 14) {
+        x = 75;
+        y = 610 - 20 * line;
+    } else {
+        x = 375;
+        y = (28 - line) * 20;
+    }
+}
+
+void scoreBoardCursorPosition(int row, int& x, int& y) {
+    if (row < 8) {
+        x = 392;
+        y = 600 - 30 * row;
+    } else {
+        x = 375;
+        y = (16 - row) * 30;
+    }
+}
+
+int distinctColours(const Screenshot& s, int x, int y, int w, int h) {
+    std::set<int> colours;
+    for (int j = y; j < y + h; j += 2)
+        for (int i = x; i < x + w; i += 2) {
+            Rgb c = s.at(i, j);
+            colours.insert(c.r << 16 | c.g << 8 | c.b);
+        }
+    return int(colours.size());
+}
+
+int differingPixels(const Screenshot& a, const Screenshot& b, int x, int y, int w, int h) {
+    int n = 0;
+    for (int j = y; j < y + h; ++j)
+        for (int i = x; i < x + w; ++i) {
+            Rgb p = a.at(i, j), q = b.at(i, j);
+            if (p.r != q.r || p.g != q.g || p.b != q.b) ++n;
+        }
+    return n;
+}
+
+TEST(Play, FromTheStartQuestionToTheScoresAndOut) {
+    VirtualDisplay display;
+    ASSERT_TRUE(display.ok()) << display.error;
+    std::string folder = copyGameFolder(ZERK_GAME_DIR);
+    // Kept after the test, for looking at what the player saw.
+    std::string shots = ::testing::TempDir() + "zerk-play";
+    mkdir(shots.c_str(), 0755);
+    Program game = startProgram(folder + "/zerk", folder);
+    // Only evaluated when a check fails: what the program said and what the screen showed.
+    auto said = [&] {
+        display.screenshot().writePpm(shots + "/failure.ppm");
+        return "\nstandard error:\n" + readFile(game.stderrPath) + "\nscreenshots in " + shots;
+    };
+
+    unsigned long question = display.waitForWindow("Start FullScreen?", 20000);
+    ASSERT_NE(question, 0u) << said();
+    display.pressKey(question, "Escape");  // No: a window
+    unsigned long window = display.waitForWindow("Zerk!", 20000);
+    ASSERT_NE(window, 0u) << said();
+    GameScreen screen{display, window, display.waitForSize(window, 1024, 768, 10000)};
+    ASSERT_EQ(screen.g.width, 1024);
+
+    // The setup menu, its cursor on "New Game".
+    ASSERT_TRUE(screen.waitText(400, 80, 100, 30, 30000)) << said();
+    ASSERT_TRUE(screen.waitCursor(375, 80)) << said();
+    screen.shot().writePpm(shots + "/setup-menu.ppm");
+
+    // Bind player 1's "Aim Up:" to J: down past "Resume Game" to line 0, Return, J.
+    int x = 0, y = 0;
+    for (int line : {25, 0}) {
+        setupCursorPosition(line, x, y);
+        ASSERT_TRUE(screen.tapToCursor("Down", x, y)) << "line " << line << said();
+    }
+    ASSERT_TRUE(screen.tapUntil("Return", [&] { return screen.waitNoText(230, 610, 30, 1000); }))
+        << "the key name dims while waiting" << said();
+    ASSERT_TRUE(screen.tapUntil("j", [&] { return screen.waitText(230, 610, 30, 5, 1000); })) << said();
+
+    // Down to "Game setup menu..." and into the score board.
+    for (int line = 1; line <= 15; ++line) {
+        setupCursorPosition(line, x, y);
+        ASSERT_TRUE(screen.tapToCursor("Down", x, y)) << "line " << line << said();
+    }
+    ASSERT_TRUE(screen.tapUntil("Return", [&] { return screen.waitText(690, 630, 150, 30, 2000); }))
+        << "score board header" << said();
+
+    // Open player 3 as a computer player: its status line grows from "Closed" to
+    // "AI controled".
+    for (int row = 1; row <= 2; ++row) {
+        scoreBoardCursorPosition(row, x, y);
+        ASSERT_TRUE(screen.tapToCursor("Down", x, y)) << "row " << row << said();
+    }
+    ASSERT_EQ(screen.count(screen.shot(), 535, 540, 40, 15, isBrightText), 0);
+    ASSERT_TRUE(screen.tapUntil("Return", [&] { return screen.waitText(535, 540, 40, 10, 1000); }))
+        << "AI controled" << said();
+    screen.shot().writePpm(shots + "/score-board.ppm");
+
+    // "New Game" on the score board leads back to the setup menu's "New Game"; a fresh
+    // Return there starts the match.
+    for (int row = 3; row <= 11; ++row) {
+        scoreBoardCursorPosition(row, x, y);
+        ASSERT_TRUE(screen.tapToCursor("Down", x, y)) << "row " << row << said();
+    }
+    ASSERT_TRUE(screen.tapUntil("Return", [&] { return screen.waitText(400, 260, 100, 30, 1000); }))
+        << "back in the setup menu" << said();
+    ASSERT_TRUE(screen.waitCursor(375, 80)) << said();
+    ASSERT_TRUE(screen.tapUntil("Return", [&] { return screen.waitNoText(400, 260, 150, 5000); })) << said();
+
+    // The match: the menu is gone and the HUDs are no longer darkened.
+    ASSERT_TRUE(screen.waitText(25, 73, 60, 30, 30000)) << "player 1's weapon line" << said();
+    ASSERT_TRUE(screen.waitText(585, 73, 60, 30, 5000)) << "player 2's weapon line" << said();
+
+    Screenshot before = screen.shot();
+    before.writePpm(shots + "/match-start.ppm");
+    for (int view : {16, 520}) {
+        EXPECT_GT(distinctColours(before, screen.screenX(view), screen.screenY(128, 624), 488, 624), 200)
+            << "a level in the view at " << view << said();
+    }
+
+    // Both players at once: walk, aim (player 1 with the new key), fire, rope, put away.
+    screen.hold({"d", "Left"}, 700);
+    screen.hold({"j", "Up"}, 400);
+    screen.hold({"f", "End"}, 400);
+    screen.hold({"q", "Insert"}, 150);
+    pause(400);
+    Screenshot fight = screen.shot();
+    fight.writePpm(shots + "/match-fight.ppm");
+    screen.hold({"z", "Home"}, 150);
+    screen.hold({"a", "Right"}, 500);
+
+    // Change held shows the weapon panels over the views; Change with Aim Up picks
+    // another weapon, which the weapon line then names.
+    Screenshot weaponsBefore = screen.shot();
+    display.keyDown(window, "r");
+    display.keyDown(window, "Next");
+    pause(300);
+    Screenshot panel = screen.shot();
+    panel.writePpm(shots + "/weapon-panels.ppm");
+    screen.hold({"j", "Up"}, 60);
+    display.keyUp(window, "r");
+    display.keyUp(window, "Next");
+    pause(300);
+    Screenshot after = screen.shot();
+    after.writePpm(shots + "/match-after.ppm");
+
+    // The worms have moved in both views (and the views with them, unless a level edge
+    // holds the camera): a 32-unit worm with its weapon and crosshair alone changes more
+    // than 300 pixels.
+    for (int view : {16, 520})
+        EXPECT_GT(differingPixels(before, after, screen.screenX(view), screen.screenY(128, 624), 488, 624), 300)
+            << "view at " << view << said();
+    // The panels sit over the lower left of each view while Change is held.
+    EXPECT_GT(differingPixels(weaponsBefore, panel, screen.screenX(23), screen.screenY(140, 104), 64, 104), 1000)
+        << said();
+    EXPECT_GT(differingPixels(weaponsBefore, panel, screen.screenX(525), screen.screenY(140, 104), 64, 104), 1000)
+        << said();
+    // The weapon lines of both HUDs now name other weapons.
+    EXPECT_GT(differingPixels(weaponsBefore, after, screen.screenX(25), screen.screenY(73, 15), 400, 15), 20)
+        << said();
+    EXPECT_GT(differingPixels(weaponsBefore, after, screen.screenX(585), screen.screenY(73, 15), 400, 15), 20)
+        << said();
+
+    // Escape pauses the match; "Score board..." shows the scores of the paused match.
+    ASSERT_TRUE(screen.tapUntil("Escape", [&] { return screen.waitText(400, 260, 100, 30, 2000); }))
+        << "setup menu over the paused match" << said();
+    ASSERT_TRUE(screen.waitCursor(375, 60)) << "on Resume Game" << said();
+    for (int line = 24; line >= 15; --line) {
+        setupCursorPosition(line, x, y);
+        ASSERT_TRUE(screen.tapToCursor("Up", x, y)) << "line " << line << said();
+    }
+    // Three players listed: the first at y 15 x 3 - 70 + 605 = 580.
+    ASSERT_TRUE(screen.tapUntil("Return", [&] { return screen.waitText(100, 580, 80, 30, 2000); }))
+        << "results" << said();
+    ASSERT_TRUE(screen.waitText(375, 555, 80, 20, 5000)) << "Times killed:" << said();
+    ASSERT_TRUE(screen.waitText(100, 440, 80, 30, 5000)) << "player 3 listed" << said();
+    screen.shot().writePpm(shots + "/results.ppm");
+
+    // Return leaves the scores for the setup menu, on "End Current Game"; Escape quits.
+    ASSERT_TRUE(screen.tapUntil("Return", [&] { return screen.waitNoText(375, 555, 80, 2000); })) << said();
+    ASSERT_TRUE(screen.waitCursor(375, 80)) << said();
+    ASSERT_TRUE(screen.tapUntil("Escape", [&] { return waitForExit(game, 2000) != -1; })) << said();
+    EXPECT_EQ(game.exitCode, 1) << said();
+
+    // The preferences were written when the match started: the new binding leads the
+    // file and player 3 takes part (the slot groups are its last 32 numbers).
+    std::string prefs = readFile(folder + "/Zerk prefs");
+    ASSERT_FALSE(prefs.empty());
+    EXPECT_EQ(prefs[0], 'J');
+    std::vector<std::string> words;
+    std::istringstream in(prefs);
+    for (std::string w; in >> w;) words.push_back(w);
+    ASSERT_GE(words.size(), 32u);
+    const size_t slots = words.size() - 32;
+    EXPECT_EQ(words[slots + 2 * 4], "1") << "player 3 in play";
+    EXPECT_EQ(words[slots + 3 * 4], "0") << "player 4 still closed";
+}
+
+}  // namespace
+}  // namespace zerk_test

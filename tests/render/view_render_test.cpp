@@ -1,0 +1,125 @@
+#include "match/match.h"
+#include "render_fixture.h"
+#include "setup/settings.h"
+#include "shell/gl_bridge.h"
+#include "shell/keys.h"
+#include "shell/main_loop.h"
+#include "terrain/terrain.h"
+#include "view/view.h"
+
+namespace zerk {
+namespace {
+
+TEST_F(RenderTest, ViewStopsAtTheLevelsLeftEdge) {
+    paintLevel(0, 0, 200, 8, 0, 200, 0);  // the level's first 8 columns green
+    Worm& w = player(0).worm;
+    w.y = 500;
+
+    w.x = 10;  // near the edge: the view starts at column 0
+    clearScreen();
+    drawGameView();
+    EXPECT_TRUE(near(pixel(18, 400), 0, 200, 0)) << pixel(18, 400).g;
+    EXPECT_TRUE(near(pixel(30, 400), 0, 0, 200));
+    EXPECT_TRUE(near(pixel(10, 400), 0, 0, 0));  // the margin beside the view stays clear
+
+    w.x = 500;  // in the middle the view starts at column 256
+    clearScreen();
+    drawGameView();
+    EXPECT_TRUE(near(pixel(18, 400), 0, 0, 200));
+}
+
+TEST_F(RenderTest, MiniMapShowsALivingWormAsADotInItsTeamColour) {
+    paintLevel(0, 0, 0);
+    Player& p = player(3);
+    p.worm.inPlay = 1;
+    p.team = 5;
+    p.worm.x = 500;
+    p.worm.y = 500;  // dot from (510.8, 66) to (512.8, 68)
+    clearScreen();
+    drawGameView();
+    EXPECT_TRUE(near(pixel(511, 66), 0, 200, 200));
+    EXPECT_EQ(countNear(455, 10, 115, 115, {0, 200, 200}), 4);
+
+    p.worm.health = 0;
+    clearScreen();
+    drawGameView();
+    EXPECT_EQ(countNear(455, 10, 115, 115, {0, 200, 200}), 0);
+}
+
+TEST_F(RenderTest, HealthBarLengthAndColourFollowTheHealth) {
+    player(0).worm.health = 30;  // 128.7 units from x 16, 70 % red
+    clearScreen();
+    drawGameView();
+    EXPECT_TRUE(near(pixel(20, 100), 178, 0, 76));
+    EXPECT_TRUE(near(pixel(142, 100), 178, 0, 76));
+    EXPECT_FALSE(near(pixel(147, 100), 178, 0, 76));
+    EXPECT_GE(countNear(443, 104, 6, 1, {204, 204, 204}), 1);  // the frame's right side
+
+    // Player 1's bar starts 429 units before its view's right edge.
+    EXPECT_TRUE(near(pixel(590, 100), 0, 0, 255));
+    EXPECT_FALSE(near(pixel(575, 100), 0, 0, 255));
+
+    player(0).worm.health = 0;  // dead: the shade replaces the bar
+    clearScreen();
+    drawGameView();
+    EXPECT_FALSE(near(pixel(20, 100), 178, 0, 76));
+}
+
+TEST_F(RenderTest, HudWritesTheStatisticsLines) {
+    clearScreen();
+    drawGameView();
+    // "Times Killed: 0" from pen (25, 53) and "Damage Suffered: 0" from (25, 33).
+    EXPECT_GT(countBrighterThan(25, 53, 120, 16, 200), 60);
+    EXPECT_GT(countBrighterThan(25, 33, 120, 16, 200), 60);
+    EXPECT_EQ(countBrighterThan(400, 33, 40, 40, 200), 0);  // right of "Score: 0"
+}
+
+TEST_F(RenderTest, WeaponPanelShowsOneCellPerUsableWeapon) {
+    // Weapon pictures that are wholly transparent leave only the cells' backgrounds.
+    static uint32_t clearPicture = 0;
+    const uint8_t clear[4 * 4 * 4] = {};
+    if (!clearPicture) uploadTexture(clearPicture, 4, 4, 4, clear);
+    settings.maxWeapons = 12;
+    Worm& w = player(0).worm;
+    for (int32_t i = 0; i < 12; ++i) {
+        w.inventory.at(i).name = i == 0 ? "melee" : i <= 3 ? "pistol" : "empty";
+        w.inventory.at(i).ammo = i <= 3 ? 9 : 0;
+        w.inventory.at(i).picture = clearPicture;
+    }
+    w.inventory.at(2).ammo = 0;  // spent: hidden, the next weapon moves down
+    w.inventory.at(5).name = "pistol";
+    w.inventory.at(5).ammo = 4;
+    paintLevel(200, 200, 200);
+    clearScreen();
+    drawGameView();
+    EXPECT_TRUE(near(pixel(80, 150), 200, 200, 200));
+
+    setKey(player(0).keys[ChangeKey], true);
+    clearScreen();
+    drawGameView();
+    // Four cells of 64 x 52 upwards from (23, 140), each darkening the view by 35 %.
+    for (int32_t cell = 0; cell < 4; ++cell) {
+        EXPECT_TRUE(near(pixel(24, 141 + 52 * cell), 130, 130, 130)) << cell;
+        EXPECT_TRUE(near(pixel(86, 190 + 52 * cell), 130, 130, 130)) << cell;
+    }
+    EXPECT_TRUE(near(pixel(22, 150), 200, 200, 200));
+    EXPECT_TRUE(near(pixel(88, 150), 200, 200, 200));
+    EXPECT_TRUE(near(pixel(50, 141 + 52 * 4), 200, 200, 200));  // no fifth cell
+    // The ammunition is written, at 60 % white, from the third cell on.
+    EXPECT_EQ(countBrighterThan(23, 140 + 52, 64, 18, 180), 0);
+    EXPECT_GT(countBrighterThan(23, 140 + 104, 64, 18, 180), 5);
+    setKey(player(0).keys[ChangeKey], false);
+}
+
+TEST_F(RenderTest, MenusDarkenTheMatchBehindThem) {
+    paintLevel(0, 0, 250);
+    clearScreen();
+    drawSetupMenu();
+    EXPECT_TRUE(near(pixel(300, 700), 0, 0, 50, 6));
+    clearScreen();
+    drawScoreBoard();
+    EXPECT_TRUE(near(pixel(100, 700), 0, 0, 50, 6));
+}
+
+}  // namespace
+}  // namespace zerk
