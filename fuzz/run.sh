@@ -3,6 +3,8 @@
 #   fuzz/run.sh build               configure and build build-fuzz (clang, ASan, UBSan)
 #   fuzz/run.sh ci                  every target for 30 seconds, two at a time
 #   fuzz/run.sh long SECONDS JOBS   every target for SECONDS, JOBS at a time
+#   fuzz/run.sh coverage            line coverage of each target's reader files, replaying
+#                                   the corpora in a build with clang's coverage mapping
 # Seed corpora are made from the forged game data; findings land in build-fuzz/findings,
 # and each target's last libFuzzer status line (executions, coverage) in
 # build-fuzz/fuzz-logs/summary.txt.
@@ -40,6 +42,11 @@ seeds() {
     [ -f "$m" ] || continue
     local name; name=$(basename "$m" | tr ' ' '_')
     head -c 20000 "$m" > "$c/$( [[ $m == *.tga ]] && echo tga || echo bmp )_picture_fuzz/cut-$name"
+  done
+  # The oldest BMP header (12 bytes, 16-bit sizes) and a top-down picture.
+  for t in bmp_picture_fuzz bmp_texture_fuzz; do
+    printf 'BM\052\0\0\0\0\0\0\0\032\0\0\0\014\0\0\0\2\0\2\0\1\0\030\0ABCDEF\0\0GHIJKL\0\0' > "$c/$t/core-header"
+    printf 'BM\106\0\0\0\0\0\0\0\066\0\0\0\050\0\0\0\1\0\0\0\376\377\377\377\1\0\030\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0ABC\0DEF\0' > "$c/$t/top-down"
   done
   printf '\0\0\2\0\0\0\0\0\0\0\0\0\2\0\2\0\030\0ABCDEFGHIJKL' > "$c/tga_picture_fuzz/plain"
   printf '\3id!\0\0\12\0\0\0\0\0\0\0\0\0\2\0\2\0\030\060\201ABC\001DEFGHI' > "$c/tga_picture_fuzz/rle-topdown-id"
@@ -97,7 +104,7 @@ run_one() {  # target seconds
      -max_len="$(max_len "$t")" -print_final_stats=1 \
      "$out/corpus-found/$t" "$out/corpus/$t" > "$logs/$t.log" 2>&1) && rc=0 || rc=$?
   local status
-  status=$(grep -E '^#[0-9]+.*(DONE|pulse|NEW|REDUCE|INITED)' "$logs/$t.log" | tail -1 || true)
+  status=$(grep -a -E '^#[0-9]+.*(DONE|pulse|NEW|REDUCE|INITED)' "$logs/$t.log" | tail -1 || true)
   echo "$t rc=$rc $status" >> "$logs/summary.txt"
   return $rc
 }
@@ -113,10 +120,44 @@ run_all() {  # seconds jobs
   return $failed
 }
 
+# The files each target exists to exercise.
+reader_files() {
+  case $1 in
+    bmp_picture_fuzz|tga_picture_fuzz) echo src/shell/picture_files.cpp src/terrain/map_pictures.cpp ;;
+    bmp_texture_fuzz|bmp_alpha_texture_fuzz) echo src/shell/picture_files.cpp src/shell/textures.cpp ;;
+    raw_map_fuzz|map_list_fuzz) echo src/terrain/map_loading.cpp ;;
+    weapons_fuzz) echo src/weapons/weapon_defs.cpp src/weapons/value_reader.cpp ;;
+    characters_fuzz) echo src/match/player.cpp ;;
+    font_sizes_fuzz) echo src/shell/text.cpp ;;
+    prefs_fuzz) echo src/setup/preferences.cpp ;;
+  esac
+}
+
+coverage() {
+  local cov=$root/build-fuzz-cov
+  CC=clang CXX=clang++ cmake -S . -B "$cov" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZERK_FUZZ=ON \
+    -DCMAKE_CXX_FLAGS="-fprofile-instr-generate -fcoverage-mapping" \
+    -DCMAKE_EXE_LINKER_FLAGS="-fprofile-instr-generate" > /dev/null
+  cmake --build "$cov" -j "${ZERK_JOBS:-2}" --target fuzzers > /dev/null
+  mkdir -p "$cov/profiles"
+  : > "$cov/coverage.txt"
+  for t in "${targets[@]}"; do
+    mkdir -p "$out/corpus-found/$t" "$out/corpus/$t"
+    (cd "$cov" && LLVM_PROFILE_FILE="$cov/profiles/$t.profraw" "$cov/fuzz/$t" -runs=0 \
+       -max_len="$(max_len "$t")" "$out/corpus-found/$t" "$out/corpus/$t" > "$cov/profiles/$t.log" 2>&1) || true
+    llvm-profdata merge -sparse "$cov/profiles/$t.profraw" -o "$cov/profiles/$t.profdata"
+    # shellcheck disable=SC2046
+    llvm-cov report "$cov/fuzz/$t" -instr-profile="$cov/profiles/$t.profdata" $(reader_files "$t") |
+      awk -v t="$t" '$1 != "Filename" && $1 !~ /^-/ && NF > 9 { print t, $0 }' >> "$cov/coverage.txt"
+  done
+  cat "$cov/coverage.txt"
+}
+
 case "${1:-ci}" in
   build) build ;;
   seeds) seeds ;;
   ci) build && run_all 30 2 ;;
   long) run_all "${2:-600}" "${3:-8}" ;;
-  *) echo "usage: $0 build|ci|long [SECONDS JOBS]" >&2; exit 2 ;;
+  coverage) coverage ;;
+  *) echo "usage: $0 build|ci|long [SECONDS JOBS]|coverage" >&2; exit 2 ;;
 esac

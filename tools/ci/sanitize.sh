@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
-# Builds the unit tests and the headless match runner with AddressSanitizer and
-# UndefinedBehaviorSanitizer (clang) in build-asan, runs every unit test and a headless
-# match of 8 computer players for 200 000 ticks. Any report or leak fails the run.
+# Builds the unit tests and the headless runners with AddressSanitizer and
+# UndefinedBehaviorSanitizer (clang) in build-asan, runs every unit test, one match of the
+# headless runner to its end, and 200 000 ticks of eight computer players in the soak
+# driver, which starts the next match whenever one ends and checks the world every tick.
+# Any report or leak fails the run.
 #   tools/ci/sanitize.sh [TICKS]
 set -euo pipefail
 cd "$(dirname "$0")/../.."
@@ -16,7 +18,7 @@ export LSAN_OPTIONS=report_objects=1
 
 start=$(date +%s)
 CC=clang CXX=clang++ cmake -S . -B "$out" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZERK_SANITIZE=ON > /dev/null
-targets=(zerk_tests game_data)
+targets=(zerk_tests game_data zerk-soak)
 [ -d tools/sim ] && targets+=(zerk-sim)
 cmake --build "$out" -j "$jobs" --target "${targets[@]}"
 built=$(date +%s)
@@ -26,9 +28,10 @@ built=$(date +%s)
 tested=$(date +%s)
 
 if [ -x "$out/game/zerk-sim" ]; then
-  "$out/game/zerk-sim" --seed 8 --ticks "$ticks" --players 8 | tee "$out/sanitized-match.txt"
-  grep -q "^ticks=" "$out/sanitized-match.txt"
+  "$out/game/zerk-sim" --seed 8 --ticks 20000 --players 8 > "$out/sanitized-sim.txt"
+  grep "^ticks=" "$out/sanitized-sim.txt"
 fi
+"$out/game/zerk-soak" --seed 8 --ticks "$ticks" | tee "$out/sanitized-soak.txt"
 played=$(date +%s)
 
 echo "sanitize: build $((built - start)) s, tests $((tested - built)) s, match $((played - tested)) s"

@@ -29,6 +29,18 @@
 namespace zerk {
 namespace {
 
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool underAddressSanitizer = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool underAddressSanitizer = true;
+#else
+constexpr bool underAddressSanitizer = false;
+#endif
+#else
+constexpr bool underAddressSanitizer = false;
+#endif
+
 constexpr int64_t segmentTicks = 50000;
 constexpr int64_t listLimit = 50000000;  // far beyond anything a match makes: a cycle
 
@@ -103,14 +115,26 @@ struct Checker {
     std::unordered_set<int64_t> holes, lastHoles;
     bool lastDeadBody[8] = {};
 
+    static void describe(int32_t k) {
+        const Player& p = players.at(k);
+        const Worm& w = p.worm;
+        std::fprintf(stderr, "  worm %d at %.2f %.2f health %.1f inPlay %d deathFrame %d tick %d state %d\n", k, w.x,
+                     w.y, w.health, w.inPlay, p.deathFrame, matchTick, GameState);
+        for (int32_t j = 17; j >= 0; --j) {
+            std::fprintf(stderr, "  ");
+            for (int32_t i = 0; i < 18; ++i) std::fprintf(stderr, "%x", cellAt(int32_t(w.x) + i, int32_t(w.y) + j) & 15);
+            std::fprintf(stderr, "\n");
+        }
+    }
+
     static bool insideBox(const Worm& w, int32_t x, int32_t y) {
         int32_t left = int32_t(w.x), bottom = int32_t(w.y);
         return w.stamped && x >= left && x < left + 18 && y >= bottom && y < bottom + 18;
     }
 
-    // Every body cell belongs to a stamped worm whose box holds it, and each cell of a
-    // stamped worm's box inside the level is its body, or another stamped worm's body where
-    // their boxes overlap. A worm that moves off another one restores what it saved under
+    // Every body cell belongs to a stamped worm whose box holds it; a worm that is not alive
+    // has none a tick after its health ran out; and each cell of a living worm's box inside
+    // the level is its body, or another stamped worm's body where their boxes overlap. A worm that moves off another one restores what it saved under
     // itself, which for the shared cells is open space: the other worm has a hole there
     // until its own next step stamps it whole again. Such a hole is counted; one that is
     // still there a tick later is a failure.
@@ -148,7 +172,11 @@ struct Checker {
         holes.clear();
         for (int32_t k = 0; k < players.size() && k < 8; ++k) {
             const Worm& w = players.at(k).worm;
-            if (!w.stamped) continue;
+            if (!w.inPlay || w.health <= 0.0f) continue;  // not alive: its body must go, above
+            if (!w.stamped) {
+                fail("a living worm is not stamped", k);
+                continue;
+            }
             int32_t left = int32_t(w.x), bottom = int32_t(w.y);
             for (int32_t i = 0; i < 18; ++i) {
                 for (int32_t j = 0; j < 18; ++j) {
@@ -163,7 +191,10 @@ struct Checker {
                     int64_t hole = (int64_t(k) << 40) | (int64_t(x) << 20) | int64_t(y);
                     holes.insert(hole);
                     ++overlapHoles;
-                    if (lastHoles.count(hole)) fail("a stamped worm's box cell is not its body", k, v);
+                    if (lastHoles.count(hole)) {
+                        fail("a living worm's box cell is not its body", k, v);
+                        if (std::getenv("ZERK_SOAK_DEBUG") && failures < 3) describe(k);
+                    }
                 }
             }
         }
@@ -281,6 +312,7 @@ int main(int argc, char** argv) {
     // second half must not need more than the first half's peak and a little slack.
     const long slackKb = 16 * 1024;
     bool levelsOff = peakRssSecondHalf <= std::max(peakRssFirstHalf, warmRss) + slackKb;
+    if (underAddressSanitizer) levelsOff = true;  // its quarantine holds freed memory back
     std::printf("ticks=%lld\n", (long long)ticks);
     std::printf("matches=%lld\n", (long long)matches);
     std::printf("peak_particles=%lld\n", (long long)peakParticles);
