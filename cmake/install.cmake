@@ -5,11 +5,13 @@ include(GNUInstallDirs)
 
 install(TARGETS zerk RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 
-# Everything the forge wrote, but the programs and what a run from the build folder left.
+# Everything the forge wrote (the window icon too), but the programs, the desktop icons
+# and what a run from the build folder left.
 install(DIRECTORY ${ZERK_GAME_DIR}/ DESTINATION ${CMAKE_INSTALL_DATADIR}/zerk
   PATTERN "zerk" EXCLUDE
   PATTERN "zerk-sim" EXCLUDE
-  PATTERN "icons" EXCLUDE
+  PATTERN "zerk-soak" EXCLUDE
+  REGEX "/icons/[0-9]+(/.*)?$" EXCLUDE
   PATTERN "replay" EXCLUDE
   PATTERN "*.new" EXCLUDE)
 

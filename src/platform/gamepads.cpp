@@ -1,6 +1,7 @@
 // Gamepads through the library's game-controller layer, so every pad in its mapping
 // database has the same buttons in the same places. Up to two are used, numbered in the
-// order they were connected (a pad plugged in takes the lowest free number); each input
+// order they were connected (a pad plugged in takes the lowest free number, and a third
+// waits for one to become free); each input
 // becomes a key code of that number's block, and from there on the game cannot tell a
 // pad from a keyboard.
 #include <SDL.h>
@@ -75,6 +76,13 @@ void disconnect(SDL_JoystickID instance) {
         if (pads[slot].held[input]) setKey(gamepadCode(slot, GamepadInput(input)), false);
     SDL_GameControllerClose(pads[slot].controller);
     pads[slot] = Gamepad{};
+    // A pad that came while both numbers were taken gets the free one now.
+    for (int32_t i = 0; i < SDL_NumJoysticks(); ++i)
+        if (SDL_IsGameController(i) && slotOf(SDL_JoystickGetDeviceInstanceID(i)) < 0 &&
+            SDL_JoystickGetDeviceInstanceID(i) != instance) {
+            connect(i);
+            return;
+        }
 }
 
 }  // namespace

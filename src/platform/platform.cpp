@@ -126,6 +126,12 @@ bool openGameWindow(const char* title, int32_t width, int32_t height, int32_t bi
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | (settings.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
     window = SDL_CreateWindow(title, 0, 0, width, height, flags);
     if (!window) return failOpening("Window Creation Error.");
+    SDL_SetWindowMinimumSize(window, 320, 240);  // the HUD's text stays legible
+    if (SDL_Surface* icon = SDL_LoadBMP("icons/window.bmp")) {  // none: the system's own
+        SDL_SetColorKey(icon, SDL_TRUE, SDL_MapRGB(icon->format, 255, 0, 0));
+        SDL_SetWindowIcon(window, icon);
+        SDL_FreeSurface(icon);
+    }
 
     int doubleBuffered = 0, depth = 0;
     renderContext = SDL_GL_CreateContext(window);

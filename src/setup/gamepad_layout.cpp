@@ -51,7 +51,7 @@ void watchGamepadStart(int32_t human) {
             startHeld[pad] = true;
             startHeldSince[pad] = now;
         }
-        if (!startUsed[pad] && now - startHeldSince[pad] >= holdMs) {
+        if (human >= 0 && !startUsed[pad] && now - startHeldSince[pad] >= holdMs) {
             giveGamepadLayout(human, pad);
             startUsed[pad] = true;  // once per hold
         }

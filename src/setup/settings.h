@@ -60,7 +60,8 @@ const char* gameTypeName(int32_t type);
 // The default gamepad layout, one input for each of a human's ten keys, and the means to
 // hand it out: giveGamepadLayout binds pad's inputs for human (0 or 1), swapping any the
 // other human had; watchGamepadStart, called each setup menu step, does so for the human
-// whose column is chosen once a pad's Start has been held for a second.
+// whose column is chosen (-1: the cursor is on no player's line) once a pad's Start has
+// been held for a second.
 extern const GamepadInput defaultGamepadLayout[10];
 void giveGamepadLayout(int32_t human, int32_t pad);
 void watchGamepadStart(int32_t human);

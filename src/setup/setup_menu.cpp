@@ -125,6 +125,7 @@ void setupMenuStep() {
         }
         if (!isKeyDown(KeyReturn)) setupReturnArmed = true;
         moveCursor();
+        watchGamepadStart(setupCursor <= 14 ? setupColumn : -1);
     }
 
     if (GameState != 4) {

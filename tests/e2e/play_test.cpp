@@ -264,7 +264,7 @@ TEST(Play, FromTheStartQuestionToTheScoresAndOut) {
 
     // The preferences were written when the match started: the new binding leads the
     // file and player 3 takes part (the slot groups are its last 32 numbers).
-    std::string prefs = readFile(folder + "/Zerk prefs");
+    std::string prefs = readFile(game.configHome + "/zerk/Zerk prefs");  // the player's config folder
     ASSERT_FALSE(prefs.empty());
     EXPECT_EQ(prefs[0], 'J');
     std::vector<std::string> words;

@@ -45,6 +45,7 @@ TEST(Startup, AnswerNoShowLoadingThenCloseCleanly) {
     ASSERT_TRUE(display.ok()) << display.error;
     std::string folder = copyGameFolder(ZERK_GAME_DIR);
     ASSERT_FALSE(folder.empty());
+    unlink((folder + "/replay").c_str());  // left by an older build that kept it here
 
     // The first file the start-up sequence reads, after the loading screen is shown, is the
     // last flame frame; a pipe in its place holds the program on that screen until the test

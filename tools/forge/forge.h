@@ -10,6 +10,6 @@ bool forgeCharacters(const std::string& gameDir);  // characters.txt, pictures/w
 bool forgePreferences(const std::string& gameDir); // a first-run "Zerk prefs", only when none exists
 bool forgeMaps(const std::string& gameDir);        // maps/
 bool forgeWeapons(const std::string& gameDir);
-bool forgeIcon(const std::string& gameDir);        // icons/SIZE/zerk.png, for the desktop     // weapons/, pictures/weapons, pictures/projectile
+bool forgeIcon(const std::string& gameDir);        // icons/SIZE/zerk.png for the desktop, icons/window.bmp     // weapons/, pictures/weapons, pictures/projectile
 
 }  // namespace forge

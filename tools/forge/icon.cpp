@@ -143,12 +143,26 @@ std::vector<Rgba> drawIcon(int size) {
 
 }  // namespace
 
+// The window's own icon, in the picture form the game reads, transparent where red.
+Image windowIcon(int size) {
+    std::vector<Rgba> pixels = drawIcon(size);
+    Image image(size, size, transparentRed);
+    for (int y = 0; y < size; ++y)
+        for (int x = 0; x < size; ++x) {
+            const Rgba& p = pixels[size_t(y * size + x)];
+            if (p.a < 0.5f) continue;
+            auto byte = [&](float v) { return uint8_t(std::lround(std::fmin(v / p.a, 1.0f) * 254.0f)); };
+            image.at(x, y) = {byte(p.r), byte(p.g), byte(p.b)};  // 254: never the transparent red
+        }
+    return image;
+}
+
 bool forgeIcon(const std::string& gameDir) {
     for (int size : {32, 48, 64, 128, 256}) {
         std::string path = gameDir + "/icons/" + std::to_string(size) + "/zerk.png";
         if (!writeBytes(path, pngBytes(size, drawIcon(size)))) return false;
     }
-    return true;
+    return writeBmp(gameDir + "/icons/window.bmp", windowIcon(64));
 }
 
 }  // namespace forge
