@@ -135,6 +135,9 @@ reader_files() {
 
 coverage() {
   local cov=$root/build-fuzz-cov
+  local profdata cov_tool
+  profdata=$(command -v llvm-profdata || command -v llvm-profdata-14)
+  cov_tool=$(command -v llvm-cov || command -v llvm-cov-14)
   CC=clang CXX=clang++ cmake -S . -B "$cov" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZERK_FUZZ=ON \
     -DCMAKE_CXX_FLAGS="-fprofile-instr-generate -fcoverage-mapping" \
     -DCMAKE_EXE_LINKER_FLAGS="-fprofile-instr-generate" > /dev/null
@@ -145,9 +148,9 @@ coverage() {
     mkdir -p "$out/corpus-found/$t" "$out/corpus/$t"
     (cd "$cov" && LLVM_PROFILE_FILE="$cov/profiles/$t.profraw" "$cov/fuzz/$t" -runs=0 \
        -max_len="$(max_len "$t")" "$out/corpus-found/$t" "$out/corpus/$t" > "$cov/profiles/$t.log" 2>&1) || true
-    llvm-profdata merge -sparse "$cov/profiles/$t.profraw" -o "$cov/profiles/$t.profdata"
+    "$profdata" merge -sparse "$cov/profiles/$t.profraw" -o "$cov/profiles/$t.profdata"
     # shellcheck disable=SC2046
-    llvm-cov report "$cov/fuzz/$t" -instr-profile="$cov/profiles/$t.profdata" $(reader_files "$t") |
+    "$cov_tool" report "$cov/fuzz/$t" -instr-profile="$cov/profiles/$t.profdata" $(reader_files "$t") |
       awk -v t="$t" '$1 != "Filename" && $1 !~ /^-/ && NF > 9 { print t, $0 }' >> "$cov/coverage.txt"
   done
   cat "$cov/coverage.txt"

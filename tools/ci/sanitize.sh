@@ -10,7 +10,7 @@ cd "$(dirname "$0")/../.."
 ticks=${1:-200000}
 jobs=${ZERK_JOBS:-$(nproc 2>/dev/null || echo 2)}
 [ "$jobs" -le 8 ] || jobs=8
-out=build-asan
+out=${ZERK_ASAN_DIR:-build-asan}
 
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:strict_string_checks=1:detect_stack_use_after_return=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
