@@ -74,7 +74,7 @@ struct Segment {
 Segment segmentSettings(int64_t s) {
     static const int32_t blood[] = {100, 500, 1000, 2000};
     static const int32_t gravity[] = {75, 0, -40, 150, -75, 20};
-    return Segment{int32_t(s % 6), blood[s % 4], gravity[s % 6 == 0 ? 0 : (s * 5 + 1) % 6]};
+    return Segment{int32_t(s % 6), blood[s % 4], gravity[(s / 2) % 6]};
 }
 
 void applySettings(const Segment& seg) {
@@ -272,13 +272,20 @@ int main(int argc, char** argv) {
 
     Checker check;
     std::unordered_set<const WeaponDef*> crates;
-    int64_t peakParticles = 0, peakProjectiles = 0, peakCrates = 0, matches = 0;
+    int64_t peakParticles = 0, peakProjectiles = 0, peakCrates = 0, matches = 0, segmentPeakParticles = 0;
     long warmRss = 0, peakRssFirstHalf = 0, peakRssSecondHalf = 0;
     std::vector<long> rssSeries;
 
     for (int64_t t = 0; t < ticks; ++t) {
         check.tick = t;
         if (t % segmentTicks == 0) {
+            if (t > 0) {
+                const Segment seg = segmentSettings(t / segmentTicks - 1);
+                std::printf("segment=%lld game_type=%d blood=%d gravity=%d peak_particles=%lld rss_kb=%ld\n",
+                            (long long)(t / segmentTicks - 1), seg.gameType, seg.bloodLevel, seg.gravity,
+                            (long long)segmentPeakParticles, residentKb());
+            }
+            segmentPeakParticles = 0;
             applySettings(segmentSettings(t / segmentTicks));
             startMatch();
             ++matches;
@@ -293,6 +300,7 @@ int main(int argc, char** argv) {
         check.bodies();
         int64_t n = check.particleList();
         if (n > peakParticles) peakParticles = n;
+        if (n > segmentPeakParticles) segmentPeakParticles = n;
         n = check.projectileList();
         if (n > peakProjectiles) peakProjectiles = n;
         n = check.crateList(crates);
@@ -307,6 +315,11 @@ int main(int argc, char** argv) {
             else peakRssSecondHalf = std::max(peakRssSecondHalf, rss);
         }
     }
+
+    const Segment last = segmentSettings((ticks - 1) / segmentTicks);
+    std::printf("segment=%lld game_type=%d blood=%d gravity=%d peak_particles=%lld rss_kb=%ld\n",
+                (long long)((ticks - 1) / segmentTicks), last.gameType, last.bloodLevel, last.gravity,
+                (long long)segmentPeakParticles, residentKb());
 
     // After the warm-up the resident size may wander with what the level holds, but the
     // second half must not need more than the first half's peak and a little slack.
