@@ -2,12 +2,15 @@
 # Builds Zerk and then plays it or tests it. Installs the Debian packages it needs first.
 #   ./build.sh play   build and start the game
 #   ./build.sh test   build and run every test
+#   ./build.sh harden after test: the sanitizer run, the fuzzers briefly, the benchmarks once
 set -euo pipefail
 cd "$(dirname "$0")"
 
 packages=(cmake g++ make pkg-config libsdl2-dev libgl-dev libgl1-mesa-dev libgl1-mesa-dri
           libgtest-dev libgmock-dev libbenchmark-dev libfreetype-dev fonts-dejavu-core
           libx11-dev xvfb xauth xdotool x11-utils imagemagick)
+# The hardening run builds with clang's sanitizers and libFuzzer.
+[ "${1:-play}" = harden ] && packages+=(clang libclang-rt-14-dev llvm)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
@@ -27,5 +30,10 @@ cmake --build build -j "$jobs"
 case "${1:-play}" in
   play) exec build/game/zerk ;;
   test) cd build && ctest --output-on-failure -j "$jobs" ;;
-  *) echo "usage: $0 play|test" >&2; exit 2 ;;
+  harden)
+    tools/ci/sanitize.sh
+    fuzz/run.sh ci
+    # The benchmarks once, briefly, to show they still run (the drawing one needs a display).
+    xvfb-run -a -s "-screen 0 1280x1024x24" build/zerk_bench --benchmark_min_time=0.01 ;;
+  *) echo "usage: $0 play|test|harden" >&2; exit 2 ;;
 esac
