@@ -8,6 +8,7 @@
 #include <chrono>
 #include <vector>
 
+#include "bench_match.h"
 #include "match/match.h"
 #include "setup/settings.h"
 #include "shell/keys.h"
@@ -18,32 +19,9 @@
 namespace zerk {
 namespace {
 
-uint32_t fixedClock() { return 7; }
-
-float quantile(std::vector<float> v, double q) {
-    size_t k = size_t(q * double(v.size() - 1) + 0.5);
-    std::nth_element(v.begin(), v.begin() + long(k), v.end());
-    return v[k];
-}
-
 void BM_EightComputerDecisionsPerTick(benchmark::State& state) {
-    if (chdir(ZERK_GAME_DIR) != 0) {
-        state.SkipWithError("no game folder");
-        return;
-    }
-    platformServices.clockMs = fixedClock;
-    runStartup();
-    for (int32_t i = 0; i < players.size(); ++i) {
-        players.at(i).worm.inPlay = 1;
-        players.at(i).aiControlled = 1;
-        players.at(i).team = i;
-    }
-    settings.gameType = 0;
-    rebuildTeamRoster();
-    newGame();
-    matchStarted = true;
-    if (GameState == 3) loadMap(gamePath("maps\\which map.txt"), 6);
-    clearAllKeys();
+    if (!bench::enterGameFolder(state)) return;
+    bench::startEightWormMatch();
     for (int32_t t = 0; t < 500; ++t) matchUpdate();
 
     std::vector<float> micros;
@@ -59,8 +37,8 @@ void BM_EightComputerDecisionsPerTick(benchmark::State& state) {
         clearAllKeys();
         matchUpdate();
     }
-    state.counters["median_us"] = quantile(micros, 0.5);
-    state.counters["p99_us"] = quantile(micros, 0.99);
+    state.counters["median_us"] = bench::quantile(micros, 0.5);
+    state.counters["p99_us"] = bench::quantile(micros, 0.99);
 }
 BENCHMARK(BM_EightComputerDecisionsPerTick)->Iterations(20000)->Unit(benchmark::kMicrosecond);
 

@@ -7,6 +7,7 @@
 #include <chrono>
 #include <vector>
 
+#include "bench_match.h"
 #include "match/match.h"
 #include "setup/settings.h"
 #include "shell/keys.h"
@@ -17,7 +18,8 @@
 namespace zerk {
 namespace {
 
-uint32_t fixedClock() { return 20261218; }
+using bench::quantile;
+using bench::startEightWormMatch;
 
 // The loaders end the program on a picture they cannot read; say so instead.
 bool enterGameFolder(benchmark::State& state) {
@@ -30,29 +32,8 @@ bool enterGameFolder(benchmark::State& state) {
         state.SkipWithError("the game data cannot be loaded without a window");
         return false;
     }
-    platformServices.clockMs = fixedClock;
+    platformServices.clockMs = bench::fixedClock;
     return true;
-}
-
-void startEightWormMatch() {
-    runStartup();
-    for (int32_t i = 0; i < players.size(); ++i) {
-        players.at(i).worm.inPlay = 1;
-        players.at(i).aiControlled = 1;
-        players.at(i).team = i;
-    }
-    settings.gameType = 0;  // no end: the match must outlast the measurement
-    rebuildTeamRoster();
-    newGame();
-    matchStarted = true;
-    if (GameState == 3) loadMap(gamePath("maps\\which map.txt"), 6);
-    clearAllKeys();
-}
-
-float quantile(std::vector<float> v, double q) {
-    size_t k = size_t(q * double(v.size() - 1) + 0.5);
-    std::nth_element(v.begin(), v.begin() + long(k), v.end());
-    return v[k];
 }
 
 void BM_MatchTickEightWorms(benchmark::State& state) {

@@ -8,6 +8,7 @@
 #include <chrono>
 #include <vector>
 
+#include "bench_match.h"
 #include "match/match.h"
 #include "setup/settings.h"
 #include "shell/keys.h"
@@ -22,40 +23,11 @@
 namespace zerk {
 namespace {
 
+using bench::enterGameFolder;
+using bench::quantile;
+using bench::startEightWormMatch;
+
 constexpr float framePeriodUs = 15000.0f;
-
-uint32_t fixedClock() { return 20261218; }
-
-bool enterGameFolder(benchmark::State& state) {
-    if (chdir(ZERK_GAME_DIR) != 0) {
-        state.SkipWithError("no game folder");
-        return false;
-    }
-    platformServices.clockMs = fixedClock;
-    return true;
-}
-
-float quantile(std::vector<float> v, double q) {
-    if (v.empty()) return 0.0f;
-    size_t k = size_t(q * double(v.size() - 1) + 0.5);
-    std::nth_element(v.begin(), v.begin() + long(k), v.end());
-    return v[k];
-}
-
-void startEightWormMatch() {
-    runStartup();
-    for (int32_t i = 0; i < players.size(); ++i) {
-        players.at(i).worm.inPlay = 1;
-        players.at(i).aiControlled = 1;
-        players.at(i).team = i;
-    }
-    settings.gameType = 0;
-    rebuildTeamRoster();
-    newGame();
-    matchStarted = true;
-    if (GameState == 3) loadMap(gamePath("maps\\which map.txt"), 6);
-    clearAllKeys();
-}
 
 int32_t chainLength(const ProjectileDef& p) {
     int32_t n = 1;

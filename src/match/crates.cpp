@@ -49,9 +49,11 @@ void dropRandomCrate() {
     for (int32_t attempt = 0; attempt < 9; ++attempt) {
         int32_t x = rand() % 992 + 16;
         int32_t y = rand() % 992 + 16;
-        if (!placeIsFree(x, y)) continue;
+        bool free = placeIsFree(x, y);
+        // The refusal is drawn on water or liquid whether or not the place is free.
         uint8_t c = cellAt(x, y);
-        if ((c == Water || c == Liquid) && rand() % 7 == 0) continue;
+        bool refused = (c == Water || c == Liquid) && rand() % 7 == 0;
+        if (!free || refused) continue;
 
         const WeaponDef* def = weaponList.at(pickRandomWeapon());
         if (!def) return;

@@ -71,6 +71,9 @@ float randomTruncatedLogistic(float mean, float deviation, float low, float high
 
 float angleDeg(float dx, float dy) {
     if (dx == 0.0f && dy == 0.0f) return 0.0f;
+    // A negative zero (a zero speed bounced back, a zero offset times facing -1) is still
+    // dx = 0: dividing by it would flip the quotient's sign and point the result backwards.
+    if (dx == 0.0f) dx = 0.0f;
     float q = std::atan(dy / dx) / degreesToRadians;
     if (dx >= 0.0f && dy >= 0.0f) return q;
     if (dx < 0.0f) return q + 180.0f;

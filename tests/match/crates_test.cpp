@@ -268,6 +268,35 @@ TEST_F(Crates, ADropOverWaterIsSometimesRefused) {
     weaponList.resize(3);
 }
 
+// The refusal over water is drawn for every attempt that lands on water, free or not, so a
+// blocked first attempt still uses up its draw before the second place is drawn.
+TEST_F(Crates, AWaterAttemptDrawsItsRefusalEvenWhenBlocked) {
+    WeaponDef bazooka = namedWeapon("bazooka");
+    weaponList.append(&bazooka);
+    weaponWeights.resize(4);
+    weaponWeights.at(3) = 5;
+    weaponWeightTotal = 5;
+    settings.weaponRarity = 1;
+
+    auto blocksSecond = [](const DropDraws& d) {
+        int32_t rx = d.x1 + 5, ry = d.y1 + 5;
+        return rx >= d.x2 && rx < d.x2 + 10 && ry >= d.y2 && ry < d.y2 + 10;
+    };
+    uint32_t seed = 1;
+    while (drawsFor(seed).secondRefused || blocksSecond(drawsFor(seed))) ++seed;
+    DropDraws d = drawsFor(seed);
+
+    fill(0, 0, 1024, 1024, Water);
+    setCell(d.x1 + 5, d.y1 + 5, Rock);
+    seedRandom(seed);
+    dropRandomCrate();
+    ASSERT_NE(bonusCrates, nullptr);
+    EXPECT_EQ(bonusCrates->crateX, float(d.x2));
+    EXPECT_EQ(bonusCrates->crateY, float(d.y2));
+
+    weaponList.resize(3);
+}
+
 TEST_F(Crates, NoDropWithoutWeightsOrAtTheLimit) {
     settings.weaponRarity = 1;
     dropRandomCrate();

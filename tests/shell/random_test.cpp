@@ -41,6 +41,7 @@ TEST(Random, AngleOfAxesAndDiagonals) {
     struct Case { float dx, dy, degrees; };
     const Case cases[] = {
         {1, 0, 0}, {0, 1, 90}, {-1, 0, 180}, {0, -1, 270}, {1, -1, 315}, {-1, -1, 225}, {-1, 1, 135}, {0, 0, 0},
+        {-0.0f, 1, 90}, {-0.0f, -1, 270},  // a negative zero is still straight up or down
     };
     for (const Case& c : cases) EXPECT_NEAR(angleDeg(c.dx, c.dy), c.degrees, 1e-4f) << c.dx << "," << c.dy;
 }

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <fstream>
@@ -38,7 +39,8 @@ protected:
         for (int32_t i = 0; i < 8; ++i) players.at(i) = Player();
         // A hand-over to a match writes the preferences: into a scratch file.
         savedPath = preferencesPath;
-        preferencesPath = ::testing::TempDir() + "zerk-setup-menu-prefs";
+        // ctest runs every test in a process of its own, several at once: one file each.
+        preferencesPath = ::testing::TempDir() + "zerk-setup-menu-prefs-" + std::to_string(getpid());
         std::remove(preferencesPath.c_str());
     }
     void TearDown() override {

@@ -1,0 +1,55 @@
+// What the match benchmarks share: the forged game folder, a fixed clock, an eight-worm
+// match that never ends by itself, and quantiles of per-tick timings.
+#pragma once
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <vector>
+
+#include "match/match.h"
+#include "setup/settings.h"
+#include "shell/keys.h"
+#include "shell/main_loop.h"
+#include "shell/textures.h"
+#include "terrain/terrain.h"
+
+namespace zerk {
+namespace bench {
+
+inline uint32_t fixedClock() { return 20261218; }
+
+inline bool enterGameFolder(benchmark::State& state) {
+    if (chdir(ZERK_GAME_DIR) != 0) {
+        state.SkipWithError("no game folder");
+        return false;
+    }
+    platformServices.clockMs = fixedClock;
+    return true;
+}
+
+// Eight computer players, each its own team, in "Unlimited": the match outlasts any run.
+inline void startEightWormMatch() {
+    runStartup();
+    for (int32_t i = 0; i < players.size(); ++i) {
+        players.at(i).worm.inPlay = 1;
+        players.at(i).aiControlled = 1;
+        players.at(i).team = i;
+    }
+    settings.gameType = 0;
+    rebuildTeamRoster();
+    newGame();
+    matchStarted = true;
+    if (GameState == 3) loadMap(gamePath("maps\\which map.txt"), 6);
+    clearAllKeys();
+}
+
+inline float quantile(std::vector<float> v, double q) {
+    if (v.empty()) return 0.0f;
+    size_t k = size_t(q * double(v.size() - 1) + 0.5);
+    std::nth_element(v.begin(), v.begin() + long(k), v.end());
+    return v[k];
+}
+
+}  // namespace bench
+}  // namespace zerk
