@@ -9,17 +9,16 @@
 #include "platform/platform.h"
 #include "setup/settings.h"
 #include "shell/main_loop.h"
+#include "shell/program_folder.h"
 
 namespace {
 
 // Every path the game uses is relative to its data folder: the program's own folder, as
 // the build lays it out, or share/zerk beside bin/ when installed. Gives that folder.
 std::string enterDataFolder() {
-    char path[PATH_MAX];
-    ssize_t n = readlink("/proc/self/exe", path, sizeof path - 1);
-    if (n <= 0) return ".";
-    std::string folder(path, size_t(n));
-    folder.erase(folder.rfind('/') + 1);
+    std::string folder = zerk::programFolder();
+    if (folder.empty()) return ".";
+    if (folder != "/") folder += "/";
     std::string installed = folder + "../share/zerk/";
     if (access((folder + "characters.txt").c_str(), F_OK) != 0 &&
         access((installed + "characters.txt").c_str(), F_OK) == 0)

@@ -14,6 +14,7 @@
 #include <unordered_set>
 #include <vector>
 
+#include "shell/program_folder.h"
 #include "match/match.h"
 #include "setup/settings.h"
 #include "shell/keys.h"
@@ -51,18 +52,6 @@ bool parseNumber(const char* text, int64_t low, int64_t high, int64_t& out) {
 
 uint32_t clockSeed = 1;
 uint32_t seedClock() { return clockSeed; }
-
-// The data files are named relative to the program's folder.
-bool enterProgramFolder() {
-    char path[4096];
-    ssize_t n = readlink("/proc/self/exe", path, sizeof path - 1);
-    if (n <= 0) return false;
-    path[n] = '\0';
-    char* slash = std::strrchr(path, '/');
-    if (!slash) return false;
-    *slash = '\0';
-    return chdir(path[0] ? path : "/") == 0;
-}
 
 double percentile(std::vector<float> values, double q) {
     if (values.empty()) return 0.0;

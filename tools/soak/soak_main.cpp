@@ -18,6 +18,7 @@
 #include <unordered_set>
 #include <vector>
 
+#include "shell/program_folder.h"
 #include "match/match.h"
 #include "setup/settings.h"
 #include "shell/keys.h"
@@ -49,17 +50,6 @@ __attribute__((noinline)) void soakStop() { asm volatile(""); }
 
 uint32_t clockSeed = 1;
 uint32_t seedClock() { return clockSeed; }
-
-bool enterProgramFolder() {
-    char path[4096];
-    ssize_t n = readlink("/proc/self/exe", path, sizeof path - 1);
-    if (n <= 0) return false;
-    path[n] = '\0';
-    char* slash = std::strrchr(path, '/');
-    if (!slash) return false;
-    *slash = '\0';
-    return chdir(path[0] ? path : "/") == 0;
-}
 
 long residentKb() {
     std::FILE* f = std::fopen("/proc/self/statm", "r");
