@@ -111,14 +111,17 @@ bool openGameWindow(const char* title, int32_t width, int32_t height, int32_t bi
         if (SDL_GL_LoadLibrary(nullptr) != 0) return failOpening("Can't Create A GL Device Context.");
         glLibraryLoaded = true;
     }
-    // Double-buffered RGB of the asked depth, a 16-bit depth buffer, nothing else. No
-    // profile is asked for, so the context keeps the fixed-function pipeline.
+    // Double-buffered RGB of the asked depth and nothing else. Everything is drawn at depth 0
+    // and passes a less-or-equal test against any cleared value, so a depth buffer would
+    // change no pixel; without one the software renderer takes its fast path for the many
+    // small shapes of a match frame. No profile is asked for, so the context keeps the
+    // fixed-function pipeline.
     bool formatSet = SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1) == 0 &&
                      SDL_GL_SetAttribute(SDL_GL_RED_SIZE, bits >= 24 ? 8 : 5) == 0 &&
                      SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, bits >= 24 ? 8 : 5) == 0 &&
                      SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, bits >= 24 ? 8 : 5) == 0 &&
                      SDL_GL_SetAttribute(SDL_GL_ALPHA_SIZE, 0) == 0 &&
-                     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 16) == 0 &&
+                     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0) == 0 &&
                      SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 0) == 0 &&
                      SDL_GL_SetAttribute(SDL_GL_ACCUM_RED_SIZE, 0) == 0;
     if (!formatSet) return failOpening("Can't Find A Suitable PixelFormat.");
@@ -133,13 +136,12 @@ bool openGameWindow(const char* title, int32_t width, int32_t height, int32_t bi
         SDL_FreeSurface(icon);
     }
 
-    int doubleBuffered = 0, depth = 0;
+    int doubleBuffered = 0;
     renderContext = SDL_GL_CreateContext(window);
     if (!renderContext) return failOpening("Can't Create A GL Rendering Context.");
     if (SDL_GL_MakeCurrent(window, renderContext) != 0) return failOpening("Can't Activate The GL Rendering Context.");
     SDL_GL_GetAttribute(SDL_GL_DOUBLEBUFFER, &doubleBuffered);
-    SDL_GL_GetAttribute(SDL_GL_DEPTH_SIZE, &depth);
-    if (!doubleBuffered || depth < 16) return failOpening("Can't Set The PixelFormat.");
+    if (!doubleBuffered) return failOpening("Can't Set The PixelFormat.");
     SDL_GL_SetSwapInterval(0);  // the game paces itself
     setRenderContextReady(true);
 

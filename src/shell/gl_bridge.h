@@ -18,6 +18,14 @@ void uploadTexture(uint32_t& textureId, int32_t width, int32_t height, int32_t c
 void uploadTextureRegion(uint32_t textureId, int32_t x, int32_t y, int32_t width, int32_t height,
                          int32_t channels, const uint8_t* pixels);
 
+// Binds a texture for drawing. The texture registered as plain white (every texel opaque
+// white) is not bound: texturing is switched off instead. Colour times white is the colour,
+// so the pixels are the same, and the software renderer fills untextured shapes several
+// times faster; most of a match frame (particles, bars, shades) is drawn that way.
+void bindForDrawing(uint32_t texture);
+void setPlainWhiteTexture(uint32_t texture);  // 0: none is plain
+uint32_t plainWhiteTexture();
+
 // Counters that tests and benchmarks read to see what would have been sent.
 struct UploadStats {
     int64_t fullUploads = 0;

@@ -67,7 +67,7 @@ void drawGlyph(uint8_t c) {
         if (renderContextReady()) {
             const float w = float(t.cellWidth), h = float(t.cellHeight);
             const float right = t.penX + w * s, top = t.penY + h * s;
-            glBindTexture(GL_TEXTURE_2D, t.glyphTextures.at(i));
+            bindForDrawing(t.glyphTextures.at(i));
             glBegin(GL_QUADS);
             glTexCoord2f(0.0f, 0.0f);
             glVertex2f(t.penX, t.penY);

@@ -84,7 +84,7 @@ bool loadBmpTextureWithAlphaMap(uint32_t& texture, const std::string& colourPath
 
 void drawTexturedQuad(int32_t top, int32_t bottom, int32_t left, int32_t right, uint32_t texture) {
     if (!renderContextReady()) return;
-    glBindTexture(GL_TEXTURE_2D, texture);
+    bindForDrawing(texture);
     glBegin(GL_QUADS);
     glTexCoord2f(0.0f, 0.0f);
     glVertex2i(left, bottom);
@@ -98,7 +98,22 @@ void drawTexturedQuad(int32_t top, int32_t bottom, int32_t left, int32_t right, 
 }
 
 void bindWhiteTexture() {
-    if (renderContextReady()) glBindTexture(GL_TEXTURE_2D, whiteTexture);
+    bindForDrawing(whiteTexture);
+}
+
+bool everyTexelOpaqueWhite(const TextureImage& image) {
+    size_t bytes = size_t(image.width) * size_t(image.height) * size_t(image.channels);
+    for (size_t i = 0; i < bytes; ++i)
+        if (image.pixels[i] != 255) return false;
+    return bytes > 0;
+}
+
+// A modder's tinted white picture still tints: only a truly white one is drawn untextured.
+static void loadWhiteTexture() {
+    TextureImage image;
+    if (!readBmpTexels("pictures\\other\\whitePoint.bmp", image)) return;
+    uploadLoaded(whiteTexture, image);
+    setPlainWhiteTexture(everyTexelOpaqueWhite(image) ? whiteTexture : 0);
 }
 
 void loadMiscTextures() {
@@ -110,7 +125,7 @@ void loadMiscTextures() {
     loadBmpTexture(healthTextureC, "pictures\\other\\health\\healthc.bmp");
     loadBmpTexture(ropeTexture, "pictures\\other\\Rope.bmp");
     loadBmpTexture(ropeTipTexture, "pictures\\other\\rope_tip2.bmp");
-    loadBmpTexture(whiteTexture, "pictures\\other\\whitePoint.bmp");
+    loadWhiteTexture();
 }
 
 static void loadFrame(BoundedArray<uint32_t>& frames, int32_t entry, const char* colourFolder, const char* alphaFolder) {

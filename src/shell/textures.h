@@ -41,6 +41,8 @@ bool loadBmpTextureWithAlphaMap(uint32_t& texture, const std::string& colourPath
 // The RGBA texels the two loaders upload, first row = bottom row of the picture.
 bool readBmpTexels(const std::string& path, TextureImage& image);
 bool readBmpTexelsWithAlphaMap(const std::string& colourPath, const std::string& alphaPath, TextureImage& image);
+// Whether drawing through this picture is drawing in plain colour (no texel but 255).
+bool everyTexelOpaqueWhite(const TextureImage& image);
 void drawTexturedQuad(int32_t top, int32_t bottom, int32_t left, int32_t right, uint32_t texture);
 void bindWhiteTexture();
 void loadMiscTextures();

@@ -133,6 +133,8 @@ void drawGameView() {
     updateCamera(player(0).worm);
     updateCamera(player(1).worm);
     drawPlayerView(player(0));
+    // A software renderer starts filling the first view while the second is described.
+    glFlush();
     drawPlayerView(player(1));
 
     // Explosions advance with the drawn frames, not with the match ticks.

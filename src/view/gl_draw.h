@@ -6,12 +6,13 @@
 #include <cstdint>
 
 #include "match/match.h"
+#include "shell/gl_bridge.h"
 #include "terrain/particles.h"
 #include "weapons/projectiles.h"
 
 namespace zerk {
 
-inline void bindTexture(uint32_t texture) { glBindTexture(GL_TEXTURE_2D, texture); }
+inline void bindTexture(uint32_t texture) { bindForDrawing(texture); }
 inline void colour(float r, float g, float b, float a) { glColor4f(r, g, b, a); }
 inline void white() { glColor4f(1.0f, 1.0f, 1.0f, 1.0f); }
 void teamColour(int32_t team, float alpha);  // the team's colour, bytes / 255

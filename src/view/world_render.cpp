@@ -18,10 +18,12 @@ bool insideCamera(const Worm& viewer, float x, float y) {
 }
 
 static void drawTerrain(const Worm& v, float sx0, float sy0) {
-    glEnable(GL_BLEND);
     bindTexture(whiteTexture);
     white();
     bindTexture(terrain.levelTexture.textureId);
+    // The level picture has no alpha, so blending would give back the very texels it reads;
+    // without it the software renderer copies the window of the level instead of mixing it.
+    glDisable(GL_BLEND);
     float m = float(terrain.mapSize);
     float left = float(int32_t(float(v.viewLeft) + sx0)), right = float(int32_t(float(v.viewRight) + sx0));
     float bottom = float(int32_t(float(v.viewBottom) + sy0)), top = float(int32_t(float(v.viewTop) + sy0));
@@ -35,6 +37,7 @@ static void drawTerrain(const Worm& v, float sx0, float sy0) {
     glTexCoord2f(float(v.cameraLeft) / m, float(v.cameraTop) / m);
     glVertex2f(left, top);
     glEnd();
+    glEnable(GL_BLEND);
 }
 
 void drawPlayerView(Player& viewerPlayer) {

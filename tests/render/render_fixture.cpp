@@ -131,6 +131,8 @@ static std::vector<uint8_t> readRegion(int x, int y, int w, int h) {
     return rgb;
 }
 
+std::vector<uint8_t> RenderTest::region(int x, int y, int w, int h) { return readRegion(x, y, w, h); }
+
 int RenderTest::countNear(int x, int y, int w, int h, Pixel c) {
     std::vector<uint8_t> rgb = readRegion(x, y, w, h);
     int n = 0;

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "support/xvfb.h"
 
@@ -29,6 +30,7 @@ protected:
                            uint8_t sb = 0);
     static void clearScreen();
     static Pixel pixel(int x, int y);  // from the frame just drawn, before it is shown
+    static std::vector<uint8_t> region(int x, int y, int w, int h);  // RGB, rows from the bottom
     // Pixels of a region whose colour is within 24 of (r, g, b) in every channel.
     static int countNear(int x, int y, int w, int h, Pixel colour);
     static int countBrighterThan(int x, int y, int w, int h, int level);

@@ -5,6 +5,9 @@
 #include "shell/keys.h"
 #include "shell/main_loop.h"
 #include "terrain/terrain.h"
+#include "shell/random.h"
+#include "shell/textures.h"
+#include "terrain/particles.h"
 #include "view/view.h"
 
 namespace zerk {
@@ -109,6 +112,48 @@ TEST_F(RenderTest, WeaponPanelShowsOneCellPerUsableWeapon) {
     EXPECT_EQ(countBrighterThan(23, 140 + 52, 64, 18, 180), 0);
     EXPECT_GT(countBrighterThan(23, 140 + 104, 64, 18, 180), 5);
     setKey(player(0).keys[ChangeKey], false);
+}
+
+// Plain-colour shapes skip the white picture; a frame full of them must come out as it does
+// when they are drawn through it, up to the renderer's rounding of colour times white.
+TEST_F(RenderTest, PlainShapesLookTheSameWithoutTheWhitePicture) {
+    ASSERT_NE(plainWhiteTexture(), 0u) << "the forged white picture should be plain white";
+    paintLevel(90, 60, 30, 300, 20, 120, 200);
+    player(0).worm.health = 35;
+    player(0).worm.x = 300;
+    player(0).worm.y = 500;
+    for (int32_t i = 0; i < 300; ++i) {
+        Particle* p = new Particle();
+        p->x = 250.0f + float(i % 30) * 3.3f;
+        p->y = 450.0f + float(i / 30) * 7.1f;
+        p->size = 1.0f + float(i % 4);
+        p->life = int16_t(60 + i);
+        p->age = int16_t(i % 20);
+        p->angle = float(i * 37 % 360);
+        p->red = uint8_t(i * 7);
+        p->green = uint8_t(i * 3);
+        p->blue = 40;
+        p->flags = uint8_t(Alive | Airborne | (i % 3 == 0 ? Chunk : 0));
+        p->next = particles;
+        particles = p;
+    }
+    auto drawn = [&] {
+        for (int32_t i = 0; i < 6; ++i) explosions.append({280.0f + 9.0f * float(i), 480.0f, 40.0f, 1 + 2 * i});
+        seedRandom(11);
+        clearScreen();
+        drawGameView();
+        explosions.resize(0);
+        return region(0, 0, 1024, 768);
+    };
+    uint32_t white = plainWhiteTexture();
+    setPlainWhiteTexture(0);
+    std::vector<uint8_t> throughPicture = drawn();
+    setPlainWhiteTexture(white);
+    std::vector<uint8_t> shortcut = drawn();
+    size_t differing = 0;
+    for (size_t i = 0; i < shortcut.size(); ++i) differing += std::abs(int(shortcut[i]) - int(throughPicture[i])) > 2;
+    EXPECT_EQ(differing, 0u);
+    EXPECT_GT(countBrighterThan(0, 0, 1024, 768, 100), 1000);  // the frame is not empty
 }
 
 TEST_F(RenderTest, MenusDarkenTheMatchBehindThem) {

@@ -69,6 +69,28 @@ TEST(Textures, PureRedIsTheOnlyTransparentColour) {
     EXPECT_EQ(texel(image, 3, 2), (Bytes{30, 20, 7, 255}));
 }
 
+// Only a picture that changes no colour may be replaced by untextured drawing.
+TEST(Textures, OnlyAnAllWhiteOpaquePictureIsPlainWhite) {
+    struct Case {
+        const char* name;
+        Bytes odd;  // the colour of pixel (2, 1); every other pixel is white
+        bool plain;
+    } cases[] = {
+        {"white.bmp", {255, 255, 255}, true},
+        {"offwhite.bmp", {255, 254, 255}, false},
+        {"keyed.bmp", {255, 0, 0}, false},  // transparent: would let the background through
+    };
+    for (const Case& c : cases) {
+        std::string path = writeBmp(c.name, 4, 3, [&](int32_t x, int32_t y) {
+            return x == 2 && y == 1 ? c.odd : Bytes{255, 255, 255};
+        });
+        TextureImage image;
+        ASSERT_TRUE(readBmpTexels(path, image)) << c.name;
+        EXPECT_EQ(everyTexelOpaqueWhite(image), c.plain) << c.name;
+    }
+    EXPECT_FALSE(everyTexelOpaqueWhite(TextureImage()));  // no picture at all
+}
+
 TEST(Textures, SizesComeFromThePicture) {
     struct Case { int32_t width, height; };
     for (Case c : {Case{64, 32}, Case{200, 3}, Case{5, 7}}) {
