@@ -44,18 +44,53 @@ void loadFont(const std::string& charset) {
 
     std::ifstream sizes(gamePath("pictures\\fonts\\sizes.txt"));
     int32_t punctuationSeen = 0;
+    TextureImage atlas(atlasWidth, atlasHeight(n), 4);
+    bool atlasComplete = true;
     for (int32_t i = 0; i < n; ++i) {
         std::string path = gamePath("pictures\\fonts\\" + glyphFileName(charset[size_t(i)], punctuationSeen) + ".bmp");
-        if (!loadBmpTexture(t.glyphTextures.at(i), path)) {
+        TextureImage glyph;
+        if (!readBmpTexels(path, glyph)) {
             std::fprintf(stderr, "Zerk: the glyph picture %s could not be loaded.\n", path.c_str());
             std::exit(1);
         }
+        uploadTexture(glyph.textureId, glyph.width, glyph.height, 4, glyph.pixels);
+        t.glyphTextures.at(i) = glyph.textureId;
+        if (glyph.width == glyphPictureSize && glyph.height == glyphPictureSize)
+            placeInAtlas(atlas, i, glyph);
+        else
+            atlasComplete = false;  // a font of other sizes draws glyph by glyph
         // A width sizes.txt does not give: one less than the cell, so the pen moves on by
         // exactly one cell and no two glyphs overlap.
         int32_t width = missingGlyphWidth;
         if (!(sizes >> width)) width = missingGlyphWidth;
         t.glyphWidths.at(i) = width;
     }
+    t.atlasTexture = 0;
+    if (atlasComplete && renderContextReady()) {
+        uploadTexture(atlas.textureId, atlas.width, atlas.height, 4, atlas.pixels);
+        t.atlasTexture = atlas.textureId;
+    }
+}
+
+int32_t atlasHeight(int32_t glyphs) {
+    int32_t rows = (glyphs + atlasColumns - 1) / atlasColumns, height = 1;
+    while (height < rows * atlasCell) height *= 2;
+    return height;
+}
+
+// A glyph's own texture repeats at its edges, and linear filtering at a scaled pen reads one
+// texel beyond them; the cell's border holds those texels, so both pictures draw alike.
+void placeInAtlas(TextureImage& atlas, int32_t g, const TextureImage& glyph) {
+    const int32_t n = glyphPictureSize;
+    const int32_t left = (g % atlasColumns) * atlasCell, bottom = (g / atlasColumns) * atlasCell;
+    if (bottom + atlasCell > atlas.height || atlas.channels != 4 || glyph.channels != 4) return;
+    for (int32_t y = 0; y < atlasCell; ++y)
+        for (int32_t x = 0; x < atlasCell; ++x) {
+            int32_t gx = (x - 1 + n) % n, gy = (y - 1 + n) % n;
+            const uint8_t* from = glyph.pixels + (size_t(gy) * size_t(n) + size_t(gx)) * 4;
+            uint8_t* to = atlas.pixels + (size_t(bottom + y) * size_t(atlas.width) + size_t(left + x)) * 4;
+            for (int32_t k = 0; k < 4; ++k) to[k] = from[k];
+        }
 }
 
 void drawGlyph(uint8_t c) {
@@ -67,15 +102,27 @@ void drawGlyph(uint8_t c) {
         if (renderContextReady()) {
             const float w = float(t.cellWidth), h = float(t.cellHeight);
             const float right = t.penX + w * s, top = t.penY + h * s;
-            bindForDrawing(t.glyphTextures.at(i));
+            // The glyph's window of its picture, in that picture's texture coordinates; on the
+            // atlas the same texels, so a whole line of text shares one texture.
+            float u0 = 0, v0 = 0, uw = w / 16.0f, vh = h / 16.0f;
+            if (t.atlasTexture) {
+                float aw = float(atlasWidth), ah = float(atlasHeight(int32_t(t.charset.size())));
+                u0 = float((i % atlasColumns) * atlasCell + 1) / aw;
+                v0 = float((i / atlasColumns) * atlasCell + 1) / ah;
+                uw = w / aw;
+                vh = h / ah;
+                bindForDrawing(t.atlasTexture);
+            } else {
+                bindForDrawing(t.glyphTextures.at(i));
+            }
             glBegin(GL_QUADS);
-            glTexCoord2f(0.0f, 0.0f);
+            glTexCoord2f(u0, v0);
             glVertex2f(t.penX, t.penY);
-            glTexCoord2f(w / 16.0f, 0.0f);
+            glTexCoord2f(u0 + uw, v0);
             glVertex2f(right, t.penY);
-            glTexCoord2f(w / 16.0f, h / 16.0f);
+            glTexCoord2f(u0 + uw, v0 + vh);
             glVertex2f(right, top);
-            glTexCoord2f(0.0f, h / 16.0f);
+            glTexCoord2f(u0, v0 + vh);
             glVertex2f(t.penX, top);
             glEnd();
         }

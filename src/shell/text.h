@@ -17,7 +17,17 @@ struct TextRenderer {
     int32_t cellWidth = 13;
     int32_t cellHeight = 15;
     bool fontLoaded = false;
+    // Every glyph on one picture (0: none, each glyph is drawn from its own texture).
+    uint32_t atlasTexture = 0;
 };
+
+// The one-picture font: glyphs of glyphPictureSize texels square in cells of atlasCell,
+// atlasColumns to a row; the border of a cell repeats the glyph's opposite edges.
+constexpr int32_t glyphPictureSize = 16, atlasCell = 18, atlasColumns = 14, atlasWidth = 256;
+int32_t atlasHeight(int32_t glyphs);  // a power of two that holds that many rows of cells
+struct TextureImage;
+// Puts glyph picture g (RGBA, glyphPictureSize square) into its cell of the atlas picture.
+void placeInAtlas(TextureImage& atlas, int32_t g, const TextureImage& glyph);
 
 extern TextRenderer textRenderer;
 

@@ -1,13 +1,16 @@
-#include "match/match.h"
+#include <algorithm>
+
 #include "render_fixture.h"
+#include "match/match.h"
 #include "setup/settings.h"
 #include "shell/gl_bridge.h"
 #include "shell/keys.h"
 #include "shell/main_loop.h"
-#include "terrain/terrain.h"
 #include "shell/random.h"
+#include "shell/text.h"
 #include "shell/textures.h"
 #include "terrain/particles.h"
+#include "terrain/terrain.h"
 #include "view/view.h"
 
 namespace zerk {
@@ -154,6 +157,37 @@ TEST_F(RenderTest, PlainShapesLookTheSameWithoutTheWhitePicture) {
     for (size_t i = 0; i < shortcut.size(); ++i) differing += std::abs(int(shortcut[i]) - int(throughPicture[i])) > 2;
     EXPECT_EQ(differing, 0u);
     EXPECT_GT(countBrighterThan(0, 0, 1024, 768, 100), 1000);  // the frame is not empty
+}
+
+// Text comes from one picture holding every glyph; at any scale it must look as it does drawn
+// from each glyph's own picture.
+TEST_F(RenderTest, TextFromTheAtlasLooksLikeTextFromEachGlyph) {
+    ASSERT_NE(textRenderer.atlasTexture, 0u) << "the forged font should fit the atlas";
+    const std::string line = "Wq:42%$ ABCxyz,.!";
+    auto drawn = [&](float scale) {
+        clearScreen();
+        glEnable(GL_BLEND);
+        glColor4f(1, 1, 1, 1);
+        textRenderer.textScale = scale;
+        setPen(37.25f, 300.5f);
+        drawText(line);
+        textRenderer.textScale = 1;
+        return region(0, 250, 1024, 200);
+    };
+    for (float scale : {1.0f, 2.0f, 1.37f, 0.6f}) {
+        std::vector<uint8_t> fromAtlas = drawn(scale);
+        uint32_t atlas = textRenderer.atlasTexture;
+        textRenderer.atlasTexture = 0;
+        std::vector<uint8_t> fromGlyphs = drawn(scale);
+        textRenderer.atlasTexture = atlas;
+        int worst = 0, lit = 0;
+        for (size_t i = 0; i < fromAtlas.size(); ++i) {
+            worst = std::max(worst, std::abs(int(fromAtlas[i]) - int(fromGlyphs[i])));
+            lit += fromGlyphs[i] > 128;
+        }
+        EXPECT_LE(worst, 1) << "scale " << scale;
+        EXPECT_GT(lit, 100) << "scale " << scale;
+    }
 }
 
 TEST_F(RenderTest, MenusDarkenTheMatchBehindThem) {
