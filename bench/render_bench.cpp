@@ -1,17 +1,21 @@
-// One full match frame drawn by Mesa's software renderer at 1024 x 768: both views, eight
-// worms, 2 000 particles, 100 projectiles and a sky full of explosions. Needs a display
-// (run it under xvfb-run); without one it reports an error instead of a figure.
+// Match frames drawn by Mesa's software renderer at 1024 x 768: the frames of a real match
+// of eight computer players, and one staged frame heavier than a match usually gets (both
+// views, eight worms, 2 000 particles, 100 projectiles and a sky full of explosions). Needs
+// a display (run it under xvfb-run); without one it reports an error instead of a figure.
 #include <GL/gl.h>
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <vector>
 
+#include "bench_match.h"
 #include "match/match.h"
 #include "platform/platform.h"
 #include "setup/settings.h"
+#include "shell/keys.h"
 #include "shell/main_loop.h"
 #include "shell/random.h"
 #include "terrain/particles.h"
@@ -36,6 +40,55 @@ bool openWindowOnce() {
     }
     return state == 1;
 }
+
+double percentile99(const std::vector<double>& v) {
+    std::vector<double> s = v;
+    std::sort(s.begin(), s.end());
+    return s.empty() ? 0.0 : s[size_t(0.99 * double(s.size() - 1))];
+}
+
+// Eight computer players fight; each repetition plays one tick and times the frame that
+// shows it, as the game draws it. Runs before the staged frame, which rebuilds the world.
+void BM_DrawRealMatchFrames(benchmark::State& state) {
+    if (!openWindowOnce()) {
+        state.SkipWithError("no display: run under xvfb-run");
+        return;
+    }
+    static bool started = false;
+    if (!started) {
+        platformServices.clockMs = bench::fixedClock;
+        for (int32_t i = 0; i < players.size(); ++i) {
+            players.at(i).worm.inPlay = 1;
+            players.at(i).aiControlled = 1;
+            players.at(i).team = i;
+        }
+        settings.gameType = 0;
+        rebuildTeamRoster();
+        newGame();
+        matchStarted = true;
+        if (GameState == 3) loadMap(gamePath("maps\\which map.txt"), 6);
+        clearAllKeys();
+        for (int32_t t = 0; t < 500; ++t) matchUpdate();  // everybody spawned and fighting
+        started = true;
+    }
+    GameState = 6;
+    for (auto _ : state) {
+        matchUpdate();
+        auto start = std::chrono::steady_clock::now();
+        glClear(GL_COLOR_BUFFER_BIT);
+        drawGameView();
+        glFinish();
+        frameCounter += 1;
+        state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+    }
+}
+BENCHMARK(BM_DrawRealMatchFrames)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1)
+    ->Repetitions(2000)
+    ->ReportAggregatesOnly(true)
+    ->ComputeStatistics("p99", percentile99);
 
 void buildFight() {
     seedRandom(7);
@@ -135,12 +188,6 @@ void BM_DrawFullMatchFrame(benchmark::State& state) {
         frameCounter += 1;
     }
 }
-double percentile99(const std::vector<double>& v) {
-    std::vector<double> s = v;
-    std::sort(s.begin(), s.end());
-    return s.empty() ? 0.0 : s[size_t(0.99 * double(s.size() - 1))];
-}
-
 // One frame per repetition, so the median and the 99th percentile are those of frames.
 BENCHMARK(BM_DrawFullMatchFrame)
     ->Unit(benchmark::kMillisecond)
