@@ -119,9 +119,12 @@ ViewRect letterbox(int32_t width, int32_t height) {
     return {0, (height - h) / 2, width, h};
 }
 
+bool drawingAtNativeSize = true;
+
 void resizeView(int32_t width, int32_t height) {
     if (!renderContextReady()) return;
     ViewRect r = letterbox(width, height);
+    drawingAtNativeSize = r.width == 1024 && r.height == 768;
     glViewport(r.x, r.y, r.width, r.height);
     glMatrixMode(GL_PROJECTION);
     glLoadIdentity();

@@ -24,6 +24,8 @@ extern bool resultsEscapeArmed;
 // window's size.
 void initRenderState();
 void resizeView(int32_t width, int32_t height);
+// Whether the picture fills exactly 1024 x 768 pixels, one unit to a pixel (resizeView says).
+extern bool drawingAtNativeSize;
 // Where in a window of that size (pixels, from its bottom-left corner) the picture goes.
 struct ViewRect {
     int32_t x, y, width, height;

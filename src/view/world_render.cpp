@@ -1,4 +1,5 @@
 #include "match/match.h"
+#include "shell/main_loop.h"
 #include "shell/random.h"
 #include "shell/textures.h"
 #include "view/gl_draw.h"
@@ -17,13 +18,27 @@ bool insideCamera(const Worm& viewer, float x, float y) {
            y < float(viewer.cameraTop);
 }
 
+static void sampleLevelLinearly(bool linear) {
+    GLint filter = linear ? GL_LINEAR : GL_NEAREST;
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
+}
+
+// The camera window is as many texels as the view is units, on whole units. So at the
+// native size each pixel centre falls on a texel centre, where linear filtering returns
+// that texel: sampling the nearest texel and taking it as it is (the colour is white, and
+// the level has no alpha, so modulating and blending would give it back unchanged) draws
+// the same pixels, and the software renderer copies them instead of mixing them.
 static void drawTerrain(const Worm& v, float sx0, float sy0) {
     bindTexture(whiteTexture);
     white();
     bindTexture(terrain.levelTexture.textureId);
-    // The level picture has no alpha, so blending would give back the very texels it reads;
-    // without it the software renderer copies the window of the level instead of mixing it.
     glDisable(GL_BLEND);
+    bool copy = drawingAtNativeSize;
+    if (copy) {
+        sampleLevelLinearly(false);
+        glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_REPLACE);
+    }
     float m = float(terrain.mapSize);
     float left = float(int32_t(float(v.viewLeft) + sx0)), right = float(int32_t(float(v.viewRight) + sx0));
     float bottom = float(int32_t(float(v.viewBottom) + sy0)), top = float(int32_t(float(v.viewTop) + sy0));
@@ -37,6 +52,10 @@ static void drawTerrain(const Worm& v, float sx0, float sy0) {
     glTexCoord2f(float(v.cameraLeft) / m, float(v.cameraTop) / m);
     glVertex2f(left, top);
     glEnd();
+    if (copy) {
+        glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
+        sampleLevelLinearly(true);  // the mini-map shrinks the same picture
+    }
     glEnable(GL_BLEND);
 }
 

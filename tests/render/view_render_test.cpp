@@ -159,6 +159,35 @@ TEST_F(RenderTest, PlainShapesLookTheSameWithoutTheWhitePicture) {
     EXPECT_GT(countBrighterThan(0, 0, 1024, 768, 100), 1000);  // the frame is not empty
 }
 
+// At the native size the level is copied texel for texel rather than filtered; the views
+// must show what filtering shows, shaken or not, and the mini-map must stay filtered.
+TEST_F(RenderTest, TheLevelCopiedTexelForTexelLooksFiltered) {
+    TextureImage& level = terrain.levelTexture;
+    uint32_t noise = 12345;
+    for (int32_t i = 0; i < 1024 * 1024 * 3; ++i) {
+        noise = noise * 1103515245u + 12345u;
+        level.pixels[i] = uint8_t(noise >> 24);
+    }
+    uploadTexture(level.textureId, 1024, 1024, 3, level.pixels);
+    player(0).worm.x = 517;
+    player(1).worm.x = 3;  // at the level's edge
+    auto drawn = [&](bool native) {
+        drawingAtNativeSize = native;
+        seedRandom(5);
+        player(0).worm.shake = 9;
+        clearScreen();
+        drawGameView();
+        drawingAtNativeSize = true;
+        return region(0, 0, 1024, 768);
+    };
+    std::vector<uint8_t> filtered = drawn(false);
+    drawn(true);  // the mini-map of the next frame shows the state this one leaves
+    std::vector<uint8_t> copied = drawn(true);
+    size_t differing = 0;
+    for (size_t i = 0; i < filtered.size(); ++i) differing += filtered[i] != copied[i];
+    EXPECT_EQ(differing, 0u);
+}
+
 // Text comes from one picture holding every glyph; at any scale it must look as it does drawn
 // from each glyph's own picture.
 TEST_F(RenderTest, TextFromTheAtlasLooksLikeTextFromEachGlyph) {
