@@ -29,8 +29,8 @@ inline bool enterGameFolder(benchmark::State& state) {
 }
 
 // Eight computer players, each its own team, in "Unlimited": the match outlasts any run.
-inline void startEightWormMatch() {
-    runStartup();
+// The game's data must be loaded (runStartup) first.
+inline void beginEightWormMatch() {
     for (int32_t i = 0; i < players.size(); ++i) {
         players.at(i).worm.inPlay = 1;
         players.at(i).aiControlled = 1;
@@ -42,6 +42,11 @@ inline void startEightWormMatch() {
     matchStarted = true;
     if (GameState == 3) loadMap(gamePath("maps\\which map.txt"), 6);
     clearAllKeys();
+}
+
+inline void startEightWormMatch() {
+    runStartup();
+    beginEightWormMatch();
 }
 
 inline float quantile(std::vector<float> v, double q) {

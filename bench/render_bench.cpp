@@ -57,17 +57,7 @@ void BM_DrawRealMatchFrames(benchmark::State& state) {
     static bool started = false;
     if (!started) {
         platformServices.clockMs = bench::fixedClock;
-        for (int32_t i = 0; i < players.size(); ++i) {
-            players.at(i).worm.inPlay = 1;
-            players.at(i).aiControlled = 1;
-            players.at(i).team = i;
-        }
-        settings.gameType = 0;
-        rebuildTeamRoster();
-        newGame();
-        matchStarted = true;
-        if (GameState == 3) loadMap(gamePath("maps\\which map.txt"), 6);
-        clearAllKeys();
+        bench::beginEightWormMatch();
         for (int32_t t = 0; t < 500; ++t) matchUpdate();  // everybody spawned and fighting
         started = true;
     }
