@@ -28,10 +28,4 @@ file(GLOB ZERK_REGRESSION_TEST_SOURCES CONFIGURE_DEPENDS tests/regression/*.cpp)
 target_sources(zerk_tests PRIVATE ${ZERK_REGRESSION_TEST_SOURCES})
 
 # The long soak of a headless match: tools/soak, beside the game data it reads.
-file(GLOB ZERK_SOAK_SOURCES CONFIGURE_DEPENDS tools/soak/*.cpp)
-if(ZERK_SOAK_SOURCES)
-  add_executable(zerk-soak ${ZERK_SOAK_SOURCES})
-  target_link_libraries(zerk-soak PRIVATE zerk_core)
-  set_target_properties(zerk-soak PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${ZERK_GAME_DIR})
-  add_dependencies(zerk-soak game_data)
-endif()
+zerk_game_tool(zerk-soak soak)

@@ -236,47 +236,53 @@ static DropDraws drawsFor(uint32_t seed) {
     return d;
 }
 
-TEST_F(Crates, ADropOverWaterIsSometimesRefused) {
+// Drops where a bazooka is the only weapon with a weight and every chance makes a crate.
+struct CrateDrops : Crates {
     WeaponDef bazooka = namedWeapon("bazooka");
-    weaponList.append(&bazooka);
-    weaponWeights.resize(4);
-    weaponWeights.at(3) = 5;
-    weaponWeightTotal = 5;
-    settings.weaponRarity = 1;
+    void SetUp() override {
+        Crates::SetUp();
+        weaponList.append(&bazooka);
+        weaponWeights.resize(4);
+        weaponWeights.at(3) = 5;
+        weaponWeightTotal = 5;
+        settings.weaponRarity = 1;
+    }
+    void TearDown() override {
+        weaponList.resize(3);
+        Crates::TearDown();
+    }
+    // Replays seed over a level of one material and returns the crate dropped.
+    const WeaponDef* dropOver(uint8_t material, uint32_t seed) {
+        freeAllCrates();
+        fill(0, 0, 1024, 1024, material);
+        seedRandom(seed);
+        dropRandomCrate();
+        return bonusCrates;
+    }
+};
+
+TEST_F(CrateDrops, ADropOverWaterIsSometimesRefused) {
 
     uint32_t seed = 1;
     while (!(drawsFor(seed).firstRefused && !drawsFor(seed).secondRefused)) ++seed;
     DropDraws d = drawsFor(seed);
 
-    fill(0, 0, 1024, 1024, Water);
-    seedRandom(seed);
-    dropRandomCrate();
-    ASSERT_NE(bonusCrates, nullptr);
-    EXPECT_EQ(bonusCrates->crateX, float(d.x2));
-    EXPECT_EQ(bonusCrates->crateY, float(d.y2));
-    EXPECT_EQ(bonusCrates->crateLife, 10000);
-    EXPECT_EQ(bonusCrates->crateParachute, 90);
+    const WeaponDef* crate = dropOver(Water, seed);
+    ASSERT_NE(crate, nullptr);
+    EXPECT_EQ(crate->crateX, float(d.x2));
+    EXPECT_EQ(crate->crateY, float(d.y2));
+    EXPECT_EQ(crate->crateLife, 10000);
+    EXPECT_EQ(crate->crateParachute, 90);
 
-    freeAllCrates();
-    fill(0, 0, 1024, 1024, Empty);
-    seedRandom(seed);
-    dropRandomCrate();
-    ASSERT_NE(bonusCrates, nullptr);
-    EXPECT_EQ(bonusCrates->crateX, float(d.x1));
-    EXPECT_EQ(bonusCrates->crateY, float(d.y1));
-
-    weaponList.resize(3);
+    crate = dropOver(Empty, seed);
+    ASSERT_NE(crate, nullptr);
+    EXPECT_EQ(crate->crateX, float(d.x1));
+    EXPECT_EQ(crate->crateY, float(d.y1));
 }
 
 // The refusal over water is drawn for every attempt that lands on water, free or not, so a
 // blocked first attempt still uses up its draw before the second place is drawn.
-TEST_F(Crates, AWaterAttemptDrawsItsRefusalEvenWhenBlocked) {
-    WeaponDef bazooka = namedWeapon("bazooka");
-    weaponList.append(&bazooka);
-    weaponWeights.resize(4);
-    weaponWeights.at(3) = 5;
-    weaponWeightTotal = 5;
-    settings.weaponRarity = 1;
+TEST_F(CrateDrops, AWaterAttemptDrawsItsRefusalEvenWhenBlocked) {
 
     auto blocksSecond = [](const DropDraws& d) {
         int32_t rx = d.x1 + 5, ry = d.y1 + 5;
@@ -293,8 +299,6 @@ TEST_F(Crates, AWaterAttemptDrawsItsRefusalEvenWhenBlocked) {
     ASSERT_NE(bonusCrates, nullptr);
     EXPECT_EQ(bonusCrates->crateX, float(d.x2));
     EXPECT_EQ(bonusCrates->crateY, float(d.y2));
-
-    weaponList.resize(3);
 }
 
 TEST_F(Crates, NoDropWithoutWeightsOrAtTheLimit) {

@@ -14,6 +14,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <limits>
 #include <string>
 #include <unordered_set>
 #include <vector>
@@ -213,26 +214,35 @@ struct Checker {
         for (bool& d : lastDeadBody) d = false;
     }
 
-    int64_t particleList() {
+    // Walks a list of things with a place, a slow pointer behind a fast one, so a circle
+    // ends the walk instead of the soak.
+    struct ListWords {
+        const char *offTheNumberLine, *inACircle, *withoutAnEnd;
+    };
+    template <typename Node>
+    int64_t walkList(const Node* head, const ListWords& words, int64_t limit) {
         int64_t n = 0;
-        for (const Particle *slow = particles, *fast = particles; fast; ++n) {
-            if (!std::isfinite(fast->x) || !std::isfinite(fast->y)) fail("a particle off the number line", long(n));
+        for (const Node *slow = head, *fast = head; fast; ++n) {
+            if (!std::isfinite(fast->x) || !std::isfinite(fast->y)) fail(words.offTheNumberLine, long(n));
             fast = fast->next;
             if (n % 2 == 1) slow = slow->next;
-            if (fast && fast == slow) return fail("the particle list runs in a circle"), n;
-            if (n > listLimit) return fail("the particle list has no end"), n;
+            if (fast && fast == slow) return fail(words.inACircle), n;
+            if (n > limit) return fail(words.withoutAnEnd), n;
         }
         return n;
     }
 
+    int64_t particleList() {
+        return walkList(particles,
+                        {"a particle off the number line", "the particle list runs in a circle",
+                         "the particle list has no end"},
+                        listLimit);
+    }
+
     int64_t projectileList() {
-        int64_t n = 0;
-        for (const Projectile *slow = projectiles, *fast = projectiles; fast; ++n) {
-            if (!std::isfinite(fast->x) || !std::isfinite(fast->y)) fail("a projectile off the number line", long(n));
-            fast = fast->next;
-            if (n % 2 == 1) slow = slow->next;
-            if (fast && fast == slow) return fail("the projectile list runs in a circle"), n;
-        }
+        // The projectile cap keeps this list short; its count is checked instead.
+        int64_t n = walkList(projectiles, {"a projectile off the number line", "the projectile list runs in a circle", ""},
+                             std::numeric_limits<int64_t>::max());
         if (n != liveProjectileCount) fail("the projectile count disagrees with the list", long(n), liveProjectileCount);
         return n;
     }
@@ -270,9 +280,15 @@ struct Checker {
 int main(int argc, char** argv) {
     using namespace zerk;
     int64_t ticks = 1000000;
-    for (int i = 1; i + 1 < argc; i += 2) {
+    for (int i = 1; i < argc; i += 2) {
+        // A mistyped flag would otherwise start the full million-tick run.
+        const bool known = std::strcmp(argv[i], "--ticks") == 0 || std::strcmp(argv[i], "--seed") == 0;
+        if (!known || i + 1 >= argc) {
+            std::fprintf(stderr, "usage: zerk-soak [--ticks N] [--seed N]\n");
+            return 2;
+        }
         if (std::strcmp(argv[i], "--ticks") == 0) ticks = std::atoll(argv[i + 1]);
-        if (std::strcmp(argv[i], "--seed") == 0) clockSeed = uint32_t(std::atoll(argv[i + 1]));
+        else clockSeed = uint32_t(std::atoll(argv[i + 1]));
     }
     if (!enterProgramFolder()) return 1;
     platformServices.clockMs = seedClock;
