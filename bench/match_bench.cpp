@@ -23,16 +23,12 @@ using bench::startEightWormMatch;
 
 // The loaders end the program on a picture they cannot read; say so instead.
 bool enterGameFolder(benchmark::State& state) {
-    if (chdir(ZERK_GAME_DIR) != 0) {
-        state.SkipWithError("no game folder");
-        return false;
-    }
+    if (!bench::enterGameFolder(state)) return false;
     uint32_t texture = 0;
     if (!loadBmpTexture(texture, gamePath("pictures\\weapons\\pistol.bmp"))) {
         state.SkipWithError("the game data cannot be loaded without a window");
         return false;
     }
-    platformServices.clockMs = bench::fixedClock;
     return true;
 }
 

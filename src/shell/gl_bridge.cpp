@@ -13,7 +13,7 @@ bool renderContextReady() { return contextReady; }
 
 // Whatever is bound draws: a texture bound here for an upload must not stay switched off by
 // an earlier plain-white draw, in case a drawing relies on the binding it leaves.
-static void bindBoundToDraw(uint32_t texture) {
+static void bindTextured(uint32_t texture) {
     glEnable(GL_TEXTURE_2D);
     glBindTexture(GL_TEXTURE_2D, texture);
 }
@@ -27,14 +27,14 @@ void bindForDrawing(uint32_t texture) {
         glDisable(GL_TEXTURE_2D);
         return;
     }
-    bindBoundToDraw(texture);
+    bindTextured(texture);
 }
 
 uint32_t createTextureName() {
     if (!contextReady) return 0;
     GLuint name = 0;
     glGenTextures(1, &name);
-    bindBoundToDraw(name);
+    bindTextured(name);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     return name;
@@ -45,7 +45,7 @@ void uploadTexture(uint32_t& textureId, int32_t width, int32_t height, int32_t c
     if (!contextReady || !pixels) return;
     if (textureId == 0) textureId = createTextureName();
     GLenum format = channels == 4 ? GL_RGBA : GL_RGB;
-    bindBoundToDraw(textureId);
+    bindTextured(textureId);
     glTexImage2D(GL_TEXTURE_2D, 0, GLint(format), width, height, 0, format, GL_UNSIGNED_BYTE, pixels);
 }
 
@@ -59,7 +59,7 @@ void uploadTextureRegion(uint32_t textureId, int32_t x, int32_t y, int32_t width
     uploadStats.lastHeight = height;
     if (!contextReady || textureId == 0 || width <= 0 || height <= 0) return;
     GLenum format = channels == 4 ? GL_RGBA : GL_RGB;
-    bindBoundToDraw(textureId);
+    bindTextured(textureId);
     glTexSubImage2D(GL_TEXTURE_2D, 0, x, y, width, height, format, GL_UNSIGNED_BYTE, pixels);
 }
 

@@ -69,6 +69,7 @@ void loadFont(const std::string& charset) {
     if (atlasComplete && renderContextReady()) {
         uploadTexture(atlas.textureId, atlas.width, atlas.height, 4, atlas.pixels);
         t.atlasTexture = atlas.textureId;
+        t.atlasTexelsHigh = atlas.height;
     }
 }
 
@@ -106,7 +107,7 @@ void drawGlyph(uint8_t c) {
             // atlas the same texels, so a whole line of text shares one texture.
             float u0 = 0, v0 = 0, uw = w / 16.0f, vh = h / 16.0f;
             if (t.atlasTexture) {
-                float aw = float(atlasWidth), ah = float(atlasHeight(int32_t(t.charset.size())));
+                float aw = float(atlasWidth), ah = float(t.atlasTexelsHigh);
                 u0 = float((i % atlasColumns) * atlasCell + 1) / aw;
                 v0 = float((i / atlasColumns) * atlasCell + 1) / ah;
                 uw = w / aw;

@@ -19,6 +19,7 @@ struct TextRenderer {
     bool fontLoaded = false;
     // Every glyph on one picture (0: none, each glyph is drawn from its own texture).
     uint32_t atlasTexture = 0;
+    int32_t atlasTexelsHigh = 0;
 };
 
 // The one-picture font: glyphs of glyphPictureSize texels square in cells of atlasCell,
