@@ -19,7 +19,4 @@ struct KeyEvent {
 // Reads a key script; false with a message naming the file and line on a bad line.
 bool readKeyScript(const std::string& path, std::vector<KeyEvent>& events, std::string& error);
 
-// A hash of the level's cells, the worms, the projectiles, the particles and the crates.
-uint64_t matchDigest();
-
 }  // namespace sim

@@ -1,8 +1,10 @@
-// zerk-sim --seed N --ticks N [--players N] [--keys FILE]
+// zerk-sim --seed N --ticks N [--players N] [--keys FILE] [--record FILE]
+// zerk-sim --replay FILE [--force]
 //
 // Loads the game data from the program's own folder, starts a match as "New Game" does
 // (game type and settings from "Zerk prefs"), runs it without a window and prints what
-// happened as name=value lines. The same seed and script give the same digest.
+// happened as name=value lines. The same seed and script give the same digest. A replay
+// is played the same way, from what its recording started with and its controls.
 #include <unistd.h>
 
 #include <algorithm>
@@ -16,6 +18,9 @@
 
 #include "shell/program_folder.h"
 #include "match/match.h"
+#include "match/match_digest.h"
+#include "match/replay_match.h"
+#include "setup/replays.h"
 #include "setup/settings.h"
 #include "shell/keys.h"
 #include "shell/main_loop.h"
@@ -31,13 +36,18 @@ struct Options {
     int64_t ticks = 1000;
     int32_t players = 0;  // 0: as the preferences say
     std::string keys;
+    std::string record;
+    std::string replay;
+    bool force = false;
 };
 
 constexpr int64_t mostTicks = 10000000;
 
 int usage(const char* message) {
     if (message) std::fprintf(stderr, "zerk-sim: %s\n", message);
-    std::fprintf(stderr, "usage: zerk-sim --seed N --ticks N [--players N] [--keys FILE]\n");
+    std::fprintf(stderr,
+                 "usage: zerk-sim --seed N --ticks N [--players N] [--keys FILE] [--record FILE]\n"
+                 "       zerk-sim --replay FILE [--force]\n");
     return 2;
 }
 
@@ -67,6 +77,10 @@ int main(int argc, char** argv) {
     Options o;
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
+        if (a == "--force") {
+            o.force = true;
+            continue;
+        }
         if (i + 1 >= argc) return usage(("missing value after " + a).c_str());
         const char* v = argv[++i];
         int64_t n = 0;
@@ -81,10 +95,18 @@ int main(int argc, char** argv) {
             o.players = int32_t(n);
         } else if (a == "--keys") {
             o.keys = v;
+        } else if (a == "--record") {
+            o.record = v;
+        } else if (a == "--replay") {
+            o.replay = v;
         } else {
             return usage(("unknown option " + a).c_str());
         }
     }
+
+    if (!o.replay.empty() && (!o.keys.empty() || !o.record.empty() || o.players > 0))
+        return usage("--replay plays the replay's own match: no --keys, --record or --players with it");
+    if (o.force && o.replay.empty()) return usage("--force goes with --replay");
 
     std::vector<sim::KeyEvent> script;
     if (!o.keys.empty()) {
@@ -93,6 +115,13 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "zerk-sim: %s\n", error.c_str());
             return 2;
         }
+    }
+    // The program works in its own folder; the files named on the command line are where
+    // the user stands.
+    char here[4096];
+    if (getcwd(here, sizeof here)) {
+        for (std::string* path : {&o.record, &o.replay})
+            if (!path->empty() && (*path)[0] != '/') *path = std::string(here) + "/" + *path;
     }
     if (!enterProgramFolder()) {
         std::fprintf(stderr, "zerk-sim: cannot find the folder of the program\n");
@@ -104,17 +133,45 @@ int main(int argc, char** argv) {
     platformServices.clockMs = seedClock;
     runStartup();
 
-    for (int32_t i = 0; i < players.size(); ++i) {
-        Player& p = players.at(i);
-        if (o.players > 0) p.worm.inPlay = i < o.players;
-        p.aiControlled = !(i < 2 && !o.keys.empty());
-    }
+    Replay replay;
+    ReplayRecorder recording;
+    if (!o.replay.empty()) {
+        ReplayReading reading = readReplayFile(o.replay, replay);
+        if (!reading.usable) {
+            std::fprintf(stderr, "zerk-sim: %s\n", reading.problem.c_str());
+            return 2;
+        }
+        if (!reading.problem.empty()) std::fprintf(stderr, "zerk-sim: %s; playing what is there\n", reading.problem.c_str());
+        std::string mismatch = dataMismatch(replay.start);
+        if (!mismatch.empty() && !o.force) {
+            std::fprintf(stderr, "zerk-sim: %s: %s (--force plays it anyway)\n", o.replay.c_str(), mismatch.c_str());
+            return 2;
+        }
+        if (!mismatch.empty()) std::fprintf(stderr, "zerk-sim: %s: %s; playing it anyway\n", o.replay.c_str(), mismatch.c_str());
+        startReplayMatch(replay.start);
+        o.seed = replay.start.randomState;
+        o.ticks = int64_t(replay.ticks.size());
+    } else {
+        for (int32_t i = 0; i < players.size(); ++i) {
+            Player& p = players.at(i);
+            if (o.players > 0) p.worm.inPlay = i < o.players;
+            p.aiControlled = !(i < 2 && !o.keys.empty());
+        }
 
-    // The setup menu's "New Game", handing over to the match.
-    rebuildTeamRoster();
-    newGame();
-    matchStarted = true;
-    if (GameState == 3) loadMap(gamePath("maps\\which map.txt"), 6);
+        // The setup menu's "New Game", handing over to the match.
+        rebuildTeamRoster();
+        if (!o.record.empty()) {
+            ReplayStart start;
+            captureReplayStart(start);
+            if (!beginRecording(recording, o.record, start)) {
+                std::fprintf(stderr, "zerk-sim: %s could not be written\n", o.record.c_str());
+                return 1;
+            }
+        }
+        newGame();
+        matchStarted = true;
+        if (GameState == 3) loadMap(gamePath("maps\\which map.txt"), 6);
+    }
     clearAllKeys();
     int64_t takingPart = 0;
     for (int32_t i = 0; i < players.size(); ++i) takingPart += i < 2 || players.at(i).worm.inPlay;
@@ -131,10 +188,14 @@ int main(int argc, char** argv) {
             const sim::KeyEvent& e = script[next];
             if (e.tick == t) setKey(players.at(e.player - 1).keys[e.control], e.down);
         }
+        TickInput input = o.replay.empty() ? readTickInput() : replay.ticks[size_t(t - 1)];
 
+        int32_t before = matchTick;
         auto start = std::chrono::steady_clock::now();
-        matchUpdate();
+        if (o.replay.empty()) matchUpdate();
+        else stepReplayTick(input);
         auto end = std::chrono::steady_clock::now();
+        if (matchTick != before) recordTick(recording, input);
         microseconds.push_back(std::chrono::duration<float, std::micro>(end - start).count());
 
         seen.clear();
@@ -166,7 +227,7 @@ int main(int argc, char** argv) {
     std::printf("players=%lld\n", (long long)takingPart);
     std::printf("game_type=%d\n", settings.gameType);
     std::printf("match_over=%d\n", GameState == 7 ? 1 : 0);
-    std::printf("digest=%016llx\n", (unsigned long long)sim::matchDigest());
+    std::printf("digest=%016llx\n", (unsigned long long)matchDigest());
     std::printf("us_per_tick_median=%.2f\n", percentile(microseconds, 0.5));
     std::printf("us_per_tick_p99=%.2f\n", percentile(microseconds, 0.99));
     std::printf("kills=%lld\n", (long long)kills);
@@ -175,9 +236,27 @@ int main(int argc, char** argv) {
     std::printf("crates=%lld\n", (long long)crates);
     std::printf("digs=%lld\n", (long long)digs);
     std::printf("crates_left=%d\n", bonusCount);
+    int status = 0;
+    if (!o.replay.empty()) {
+        bool ok = replay.ended && replay.end.ticks == matchTick && replay.end.digest == matchDigest();
+        std::printf("replay_ok=%d\n", ok ? 1 : 0);
+        if (!replay.ended)
+            std::fprintf(stderr, "zerk-sim: %s has no end record to check against\n", o.replay.c_str());
+        else if (!ok)
+            std::fprintf(stderr, "zerk-sim: %s ends differently from its recording (digest %016llx recorded)\n",
+                         o.replay.c_str(), (unsigned long long)replay.end.digest);
+        status = ok ? 0 : 1;
+    }
+    if (recording.active) {
+        endRecording(recording, replayEndNow(GameState == 7));
+        if (recording.failed) {
+            std::fprintf(stderr, "zerk-sim: %s could not be written\n", o.record.c_str());
+            status = 1;
+        }
+    }
 
     // The player table goes with the program, but rope segments hang from it by plain
     // pointers: free them first, so that a leak check at exit sees nothing left over.
     for (int32_t i = 0; i < players.size(); ++i) freeSegments(players.at(i).worm.rope);
-    return 0;
+    return status;
 }

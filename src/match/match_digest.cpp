@@ -1,12 +1,13 @@
+#include "match/match_digest.h"
+
 #include <cstring>
 
 #include "match/match.h"
-#include "sim.h"
 #include "terrain/particles.h"
 #include "terrain/terrain.h"
 #include "weapons/projectiles.h"
 
-namespace sim {
+namespace zerk {
 
 namespace {
 
@@ -31,7 +32,6 @@ struct Hash {
 }  // namespace
 
 uint64_t matchDigest() {
-    using namespace zerk;
     Hash h;
     const BoundedArray2D<uint8_t>& cells = terrain.cells;
     h.i(cells.rows);
@@ -67,4 +67,4 @@ uint64_t matchDigest() {
     return h.value;
 }
 
-}  // namespace sim
+}  // namespace zerk

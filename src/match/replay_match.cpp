@@ -1,0 +1,215 @@
+#include "match/replay_match.h"
+
+#include <dirent.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <ctime>
+
+#include "match/match.h"
+#include "setup/settings.h"
+#include "shell/keys.h"
+#include "shell/main_loop.h"
+#include "shell/random.h"
+#include "shell/textures.h"
+#include "terrain/particles.h"
+#include "terrain/terrain.h"
+#include "weapons/projectiles.h"
+
+namespace zerk {
+
+const char* const zerkVersion = "1.0";
+
+namespace {
+
+const char* const mapListFile = "maps\\which map.txt";
+
+struct FileHash {
+    uint64_t value = 1469598103934665603ull;
+    void bytes(const void* data, size_t n) {
+        const unsigned char* p = static_cast<const unsigned char*>(data);
+        for (size_t i = 0; i < n; ++i) {
+            value ^= p[i];
+            value *= 1099511628211ull;
+        }
+    }
+    // The name goes in too, so that a renamed file counts as a change; a missing file
+    // hashes as its name alone.
+    void file(const std::string& name) {
+        bytes(name.data(), name.size());
+        FILE* f = std::fopen(gamePath(name).c_str(), "rb");
+        if (!f) return;
+        unsigned char buffer[65536];
+        size_t n;
+        while ((n = std::fread(buffer, 1, sizeof buffer, f)) > 0) bytes(buffer, n);
+        std::fclose(f);
+    }
+    std::string text() const {
+        char s[17];
+        std::snprintf(s, sizeof s, "%016llx", (unsigned long long)value);
+        return s;
+    }
+};
+
+// The map list names the map and its two pictures, one to a line.
+std::vector<std::string> mapFiles() {
+    std::vector<std::string> names = {mapListFile, "maps\\default map.map"};
+    FILE* f = std::fopen(gamePath(mapListFile).c_str(), "rb");
+    if (!f) return names;
+    char line[512];
+    for (int32_t i = 0; i < 3 && std::fgets(line, sizeof line, f); ++i) {
+        std::string s = line;
+        while (!s.empty() && (s.back() == '\n' || s.back() == '\r')) s.pop_back();
+        if (!s.empty()) names.push_back(s);
+    }
+    std::fclose(f);
+    return names;
+}
+
+std::string baseName(std::string path) {
+    size_t cut = path.find_last_of("\\/");
+    if (cut != std::string::npos) path = path.substr(cut + 1);
+    size_t dot = path.find_last_of('.');
+    return dot == std::string::npos || dot == 0 ? path : path.substr(0, dot);
+}
+
+ReplaySlot slotOf(const Player& p) {
+    ReplaySlot s;
+    s.inPlay = p.worm.inPlay;
+    s.team = p.team;
+    s.damageTakenPercent = p.damageTakenPercent;
+    s.damageDealtPercent = p.damageDealtPercent;
+    s.character = p.worm.character;
+    s.aiControlled = p.aiControlled;
+    s.aimSpeed = p.aimSpeed;
+    s.autoChangeFromMeleeAndPistol = p.worm.autoChangeFromMeleeAndPistol;
+    s.autoChangeFromEmpty = p.worm.autoChangeFromEmpty;
+    std::memcpy(s.keys, p.keys, sizeof s.keys);
+    return s;
+}
+
+// A player as start-up leaves one, with the setup of the slot.
+void resetPlayer(int32_t index, const ReplaySlot& s) {
+    Player& p = players.at(index);
+    freeSegments(p.worm.rope);
+    p = Player();
+    p.worm.index = index;
+    p.worm.inPlay = s.inPlay;
+    p.team = s.team;
+    p.damageTakenPercent = s.damageTakenPercent;
+    p.damageDealtPercent = s.damageDealtPercent;
+    p.worm.character = characters.size() > 0 ? std::clamp(s.character, 0, characters.size() - 1) : 0;
+    p.aiControlled = s.aiControlled;
+    p.aimSpeed = s.aimSpeed;
+    p.worm.autoChangeFromMeleeAndPistol = s.autoChangeFromMeleeAndPistol;
+    p.worm.autoChangeFromEmpty = s.autoChangeFromEmpty;
+    std::memcpy(p.keys, s.keys, sizeof p.keys);
+}
+
+void clearLeftovers() {
+    for (Particle* p = particles; p; p = p->next) p->flags &= uint8_t(~Alive);
+    removeDeadParticles();
+    for (Projectile* p = projectiles; p; p = p->next) p->age = p->lifetime < INT32_MAX ? p->lifetime + 1 : p->lifetime;
+    removeDeadProjectiles();
+    freeAllCrates();
+    floatingMessages.resize(0);
+    explosions.resize(0);
+}
+
+void restoreCells(const ReplayStart& s) {
+    BoundedArray2D<uint8_t>& cells = terrain.cells;
+    if (s.levelSide != cells.rows || s.levelSide != cells.columns || !cells.cells) return;
+    size_t side = size_t(s.levelSide);
+    for (size_t x = 0; x < side; ++x)
+        for (size_t y = 0; y < side; ++y) {
+            uint8_t v = s.cells[x * side + y];
+            if (cells.get(int32_t(x), int32_t(y)) == v) continue;
+            cells.set(int32_t(x), int32_t(y), v);
+            refreshCellPixel(int32_t(x), int32_t(y), false);
+        }
+    uploadWholeLevel();
+}
+
+}  // namespace
+
+void dataHashes(std::string& weapons, std::string& characters, std::string& map) {
+    std::vector<std::string> names;
+    if (DIR* d = opendir(gamePath("weapons").c_str())) {
+        while (dirent* e = readdir(d))
+            if (e->d_name[0] != '.') names.push_back(std::string("weapons\\") + e->d_name);
+        closedir(d);
+    }
+    std::sort(names.begin(), names.end());
+    FileHash w, c, m;
+    for (const std::string& n : names) w.file(n);
+    c.file("characters.txt");
+    for (const std::string& n : mapFiles()) m.file(n);
+    weapons = w.text();
+    characters = c.text();
+    map = m.text();
+}
+
+std::string dataMismatch(const ReplayStart& s) {
+    std::string w, c, m;
+    dataHashes(w, c, m);
+    std::vector<std::string> differ;
+    if (w != s.weaponsHash) differ.push_back("the weapons");
+    if (c != s.charactersHash) differ.push_back("the characters");
+    if (m != s.mapHash) differ.push_back("the map");
+    if (differ.empty()) return "";
+    std::string text = differ[0];
+    for (size_t i = 1; i < differ.size(); ++i) text += (i + 1 == differ.size() ? " and " : ", ") + differ[i];
+    return text + (differ.size() == 1 ? " differs" : " differ") + " from this game folder's";
+}
+
+void captureReplayStart(ReplayStart& s) {
+    s = ReplayStart();
+    std::time_t now = std::time(nullptr);
+    char date[32] = "";
+    if (std::tm* t = std::localtime(&now)) std::strftime(date, sizeof date, "%Y-%m-%d %H:%M:%S", t);
+    s.date = date;
+    s.gameVersion = zerkVersion;
+    std::vector<std::string> files = mapFiles();
+    s.mapName = files.size() > 2 ? baseName(files[2]) : "default map";
+    dataHashes(s.weaponsHash, s.charactersHash, s.mapHash);
+    s.settings = settings;
+    for (int32_t i = 0; i < 8 && i < players.size(); ++i) s.slots[i] = slotOf(players.at(i));
+    s.randomState = randomState;
+    for (int32_t k = 0; k < 10; ++k)
+        if (isKeyDown(uint8_t(k + 1))) s.computerKeys = uint16_t(s.computerKeys | (1u << k));
+    const BoundedArray2D<uint8_t>& cells = terrain.cells;
+    if (cells.cells && cells.rows == cells.columns) {
+        s.levelSide = cells.rows;
+        s.cells.assign(cells.cells, cells.cells + size_t(cells.rows) * size_t(cells.columns));
+    }
+}
+
+void startReplayMatch(const ReplayStart& s) {
+    for (int32_t i = 0; i < 8 && i < players.size(); ++i) resetPlayer(i, s.slots[i]);
+    clearLeftovers();
+
+    bool fullscreen = settings.fullscreen;
+    settings = s.settings;
+    settings.fullscreen = fullscreen;
+
+    loadMap(gamePath(mapListFile), GameState);
+    restoreCells(s);
+
+    clearAllKeys();
+    for (int32_t k = 0; k < 10; ++k)
+        if (s.computerKeys & (1u << k)) setKey(uint8_t(k + 1), true);
+    randomState = s.randomState;
+
+    rebuildTeamRoster();
+    newGame();
+    matchStarted = true;
+    if (GameState == 3) loadMap(gamePath(mapListFile), 6);
+}
+
+void stepReplayTick(const TickInput& input) {
+    applyTickInput(input);
+    matchUpdate();
+}
+
+}  // namespace zerk

@@ -1,0 +1,32 @@
+// A match as a replay sees it: what New Game started from, taken just before it starts,
+// and a match put back to that point and started again, tick by tick from the record.
+#pragma once
+#include <string>
+
+#include "match/replay_file.h"
+#include "match/tick_input.h"
+
+namespace zerk {
+
+// The game's own version, written into every replay.
+extern const char* const zerkVersion;
+
+// Everything a replay needs to start the match again, read just before New Game runs:
+// settings, the eight slots, the generator, the computer players' keys, the level's cells,
+// the map's name and the hashes of the data in the game folder. Reads, changes nothing.
+void captureReplayStart(ReplayStart& s);
+// The hashes of the weapon, character and map files in the game folder.
+void dataHashes(std::string& weapons, std::string& characters, std::string& map);
+// "" when the replay's data hashes are the game folder's, else one phrase naming what
+// differs ("the weapons and the map differ from this game folder's").
+std::string dataMismatch(const ReplayStart& s);
+
+// Puts the match back where the recording found it and starts it as New Game does: the
+// players' setup, settings (but full screen), level cells, generator and computer keys
+// from the replay; no particles, shots, crates or messages left from before. The match
+// stands before its first tick afterwards (matchTick 0, GameState 6).
+void startReplayMatch(const ReplayStart& s);
+// One tick with the humans' controls of the record. Leaves the key state as the tick does.
+void stepReplayTick(const TickInput& input);
+
+}  // namespace zerk
