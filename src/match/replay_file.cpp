@@ -194,7 +194,7 @@ bool readStart(const std::vector<uint8_t>& raw, ReplayStart& s) {
         if (!parseSlot(f.text("slot." + std::to_string(i + 1)), s.slots[i])) return false;
     s.randomState = uint32_t(f.integer("random_state", 0, UINT32_MAX));
     s.computerKeys = uint16_t(f.integer("computer_keys", 0, 1023));
-    s.levelSide = int32_t(f.integer("level_side", 1, 4096));
+    s.levelSide = int32_t(f.integer("level_side", 0, 4096));
     if (f.bad || raw.size() - 4 - textBytes != size_t(s.levelSide) * size_t(s.levelSide)) return false;
     s.cells.assign(raw.begin() + 4 + textBytes, raw.end());
     return true;
@@ -444,11 +444,13 @@ void flushRecording(ReplayRecorder& r) {
 }
 
 void endRecording(ReplayRecorder& r, const ReplayEnd& end) {
-    if (!r.active) return;
+    // Nothing happened since the last end record: it still tells how the match stands.
+    if (!r.active || (r.endedAt == r.ticks && r.pending.empty())) return;
     flushRecording(r);
     ReplayEnd e = end;
     e.ticks = r.ticks;
     append(r, replayEndChunk(e), "ab");
+    r.endedAt = r.ticks;
     r.active = !end.matchOver;
 }
 

@@ -80,6 +80,7 @@ struct ReplayRecorder {
     int32_t ticks = 0;    // ticks recorded so far
     std::vector<TickInput> pending;
     TickInput written;  // the last controls already in the file
+    int32_t endedAt = -1;  // ticks recorded when the last end record was written
 };
 // An end record can be followed by more ticks (a match left for the menu and resumed):
 // endRecording keeps the recording open unless end.matchOver.

@@ -1,6 +1,7 @@
 #include <cstdlib>
 
 #include "match/match.h"
+#include "setup/replays.h"
 #include "setup/settings.h"
 #include "shell/keys.h"
 #include "shell/main_loop.h"
@@ -21,7 +22,10 @@ void (*quitProgram)(int32_t exitCode) = exitProgram;
 
 static bool resumeLineExists() { return mapLoaded && settings.resumable; }
 
-int32_t setupLineCount() { return resumeLineExists() ? 26 : 25; }
+// "Replays..." is the last line, under "Resume Game" when there is one.
+static int32_t replaysLine() { return resumeLineExists() ? 26 : 25; }
+
+int32_t setupLineCount() { return replaysLine() + 1; }
 
 static int32_t toggled(int32_t v) { return v == 0 ? 1 : 0; }
 
@@ -115,12 +119,18 @@ void setupMenuStep() {
                     matchRunning = false;
                     setupReturnArmed = false;
                 } else {
+                    recordNewGame();
                     newGame();
                 }
             }
             if (setupCursor == 25 && resumeLineExists()) {
                 matchRunning = true;
                 GameState = 6;
+            }
+            if (setupCursor == replaysLine() && setupReturnArmed) {
+                setupReturnArmed = false;
+                openReplayList();
+                return;
             }
         }
         if (!isKeyDown(KeyReturn)) setupReturnArmed = true;
@@ -200,6 +210,7 @@ void drawSetupMenu() {
     text(400, 100, "Gravity: " + gravityText(settings.gravity));
     text(400, 80, matchRunning ? "End Current Game" : "New Game");
     if (resumeLineExists()) text(400, 60, "Resume Game");
+    text(400, float((28 - replaysLine()) * 20), "Replays...");
 
     drawPlayerColumn(0);
     drawPlayerColumn(1);

@@ -5,6 +5,7 @@
 #include <fstream>
 
 #include "match/match.h"
+#include "setup/replays.h"
 #include "setup/settings.h"
 #include "shell/gl_bridge.h"
 #include "shell/keys.h"
@@ -47,8 +48,10 @@ void stepFrame() {
     case 3: loadMap(gamePath("maps\\which map.txt"), 6); break;
     case 4: setupMenuStep(); break;
     case 5: stepScoreBoard(); break;
-    case 6: matchUpdate(); break;
+    case 6: recordMatchTick(); break;
     case 7: resultsStep(); break;
+    case 8: stepReplayList(); break;
+    case 9: stepReplayWatch(); break;
     default: break;
     }
     previousGameState = GameState;
@@ -64,6 +67,8 @@ void drawFrame() {
     case 5: drawScoreBoard(); break;
     case 6: drawGameView(); break;
     case 7: drawResults(); break;
+    case 8: drawReplayList(); break;
+    case 9: drawReplayWatch(); break;
     default: break;
     }
     textRenderer.textScale = 1.0f;

@@ -6,7 +6,8 @@
 
 namespace zerk {
 
-extern int32_t GameState;          // 2 start-up, 3 map loading, 4 setup, 5 score board, 6 match, 7 results
+extern int32_t GameState;          // 2 start-up, 3 map loading, 4 setup, 5 score board, 6 match, 7 results,
+                                   // 8 replay list, 9 watching a replay
 extern int32_t previousGameState;  // as the last step left it; a change clears the screen
 extern int32_t frameCounter;       // frames drawn; animation timers read it
 extern int32_t framesPerSecond;    // smoothed estimate shown by the game view

@@ -147,9 +147,10 @@ TEST(Play, FromTheStartQuestionToTheScoresAndOut) {
     ASSERT_TRUE(screen.waitCursor(375, 80)) << said();
     screen.shot().writePpm(shots + "/setup-menu.ppm");
 
-    // Bind player 1's "Aim Up:" to J: down past "Resume Game" to line 0, Return, J.
+    // Bind player 1's "Aim Up:" to J: down past "Resume Game" and "Replays..." to line 0,
+    // Return, J.
     int x = 0, y = 0;
-    for (int line : {25, 0}) {
+    for (int line : {25, 26, 0}) {
         setupCursorPosition(line, x, y);
         ASSERT_TRUE(screen.tapToCursor("Down", x, y)) << "line " << line << said();
     }

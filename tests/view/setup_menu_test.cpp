@@ -2,6 +2,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <initializer_list>
 #include <string>
@@ -42,10 +43,17 @@ protected:
         // ctest runs every test in a process of its own, several at once: one file each.
         preferencesPath = ::testing::TempDir() + "zerk-setup-menu-prefs-" + std::to_string(getpid());
         std::remove(preferencesPath.c_str());
+        // New Game records the match beside the "replay" file.
+        savedReplayPath = replayPath;
+        replayFolderPath = ::testing::TempDir() + "zerk-setup-menu-replays-" + std::to_string(getpid());
+        std::filesystem::create_directories(replayFolderPath);
+        replayPath = replayFolderPath + "/replay";
     }
     void TearDown() override {
         std::remove(preferencesPath.c_str());
         preferencesPath = savedPath;
+        std::filesystem::remove_all(replayFolderPath);
+        replayPath = savedReplayPath;
         settings = saved;
         quitProgram = savedQuit;
         clearAllKeys();
@@ -66,6 +74,7 @@ protected:
     bool prefsWritten() const { return std::ifstream(preferencesPath).good(); }
     GameSettings saved;
     std::string savedPath;
+    std::string savedReplayPath, replayFolderPath;
     void (*savedQuit)(int32_t) = nullptr;
 };
 
@@ -153,8 +162,10 @@ TEST_F(SetupMenu, HeldArrowMovesEveryEightStepsAndWraps) {
         int32_t from, key, to;
     };
     const Case cases[] = {
-        {false, 24, KeyDown, 0}, {true, 24, KeyDown, 25}, {true, 25, KeyDown, 0},
-        {false, 0, KeyUp, 24},   {true, 0, KeyUp, 25},
+        // "Replays..." is the last line: 25 without "Resume Game", 26 with it.
+        {false, 24, KeyDown, 25}, {false, 25, KeyDown, 0}, {true, 24, KeyDown, 25},
+        {true, 25, KeyDown, 26},  {true, 26, KeyDown, 0},  {false, 0, KeyUp, 25},
+        {true, 0, KeyUp, 26},
     };
     for (const Case& c : cases) {
         mapLoaded = c.resumeExists;
@@ -210,9 +221,22 @@ TEST_F(SetupMenu, NewGameHandsOverAndKeepsThePreferences) {
 TEST_F(SetupMenu, ResumeNeedsAMatchToResume) {
     mapLoaded = true;
     settings.resumable = false;
-    setupCursor = 25;
+    setupCursor = 25;  // "Replays..." takes the place of the missing "Resume Game"
     hold({KeyReturn});
-    EXPECT_EQ(GameState, 4);
+    EXPECT_NE(GameState, 6);
+    EXPECT_FALSE(matchRunning);
+}
+
+TEST_F(SetupMenu, TheLastLineOpensTheReplays) {
+    for (bool resumable : {false, true}) {
+        mapLoaded = true;
+        settings.resumable = resumable;
+        GameState = 4;
+        setupCursor = resumable ? 26 : 25;
+        hold({});
+        hold({KeyReturn});
+        EXPECT_EQ(GameState, 8) << resumable;
+    }
 }
 
 TEST_F(SetupMenu, GameSetupLineOpensTheScoreBoardOrThePausedScores) {

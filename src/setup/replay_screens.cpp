@@ -1,0 +1,381 @@
+// The "Replays..." list and the screen that watches one: the match played again from its
+// record, in the normal views with their HUDs, with pause, speed, steps and jumps.
+#include <algorithm>
+#include <cstring>
+
+#include "match/match.h"
+#include "match/replay_match.h"
+#include "setup/replays.h"
+#include "setup/settings.h"
+#include "shell/keys.h"
+#include "shell/main_loop.h"
+#include "shell/random.h"
+#include "shell/text.h"
+#include "shell/textures.h"
+#include "view/gl_draw.h"
+#include "view/view.h"
+
+namespace zerk {
+
+namespace {
+
+constexpr int32_t listState = 8, watchState = 9;
+constexpr int32_t ticksPerSecond = 107;
+const float speeds[] = {0.25f, 0.5f, 1.0f, 2.0f, 4.0f, 8.0f};
+const char* const speedNames[] = {"x0.25", "x0.5", "x1", "x2", "x4", "x8"};
+constexpr int32_t normalSpeed = 2, speedCount = 6;
+
+// Keys of these screens act on their press, not while held.
+struct Presses {
+    bool was[256] = {};
+    bool pressed(uint8_t code) {
+        bool down = isKeyDown(code), fresh = down && !was[code];
+        was[code] = down;
+        return fresh;
+    }
+    void arm() {
+        for (int32_t c = 0; c < 256; ++c) was[c] = isKeyDown(uint8_t(c));
+    }
+};
+
+struct ListScreen {
+    std::string folder;
+    std::vector<ReplayListing> items;
+    int32_t cursor = 0;
+    std::string note;  // one line about the last action
+    Presses keys;
+} list;
+
+struct WatchScreen {
+    Replay replay;
+    std::string title;
+    int32_t speed = normalSpeed;
+    bool paused = false;
+    bool over = false;  // the match reached its end before the record did
+    float carry = 0;
+    int32_t follow[2] = {0, 1};
+    uint8_t matchKeys[32] = {};  // the key state the match sees; the keyboard's is the viewer's
+    // The user's own setup, back in place when watching ends.
+    GameSettings userSettings;
+    ReplaySlot userSlots[8];
+    Presses keys;
+} watch;
+
+int32_t length() { return int32_t(watch.replay.ticks.size()); }
+
+// The match runs on its own key state, so the viewer's keys never reach it and its
+// computer players' keys carry over from tick to tick as in the recording.
+struct MatchKeys {
+    uint8_t viewer[32];
+    MatchKeys() {
+        std::memcpy(viewer, KeyState, sizeof viewer);
+        std::memcpy(KeyState, watch.matchKeys, sizeof viewer);
+    }
+    ~MatchKeys() {
+        std::memcpy(watch.matchKeys, KeyState, sizeof viewer);
+        std::memcpy(KeyState, viewer, sizeof viewer);
+        GameState = watchState;
+    }
+};
+
+void restartWatch() {
+    std::memset(watch.matchKeys, 0, sizeof watch.matchKeys);
+    MatchKeys k;
+    startReplayMatch(watch.replay.start);
+    watch.over = false;
+}
+
+void tickWatch() {
+    if (watch.over || matchTick >= length()) return;
+    MatchKeys k;
+    GameState = 6;
+    stepReplayTick(watch.replay.ticks[size_t(matchTick)]);
+    if (GameState != 6) watch.over = true;
+}
+
+// Seeking restores the nearest kept point before the target and steps on from there.
+// Until the match is one value that can be copied, the only point kept is the start.
+int32_t restoreNearest(int32_t target) {
+    (void)target;
+    restartWatch();
+    return matchTick;
+}
+
+void seekTo(int32_t target) {
+    target = std::clamp(target, 0, length());
+    if (target < matchTick) restoreNearest(target);
+    while (matchTick < target && !watch.over) tickWatch();
+    watch.carry = 0;
+}
+
+void keepUserSetup() {
+    watch.userSettings = settings;
+    for (int32_t i = 0; i < 8; ++i) {
+        const Player& p = player(i);
+        ReplaySlot& s = watch.userSlots[i];
+        s.inPlay = p.worm.inPlay, s.team = p.team, s.damageTakenPercent = p.damageTakenPercent;
+        s.damageDealtPercent = p.damageDealtPercent, s.character = p.worm.character;
+        s.aiControlled = p.aiControlled, s.aimSpeed = p.aimSpeed;
+        s.autoChangeFromMeleeAndPistol = p.worm.autoChangeFromMeleeAndPistol;
+        s.autoChangeFromEmpty = p.worm.autoChangeFromEmpty;
+        std::memcpy(s.keys, p.keys, sizeof s.keys);
+    }
+}
+
+void restoreUserSetup() {
+    bool fullscreen = settings.fullscreen;
+    settings = watch.userSettings;
+    settings.fullscreen = fullscreen;
+    for (int32_t i = 0; i < 8; ++i) {
+        Player& p = player(i);
+        const ReplaySlot& s = watch.userSlots[i];
+        p.worm.inPlay = s.inPlay, p.team = s.team, p.damageTakenPercent = s.damageTakenPercent;
+        p.damageDealtPercent = s.damageDealtPercent, p.worm.character = s.character;
+        p.aiControlled = s.aiControlled, p.aimSpeed = s.aimSpeed;
+        p.worm.autoChangeFromMeleeAndPistol = s.autoChangeFromMeleeAndPistol;
+        p.worm.autoChangeFromEmpty = s.autoChangeFromEmpty;
+        std::memcpy(p.keys, s.keys, sizeof p.keys);
+    }
+    // The match on screen is the replay's: there is nothing to resume.
+    matchRunning = false;
+    settings.resumable = false;
+    clearAllKeys();
+}
+
+void refreshList() {
+    std::string keep = list.cursor < int32_t(list.items.size()) ? list.items[size_t(list.cursor)].file : "";
+    list.items = listReplays(list.folder);
+    list.cursor = 0;
+    for (size_t i = 0; i < list.items.size(); ++i)
+        if (list.items[i].file == keep) list.cursor = int32_t(i);
+}
+
+void startWatching(const ReplayListing& item) {
+    Replay r;
+    ReplayReading reading = readReplayFile(list.folder + "/" + item.file, r);
+    if (!reading.usable) {
+        list.note = item.file + ": " + item.problem;
+        return;
+    }
+    std::string mismatch = dataMismatch(r.start);
+    // The game folder's data differ: the match may go otherwise than it went. It is shown
+    // anyway, saying so, as the simulator does with --force.
+    list.note = mismatch.empty() ? "" : item.file + ": " + mismatch + "; it may play out differently";
+    keepUserSetup();
+    // The match of the menu gives way to the replay's: its recording is complete.
+    recordMatchLeft();
+    matchRecording.active = false;
+    watch.replay = std::move(r);
+    watch.title = item.date + "  " + item.map + "  " + item.gameType;
+    watch.speed = normalSpeed;
+    watch.paused = false;
+    watch.carry = 0;
+    watch.follow[0] = 0;
+    watch.follow[1] = 1;
+    GameState = watchState;
+    restartWatch();
+    watch.keys.arm();
+}
+
+void text(float x, float y, const std::string& s) {
+    setPen(x, y);
+    drawText(s);
+}
+
+std::string clipped(const std::string& s, size_t n) { return s.size() <= n ? s : s.substr(0, n - 2) + ".."; }
+
+// The next player in play after slot, for a view to follow.
+int32_t nextFollowed(int32_t slot) {
+    for (int32_t step = 1; step <= 8; ++step) {
+        int32_t s = (slot + step) % 8;
+        if (s < 2 || player(s).worm.inPlay) return s;
+    }
+    return slot;
+}
+
+}  // namespace
+
+void openReplayList() {
+    list.folder = replayFolder();
+    list.note.clear();
+    refreshList();
+    list.keys.arm();
+    GameState = listState;
+}
+
+void stepReplayList() {
+    Presses& k = list.keys;
+    int32_t n = int32_t(list.items.size());
+    if (k.pressed(KeyEscape)) {
+        GameState = 4;
+        setupEscapeArmed = false;
+        setupReturnArmed = false;
+        return;
+    }
+    if (k.pressed(KeyUp) && n > 0) list.cursor = (list.cursor + n - 1) % n;
+    if (k.pressed(KeyDown) && n > 0) list.cursor = (list.cursor + 1) % n;
+    if (k.pressed(KeyPageUp)) list.cursor = std::max(0, list.cursor - 20);
+    if (k.pressed(KeyPageDown) && n > 0) list.cursor = std::min(n - 1, list.cursor + 20);
+    if (n == 0) return;
+    ReplayListing& item = list.items[size_t(list.cursor)];
+    if (k.pressed('K')) {
+        if (!toggleKeep(list.folder, item)) list.note = item.file + " could not be renamed";
+        else list.note = item.kept ? "Kept: never removed to make room." : "No longer kept.";
+    }
+    if (k.pressed(KeyReturn)) startWatching(item);
+}
+
+void drawReplayList() {
+    bindTexture(whiteTexture);
+    textRenderer.textScale = 1;
+    white();
+    text(40, 720, "Replays");
+    colour(0.7f, 0.7f, 0.7f, 1);
+    text(40, 690, "Date");
+    text(260, 690, "Map");
+    text(400, 690, "Game type");
+    text(640, 690, "Players");
+    text(740, 690, "Length");
+    text(840, 690, "Winner");
+    int32_t n = int32_t(list.items.size());
+    if (n == 0) {
+        white();
+        text(40, 650, "No replays yet. Every match started with New Game is recorded here.");
+    }
+    const int32_t rows = 26;
+    int32_t first = std::clamp(list.cursor - rows / 2, 0, std::max(0, n - rows));
+    for (int32_t i = first; i < n && i < first + rows; ++i) {
+        const ReplayListing& r = list.items[size_t(i)];
+        float y = float(660 - 22 * (i - first));
+        if (i == list.cursor) {
+            colour(1, 1, 1, 0.15f);
+            filledQuad(20, y - 4, 1004, y + 17);
+        }
+        white();
+        if (i == list.cursor) text(22, y, ">");
+        if (r.kept) text(30, y, "*");
+        if (!r.usable) {
+            colour(1, 0.5f, 0.4f, 1);
+            text(40, y, clipped(r.file, 30) + "  " + clipped(r.problem, 50));
+            continue;
+        }
+        text(40, y, r.date.substr(0, 16));
+        text(260, y, clipped(r.map, 11));
+        text(400, y, clipped(r.gameType, 18));
+        text(640, y, intToText(r.players));
+        text(740, y, replayLengthText(r.ticks));
+        if (!r.problem.empty()) colour(1, 0.8f, 0.4f, 1);
+        text(840, y, clipped(r.winner, 13));
+    }
+    white();
+    if (!list.note.empty()) text(40, 62, clipped(list.note, 80));
+    colour(0.7f, 0.7f, 0.7f, 1);
+    text(40, 36, "Return: watch    K: keep or let go    Escape: back to the menu");
+    text(40, 14, "* kept: the newest 100 others stay, older ones make room");
+}
+
+void stepReplayWatch() {
+    Presses& k = watch.keys;
+    if (k.pressed(KeyEscape)) {
+        restoreUserSetup();
+        GameState = listState;
+        list.keys.arm();
+        return;
+    }
+    if (k.pressed(KeySpace)) watch.paused = !watch.paused;
+    if (k.pressed(KeyUp)) watch.speed = std::min(watch.speed + 1, speedCount - 1);
+    if (k.pressed(KeyDown)) watch.speed = std::max(watch.speed - 1, 0);
+    if (k.pressed('S')) {
+        watch.paused = true;
+        tickWatch();
+    }
+    if (k.pressed(KeyLeft)) seekTo(matchTick - 10 * ticksPerSecond);
+    if (k.pressed(KeyRight)) seekTo(matchTick + 10 * ticksPerSecond);
+    if (k.pressed(KeyHome)) seekTo(0);
+    if (k.pressed(KeyEnd)) seekTo(length());
+    for (int32_t d = 0; d <= 9; ++d)
+        if (k.pressed(uint8_t('0' + d))) seekTo(int32_t(int64_t(length()) * d / 10));
+    if (k.pressed('Z')) watch.follow[0] = nextFollowed(watch.follow[0]);
+    if (k.pressed('X')) watch.follow[1] = nextFollowed(watch.follow[1]);
+
+    if (watch.paused) return;
+    watch.carry += speeds[watch.speed];
+    while (watch.carry >= 1.0f) {
+        watch.carry -= 1.0f;
+        tickWatch();
+    }
+    if (watch.over || matchTick >= length()) watch.paused = true;
+}
+
+// The view follows another player by lending it the human's place on the screen.
+static void drawFollowed(int32_t view) {
+    Player& shown = player(watch.follow[view]);
+    Worm& w = shown.worm;
+    const Worm& seat = player(view).worm;
+    Worm saved = w;
+    w.viewTop = seat.viewTop, w.viewBottom = seat.viewBottom;
+    w.viewLeft = seat.viewLeft, w.viewRight = seat.viewRight;
+    w.index = view;
+    updateCamera(w);
+    drawPlayerView(shown);
+    float shake = w.shake;
+    w.viewTop = saved.viewTop, w.viewBottom = saved.viewBottom, w.viewLeft = saved.viewLeft, w.viewRight = saved.viewRight;
+    w.index = saved.index;
+    w.cameraTop = saved.cameraTop, w.cameraBottom = saved.cameraBottom;
+    w.cameraLeft = saved.cameraLeft, w.cameraRight = saved.cameraRight;
+    w.shake = shake;
+}
+
+void drawReplayWatch() {
+    // Drawing draws from the match's generator and sets the cameras the match reads: the
+    // watched match keeps both as the record's own run left them.
+    uint32_t random = randomState;
+    struct Camera {
+        int32_t top, bottom, left, right;
+    } cameras[8];
+    for (int32_t i = 0; i < 8; ++i) {
+        const Worm& w = player(i).worm;
+        cameras[i] = {w.cameraTop, w.cameraBottom, w.cameraLeft, w.cameraRight};
+    }
+
+    glEnable(GL_BLEND);
+    drawFollowed(0);
+    glFlush();
+    drawFollowed(1);
+    for (int32_t i = 0; i < explosions.size(); ++i) explosions.at(i).frame += 1;
+
+    randomState = random;
+    for (int32_t i = 0; i < 8; ++i) {
+        Worm& w = player(i).worm;
+        w.cameraTop = cameras[i].top, w.cameraBottom = cameras[i].bottom;
+        w.cameraLeft = cameras[i].left, w.cameraRight = cameras[i].right;
+    }
+
+    // The bar over the top of the views: where the match stands, and the keys.
+    bindTexture(whiteTexture);
+    textRenderer.textScale = 1;
+    colour(0, 0, 0, 0.7f);
+    filledQuad(0, 700, 1024, 768);
+    float left = 20, right = 1004;
+    float at = length() > 0 ? float(matchTick) / float(length()) : 0.0f;
+    colour(0.35f, 0.35f, 0.35f, 1);
+    filledQuad(left, 744, right, 752);
+    colour(0.9f, 0.75f, 0.2f, 1);
+    filledQuad(left, 744, left + (right - left) * at, 752);
+    for (int32_t d = 1; d < 10; ++d) {
+        float x = left + (right - left) * float(d) / 10.0f;
+        colour(0, 0, 0, 0.6f);
+        filledQuad(x - 1, 744, x + 1, 752);
+    }
+    white();
+    std::string state = watch.over || matchTick >= length() ? "End" : (watch.paused ? "Paused" : speedNames[watch.speed]);
+    text(20, 722, replayLengthText(matchTick) + " / " + replayLengthText(length()) + "   " + state);
+    text(300, 722, clipped(watch.title, 52));
+    colour(0.75f, 0.75f, 0.75f, 1);
+    text(20, 704, "Space pause  S step  Left/Right 10 s  0-9 jump  Up/Down speed  Z/X views follow  Esc list");
+    white();
+    text(20, 754, "Left view: player " + intToText(watch.follow[0] + 1));
+    text(820, 754, "Right view: player " + intToText(watch.follow[1] + 1));
+}
+
+}  // namespace zerk
