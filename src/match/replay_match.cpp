@@ -93,7 +93,12 @@ ReplaySlot slotOf(const Player& p) {
 void resetPlayer(int32_t index, const ReplaySlot& s) {
     Player& p = players.at(index);
     freeSegments(p.worm.rope);
+    // Where the worm's view sits on the screen only matters to drawing, and a human's view
+    // is placed at its first spawn: until then it stays where it was.
+    Worm place = p.worm;
     p = Player();
+    p.worm.viewTop = place.viewTop, p.worm.viewBottom = place.viewBottom;
+    p.worm.viewLeft = place.viewLeft, p.worm.viewRight = place.viewRight;
     p.worm.index = index;
     p.worm.inPlay = s.inPlay;
     p.team = s.team;

@@ -146,7 +146,7 @@ std::vector<ReplayListing> listReplays(const std::string& folder) {
             l.gameType = gameTypeName(r.start.settings.gameType);
             for (int32_t i = 0; i < 8; ++i) l.players += i < 2 || r.start.slots[i].inPlay;
             l.ticks = int32_t(r.ticks.size());
-            l.winner = r.ended ? (r.end.matchOver ? r.end.winner : "left") : "cut off";
+            l.winner = r.ended ? (r.end.matchOver ? r.end.winner : "not finished") : "cut off";
         }
         list.push_back(l);
     }
