@@ -150,6 +150,21 @@ void refreshList() {
         if (list.items[i].file == keep) list.cursor = int32_t(i);
 }
 
+}  // namespace
+
+void beginWatching(Replay replay) {
+    watch.replay = std::move(replay);
+    watch.over = false;
+    watch.carry = 0;
+    GameState = watchState;
+    restartWatch();
+}
+void seekWatched(int32_t tick) { seekTo(tick); }
+void stepWatched() { tickWatch(); }
+bool watchedMatchOver() { return watch.over || matchTick >= length(); }
+
+namespace {
+
 void startWatching(const ReplayListing& item) {
     Replay r;
     ReplayReading reading = readReplayFile(list.folder + "/" + item.file, r);
@@ -165,15 +180,12 @@ void startWatching(const ReplayListing& item) {
     // The match of the menu gives way to the replay's: its recording is complete.
     recordMatchLeft();
     matchRecording.active = false;
-    watch.replay = std::move(r);
     watch.title = item.date + "  " + item.map + "  " + item.gameType;
     watch.speed = normalSpeed;
     watch.paused = false;
-    watch.carry = 0;
     watch.follow[0] = 0;
     watch.follow[1] = 1;
-    GameState = watchState;
-    restartWatch();
+    beginWatching(std::move(r));
     watch.keys.arm();
 }
 

@@ -42,6 +42,14 @@ std::vector<ReplayListing> listReplays(const std::string& folder);
 // Marks a replay to keep, or unmarks it; the file's name says which. False if renaming failed.
 bool toggleKeep(const std::string& folder, ReplayListing& r);
 
+// The watched match without its screen, as the screen drives it (tests and tools use it):
+// start a replay's match, jump to a tick (restoring the nearest kept point before it and
+// stepping on), or step one tick. Drawing in between does not change the match.
+void beginWatching(Replay replay);
+void seekWatched(int32_t tick);
+void stepWatched();
+bool watchedMatchOver();  // the game type's end came, or the record's last tick
+
 void openReplayList();  // "Replays..." in the setup menu
 void stepReplayList();
 void drawReplayList();
