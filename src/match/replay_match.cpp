@@ -165,7 +165,8 @@ std::string dataMismatch(const ReplayStart& s) {
     if (differ.empty()) return "";
     std::string text = differ[0];
     for (size_t i = 1; i < differ.size(); ++i) text += (i + 1 == differ.size() ? " and " : ", ") + differ[i];
-    return text + (differ.size() == 1 ? " differs" : " differ") + " from this game folder's";
+    bool one = differ.size() == 1 && differ[0] == "the map";
+    return text + (one ? " differs" : " differ") + " from this game folder's";
 }
 
 void captureReplayStart(ReplayStart& s) {

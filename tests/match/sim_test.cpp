@@ -6,6 +6,7 @@
 #include <fstream>
 #include <string>
 
+#include "match/sim_runner.h"
 #include "shell/textures.h"
 
 namespace zerk {
@@ -13,27 +14,7 @@ namespace {
 
 const std::string simulator = std::string(ZERK_GAME_DIR) + "/zerk-sim";
 
-struct SimRun {
-    int status = -1;
-    std::string out;
-};
-SimRun runSimulator(const std::string& arguments) {
-    SimRun r;
-    FILE* p = popen((simulator + " " + arguments + " 2>&1").c_str(), "r");
-    if (!p) return r;
-    char buffer[512];
-    while (fgets(buffer, sizeof buffer, p)) r.out += buffer;
-    int status = pclose(p);
-    r.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return r;
-}
-std::string value(const std::string& out, const std::string& name) {
-    std::string text = "\n" + out;
-    size_t at = text.find("\n" + name + "=");
-    if (at == std::string::npos) return "";
-    size_t start = at + 1 + name.size() + 1;
-    return text.substr(start, text.find('\n', start) - start);
-}
+SimRun runSimulator(const std::string& arguments) { return runProgram(simulator + " " + arguments); }
 
 struct Simulator : ::testing::Test {
     void SetUp() override {
