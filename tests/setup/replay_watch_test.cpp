@@ -1,0 +1,87 @@
+// The watched match: jumps back and forth, then playing on, end where the recording ended.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <fstream>
+#include <string>
+
+#include "match/match.h"
+#include "match/match_digest.h"
+#include "match/replay_file.h"
+#include "match/sim_runner.h"
+#include "setup/replays.h"
+#include "setup/settings.h"
+#include "shell/main_loop.h"
+#include "shell/scratch_folder.h"
+#include "shell/textures.h"
+
+namespace zerk {
+namespace {
+
+struct ReplayWatch : ::testing::Test {
+    ScratchFolder scratch{"replay_watch"};
+    std::string previousFolder;
+    Replay replay;
+    void SetUp() override {
+        std::string game = ZERK_GAME_DIR;
+        if (access((game + "/zerk-sim").c_str(), X_OK) != 0) GTEST_SKIP() << "zerk-sim is not built";
+        uint32_t texture = 0;
+        if (!loadBmpTexture(texture, game + "/pictures/weapons/pistol.bmp"))
+            GTEST_SKIP() << "the game data cannot be loaded without a window yet";
+        std::string keys = scratch.file("keys");
+        std::ofstream(keys) << "1 1 fire down\n3 1 fire up\n20 1 left down\n300 1 left up\n310 1 fire down\n"
+                               "700 1 fire up\n800 2 rope down\n1200 2 rope up\n";
+        std::string file = scratch.file("match.zrp");
+        SimRun r = runProgram(game + "/zerk-sim --seed 17 --ticks 2600 --players 6 --keys " + keys + " --record " + file);
+        ASSERT_EQ(r.status, 0) << r.out;
+        ASSERT_EQ(readReplayFile(file, replay).problem, "");
+        ASSERT_TRUE(replay.ended);
+
+        char cwd[4096];
+        ASSERT_NE(getcwd(cwd, sizeof cwd), nullptr);
+        previousFolder = cwd;
+        ASSERT_EQ(chdir(ZERK_GAME_DIR), 0);
+        preferencesPath = "/nonexistent/Zerk prefs";
+        runStartup();
+    }
+    void TearDown() override {
+        if (!previousFolder.empty()) ASSERT_EQ(chdir(previousFolder.c_str()), 0);
+        for (int32_t i = 0; i < players.size(); ++i) freeSegments(players.at(i).worm.rope);
+    }
+    void playToTheEnd() {
+        while (!watchedMatchOver()) stepWatched();
+    }
+};
+
+TEST_F(ReplayWatch, JumpsAboutThenPlayingOnEndAsRecorded) {
+    beginWatching(replay);
+    playToTheEnd();
+    EXPECT_EQ(matchTick, replay.end.ticks);
+    EXPECT_EQ(matchDigest(), replay.end.digest);
+
+    beginWatching(replay);
+    for (int32_t tick : {1500, 300, 2000, 0, 1070, 1069, 2600, 5}) {
+        seekWatched(tick);
+        EXPECT_EQ(matchTick, tick);
+    }
+    playToTheEnd();
+    EXPECT_EQ(matchTick, replay.end.ticks);
+    EXPECT_EQ(matchDigest(), replay.end.digest);
+}
+
+TEST_F(ReplayWatch, AJumpLandsOnTheSameMatchAsPlayingThere) {
+    beginWatching(replay);
+    for (int32_t t = 0; t < 900; ++t) stepWatched();
+    uint64_t played = matchDigest();
+    seekWatched(2000);
+    seekWatched(900);
+    EXPECT_EQ(matchDigest(), played);
+    seekWatched(-50);
+    EXPECT_EQ(matchTick, 0);
+    seekWatched(1 << 30);
+    EXPECT_EQ(matchTick, replay.end.ticks);
+    EXPECT_TRUE(watchedMatchOver());
+}
+
+}  // namespace
+}  // namespace zerk
