@@ -14,7 +14,7 @@ root=$PWD
 out=$root/build-fuzz
 
 targets=(bmp_picture_fuzz tga_picture_fuzz bmp_texture_fuzz bmp_alpha_texture_fuzz raw_map_fuzz
-         map_list_fuzz weapons_fuzz characters_fuzz font_sizes_fuzz prefs_fuzz)
+         map_list_fuzz weapons_fuzz characters_fuzz font_sizes_fuzz prefs_fuzz replay_reader_fuzz)
 
 build() {
   CC=clang CXX=clang++ cmake -S . -B "$out" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
@@ -86,12 +86,21 @@ seeds() {
   cp "$game/Zerk prefs" "$c/prefs_fuzz/forged" 2>/dev/null || true
   printf '\1\2\3\4\5\6\7\10\11\12 5 1 0 2 0\3770123456789 5 1 0 2 1 0 100 5 2 5 0 20 0 1 0 10 600 1000 1 0 100 100' \
     > "$c/prefs_fuzz/marker"
+  # A replay of a short scripted match, whole and cut in its ticks.
+  local sim=$root/build/game/zerk-sim
+  if [ -x "$sim" ]; then
+    printf '1 1 fire down\n3 1 fire up\n10 1 right down\n90 1 right up\n95 2 rope down\n200 2 rope up\n' > "$c/duel.keys"
+    "$sim" --seed 3 --ticks 600 --keys "$c/duel.keys" --record "$c/replay_reader_fuzz/duel" > /dev/null 2>&1 || true
+    [ -f "$c/replay_reader_fuzz/duel" ] &&
+      head -c -60 "$c/replay_reader_fuzz/duel" > "$c/replay_reader_fuzz/duel-cut" || true
+    rm -f "$c/duel.keys"
+  fi
 }
 
 max_len() {
   case $1 in
     raw_map_fuzz) echo 1100000 ;;
-    bmp_*|tga_*) echo 65536 ;;
+    bmp_*|tga_*|replay_*) echo 65536 ;;
     *) echo 8192 ;;
   esac
 }

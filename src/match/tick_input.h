@@ -9,6 +9,9 @@ namespace zerk {
 // the tick and are not in it.
 struct TickInput {
     uint16_t controls[2] = {0, 0};
+    // The menu key. A replay does not keep it: where the recording left the match, the
+    // replay ends.
+    bool escape = false;
 };
 
 inline bool operator==(const TickInput& a, const TickInput& b) {
