@@ -37,7 +37,7 @@ void runStartup() {
         if (i >= 2) players.at(i).aiControlled = 1;
     }
 
-    loadMap(gamePath("maps\\which map.txt"), 6);
+    loadMap(mapListFile, 6);
     readPreferences();
     GameState = 4;
 }
