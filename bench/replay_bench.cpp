@@ -41,7 +41,7 @@ Replay recordEightWormMatch(int32_t ticks) {
     captureReplayStart(r.start);
     newGame();
     matchStarted = true;
-    if (GameState == 3) loadMap(gamePath("maps\\which map.txt"), 6);
+    if (GameState == 3) loadMap(mapListFile, 6);
     clearAllKeys();
     for (int32_t t = 0; t < ticks; ++t) {
         r.ticks.push_back(readTickInput());

@@ -23,8 +23,6 @@ const char* const zerkVersion = "1.0";
 
 namespace {
 
-const char* const mapListFile = "maps\\which map.txt";
-
 struct FileHash {
     uint64_t value = 1469598103934665603ull;
     void bytes(const void* data, size_t n) {
@@ -34,10 +32,10 @@ struct FileHash {
             value *= 1099511628211ull;
         }
     }
-    // The name goes in too, so that a renamed file counts as a change; a missing file
-    // hashes as its name alone.
-    void file(const std::string& name) {
-        bytes(name.data(), name.size());
+    // With its name, so that a renamed file counts as a change; a missing file hashes as
+    // its name alone.
+    void file(const std::string& name, bool withName = true) {
+        if (withName) bytes(name.data(), name.size());
         FILE* f = std::fopen(gamePath(name).c_str(), "rb");
         if (!f) return;
         unsigned char buffer[65536];
@@ -52,7 +50,8 @@ struct FileHash {
     }
 };
 
-// The map list names the map and its two pictures, one to a line.
+// The map list names the map and its two pictures, one to a line; a tool may name a list
+// of its own, kept anywhere (its content counts, not its name).
 std::vector<std::string> mapFiles() {
     std::vector<std::string> names = {mapListFile, "maps\\default map.map"};
     FILE* f = std::fopen(gamePath(mapListFile).c_str(), "rb");
@@ -149,7 +148,8 @@ void dataHashes(std::string& weapons, std::string& characters, std::string& map)
     FileHash w, c, m;
     for (const std::string& n : names) w.file(n);
     c.file("characters.txt");
-    for (const std::string& n : mapFiles()) m.file(n);
+    std::vector<std::string> maps = mapFiles();
+    for (size_t i = 0; i < maps.size(); ++i) m.file(maps[i], i > 0);
     weapons = w.text();
     characters = c.text();
     map = m.text();
@@ -199,7 +199,7 @@ void startReplayMatch(const ReplayStart& s) {
     settings = s.settings;
     settings.fullscreen = fullscreen;
 
-    loadMap(gamePath(mapListFile), GameState);
+    loadMap(mapListFile, GameState);
     restoreCells(s);
 
     clearAllKeys();
@@ -210,7 +210,7 @@ void startReplayMatch(const ReplayStart& s) {
     rebuildTeamRoster();
     newGame();
     matchStarted = true;
-    if (GameState == 3) loadMap(gamePath(mapListFile), 6);
+    if (GameState == 3) loadMap(mapListFile, 6);
 }
 
 void stepReplayTick(const TickInput& input) {

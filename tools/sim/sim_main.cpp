@@ -1,5 +1,6 @@
-// zerk-sim --seed N --ticks N [--players N] [--keys FILE] [--record FILE]
-// zerk-sim --replay FILE [--force]
+// zerk-sim --seed N --ticks N [--players N] [--keys FILE] [--game-type N] [--maps FILE] [--trace N]
+//          [--record FILE]
+// zerk-sim --replay FILE [--force] [--maps FILE] [--trace N]
 //
 // Loads the game data from the program's own folder, starts a match as "New Game" does
 // (game type and settings from "Zerk prefs"), runs it without a window and prints what
@@ -39,6 +40,9 @@ struct Options {
     std::string record;
     std::string replay;
     bool force = false;
+    int32_t gameType = -1;  // -1: as the preferences say
+    std::string maps;       // empty: the game's own maps/which map.txt
+    int64_t traceEvery = -1;  // -1: no trace; 0: the trace at the end; N: also every N ticks
 };
 
 constexpr int64_t mostTicks = 10000000;
@@ -46,8 +50,9 @@ constexpr int64_t mostTicks = 10000000;
 int usage(const char* message) {
     if (message) std::fprintf(stderr, "zerk-sim: %s\n", message);
     std::fprintf(stderr,
-                 "usage: zerk-sim --seed N --ticks N [--players N] [--keys FILE] [--record FILE]\n"
-                 "       zerk-sim --replay FILE [--force]\n");
+                 "usage: zerk-sim --seed N --ticks N [--players N] [--keys FILE] [--game-type N] [--maps FILE] "
+                 "[--trace N] [--record FILE]\n"
+                 "       zerk-sim --replay FILE [--force] [--maps FILE] [--trace N]\n");
     return 2;
 }
 
@@ -95,6 +100,14 @@ int main(int argc, char** argv) {
             o.players = int32_t(n);
         } else if (a == "--keys") {
             o.keys = v;
+        } else if (a == "--game-type") {
+            if (!parseNumber(v, 0, 5, n)) return usage("--game-type takes 0 to 5");
+            o.gameType = int32_t(n);
+        } else if (a == "--maps") {
+            o.maps = v;
+        } else if (a == "--trace") {
+            if (!parseNumber(v, 0, mostTicks, n)) return usage("--trace takes 0 to 10000000");
+            o.traceEvery = n;
         } else if (a == "--record") {
             o.record = v;
         } else if (a == "--replay") {
@@ -104,8 +117,8 @@ int main(int argc, char** argv) {
         }
     }
 
-    if (!o.replay.empty() && (!o.keys.empty() || !o.record.empty() || o.players > 0))
-        return usage("--replay plays the replay's own match: no --keys, --record or --players with it");
+    if (!o.replay.empty() && (!o.keys.empty() || !o.record.empty() || o.players > 0 || o.gameType >= 0))
+        return usage("--replay plays the replay's own match: no --keys, --record, --players or --game-type with it");
     if (o.force && o.replay.empty()) return usage("--force goes with --replay");
 
     std::vector<sim::KeyEvent> script;
@@ -123,6 +136,16 @@ int main(int argc, char** argv) {
         for (std::string* path : {&o.record, &o.replay})
             if (!path->empty() && (*path)[0] != '/') *path = std::string(here) + "/" + *path;
     }
+    if (!o.maps.empty()) {
+        // Named from where the runner was started, read after it has moved to its folder.
+        char* full = realpath(o.maps.c_str(), nullptr);
+        if (!full) {
+            std::fprintf(stderr, "zerk-sim: the map list %s could not be opened\n", o.maps.c_str());
+            return 2;
+        }
+        mapListFile = full;
+        std::free(full);
+    }
     if (!enterProgramFolder()) {
         std::fprintf(stderr, "zerk-sim: cannot find the folder of the program\n");
         return 1;
@@ -132,6 +155,7 @@ int main(int argc, char** argv) {
     clockSeed = o.seed;
     platformServices.clockMs = seedClock;
     runStartup();
+    if (o.gameType >= 0) settings.gameType = o.gameType;
 
     Replay replay;
     ReplayRecorder recording;
@@ -170,7 +194,7 @@ int main(int argc, char** argv) {
         }
         newGame();
         matchStarted = true;
-        if (GameState == 3) loadMap(gamePath("maps\\which map.txt"), 6);
+        if (GameState == 3) loadMap(mapListFile, 6);
     }
     clearAllKeys();
     int64_t takingPart = 0;
@@ -182,6 +206,7 @@ int main(int argc, char** argv) {
     int64_t shots = 0, crates = 0, digs = 0;
     bool digging[8] = {};
     size_t next = 0;
+    uint64_t trace = 0;
 
     for (int64_t t = 1; t <= o.ticks && GameState == 6; ++t) {
         for (; next < script.size() && script[next].tick <= t; ++next) {
@@ -197,6 +222,11 @@ int main(int argc, char** argv) {
         auto end = std::chrono::steady_clock::now();
         if (matchTick != before) recordTick(recording, input);
         microseconds.push_back(std::chrono::duration<float, std::micro>(end - start).count());
+        if (o.traceEvery >= 0) {
+            trace = sim::traceStep(trace);
+            if (o.traceEvery > 0 && t % o.traceEvery == 0)
+                std::printf("trace@%lld=%016llx\n", (long long)t, (unsigned long long)trace);
+        }
 
         seen.clear();
         for (const Projectile* p = projectiles; p; p = p->next) {
@@ -254,6 +284,7 @@ int main(int argc, char** argv) {
             status = 1;
         }
     }
+    if (o.traceEvery >= 0) std::printf("trace=%016llx\n", (unsigned long long)trace);
 
     // The player table goes with the program, but rope segments hang from it by plain
     // pointers: free them first, so that a leak check at exit sees nothing left over.
