@@ -62,6 +62,29 @@ TEST_F(SimReplay, ARecordedMatchPlaysAgainToTheSameDigest) {
     }
 }
 
+TEST_F(SimReplay, EveryMapAndGameTypeReplays) {
+    std::string sim = gameFolder + "/zerk-sim";
+    std::string maps = std::string(ZERK_SOURCE_DIR) + "/tests/golden/maps/";
+    struct Case {
+        const char* map;
+        int type, players;
+    };
+    const Case cases[] = {{"quarry", 0, 8}, {"skyreach", 3, 5}, {"warrens", 4, 8}, {"rootcaves", 5, 2}, {"quarry", 2, 3}};
+    for (const Case& c : cases) {
+        std::string list = " --maps " + maps + c.map + ".txt";
+        std::string file = scratch.file("map.zrp");
+        SimRun recorded = runProgram(sim + " --seed 8 --ticks 2000 --players " + std::to_string(c.players) +
+                                     " --game-type " + std::to_string(c.type) + list + " --record " + file);
+        ASSERT_EQ(recorded.status, 0) << c.map << recorded.out;
+        SimRun replayed = runProgram(sim + " --replay " + file + list);
+        EXPECT_EQ(value(replayed.out, "replay_ok"), "1") << c.map << " " << c.type << "\n" << replayed.out;
+        EXPECT_EQ(value(replayed.out, "game_type"), std::to_string(c.type));
+        // Another map list than the recording's is another map.
+        SimRun other = runProgram(sim + " --replay " + file);
+        EXPECT_EQ(other.status, c.map == std::string("rootcaves") ? 0 : 2) << c.map << other.out;
+    }
+}
+
 TEST_F(SimReplay, GameTypesAndALevelCarriedOverReplayToo) {
     // The preferences' settings follow the two humans' records: these pick the game type
     // and whether the map is reloaded on New Game.
