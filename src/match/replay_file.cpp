@@ -193,6 +193,7 @@ bool readStart(const std::vector<uint8_t>& raw, ReplayStart& s) {
     for (int32_t i = 0; i < 8; ++i)
         if (!parseSlot(f.text("slot." + std::to_string(i + 1)), s.slots[i])) return false;
     s.randomState = uint32_t(f.integer("random_state", 0, UINT32_MAX));
+    s.texelRandomState = uint32_t(f.integer("texel_random_state", 0, UINT32_MAX));
     s.computerKeys = uint16_t(f.integer("computer_keys", 0, 1023));
     s.levelSide = int32_t(f.integer("level_side", 0, 4096));
     if (f.bad || raw.size() - 4 - textBytes != size_t(s.levelSide) * size_t(s.levelSide)) return false;
@@ -265,6 +266,7 @@ std::vector<uint8_t> replayFileStart(const ReplayStart& s) {
     for (const SettingName& n : settingNames) line(text, n.name, s.settings.*n.field);
     for (int32_t i = 0; i < 8; ++i) line(text, "slot." + std::to_string(i + 1), slotText(s.slots[i]));
     line(text, "random_state", int64_t(s.randomState));
+    line(text, "texel_random_state", int64_t(s.texelRandomState));
     line(text, "computer_keys", int64_t(s.computerKeys));
     line(text, "level_side", s.levelSide);
 

@@ -34,6 +34,9 @@ struct ReplayStart {
     GameSettings settings;
     ReplaySlot slots[8];
     uint32_t randomState = 1;
+    // The level's texels (their random colours decide what some dirt becomes when dug) are
+    // those drawn from the level's cells with the generator in this state.
+    uint32_t texelRandomState = 1;
     uint16_t computerKeys = 0;  // bit k: the computer players' key code k + 1 was held
     int32_t levelSide = 0;
     std::vector<uint8_t> cells;  // levelSide x levelSide, row after row

@@ -121,18 +121,14 @@ void clearLeftovers() {
     explosions.resize(0);
 }
 
-void restoreCells(const ReplayStart& s) {
+// The cells as they lie in memory, the way captureReplayStart took them, and the texels
+// drawn from them as the recording's were.
+void restoreLevel(const ReplayStart& s) {
     BoundedArray2D<uint8_t>& cells = terrain.cells;
-    if (s.levelSide != cells.rows || s.levelSide != cells.columns || !cells.cells) return;
-    size_t side = size_t(s.levelSide);
-    for (size_t x = 0; x < side; ++x)
-        for (size_t y = 0; y < side; ++y) {
-            uint8_t v = s.cells[x * side + y];
-            if (cells.get(int32_t(x), int32_t(y)) == v) continue;
-            cells.set(int32_t(x), int32_t(y), v);
-            refreshCellPixel(int32_t(x), int32_t(y), false);
-        }
-    uploadWholeLevel();
+    if (s.levelSide == cells.rows && s.levelSide == cells.columns && cells.cells)
+        std::memcpy(cells.cells, s.cells.data(), s.cells.size());
+    randomState = s.texelRandomState;
+    redrawLevelTexels();
 }
 
 }  // namespace
@@ -182,6 +178,7 @@ void captureReplayStart(ReplayStart& s) {
     s.settings = settings;
     for (int32_t i = 0; i < 8 && i < players.size(); ++i) s.slots[i] = slotOf(players.at(i));
     s.randomState = randomState;
+    s.texelRandomState = levelTexelsDrawnFrom;
     for (int32_t k = 0; k < 10; ++k)
         if (isKeyDown(uint8_t(k + 1))) s.computerKeys = uint16_t(s.computerKeys | (1u << k));
     const BoundedArray2D<uint8_t>& cells = terrain.cells;
@@ -191,7 +188,7 @@ void captureReplayStart(ReplayStart& s) {
     }
 }
 
-void startReplayMatch(const ReplayStart& s) {
+void putBackReplayStart(const ReplayStart& s, bool freshLevel) {
     for (int32_t i = 0; i < 8 && i < players.size(); ++i) resetPlayer(i, s.slots[i]);
     clearLeftovers();
 
@@ -199,15 +196,18 @@ void startReplayMatch(const ReplayStart& s) {
     settings = s.settings;
     settings.fullscreen = fullscreen;
 
-    loadMap(mapListFile, GameState);
-    restoreCells(s);
+    if (freshLevel) loadMap(mapListFile, GameState);
+    restoreLevel(s);
 
     clearAllKeys();
     for (int32_t k = 0; k < 10; ++k)
         if (s.computerKeys & (1u << k)) setKey(uint8_t(k + 1), true);
     randomState = s.randomState;
-
     rebuildTeamRoster();
+}
+
+void startReplayMatch(const ReplayStart& s) {
+    putBackReplayStart(s, true);
     newGame();
     matchStarted = true;
     if (GameState == 3) loadMap(mapListFile, 6);

@@ -21,6 +21,14 @@ void dataHashes(std::string& weapons, std::string& characters, std::string& map)
 // differs ("the weapons and the map differ from this game folder's").
 std::string dataMismatch(const ReplayStart& s);
 
+// Puts the match back where the recording found it, ready for New Game: the players'
+// setup (everything else of a player as start-up leaves it), settings (but full screen),
+// level cells, generator and computer keys from the replay; no particles, shots, crates or
+// messages left from before. With freshLevel the level's texels are those of the map as
+// loaded (no stains of whatever was played before). New Game of the setup menu goes
+// through it too, with the start it has just captured: so a match in the window starts
+// exactly as its replay does, whatever the match before it left behind.
+void putBackReplayStart(const ReplayStart& s, bool freshLevel);
 // Puts the match back where the recording found it and starts it as New Game does: the
 // players' setup, settings (but full screen), level cells, generator and computer keys
 // from the replay; no particles, shots, crates or messages left from before. The match

@@ -107,6 +107,11 @@ void recordNewGame() {
     pruneReplays(folder, replaysKept - 1);
     ReplayStart s;
     captureReplayStart(s);
+    // What the last match left in the players, the lists and the level's stains would be
+    // part of this one, and the replay could not know it: the match starts from what the
+    // replay holds, its texels drawn afresh from the cells.
+    s.texelRandomState = s.randomState;
+    putBackReplayStart(s, false);
     if (!beginRecording(matchRecording, newReplayName(folder, s), s))
         std::fprintf(stderr, "zerk: %s could not be written; this match is not recorded\n",
                      matchRecording.path.c_str());

@@ -17,7 +17,8 @@ std::string winnerText();
 
 // --- recording (the frame calls these) ---
 // New Game is about to start a match: the recording of the previous one ends and a new one
-// begins. The oldest replays beyond the newest 100 are removed, unless kept.
+// begins, and the match is put where its replay starts (see putBackReplayStart). The
+// oldest replays beyond the newest 100 are removed, unless kept.
 void recordNewGame();
 // The match tick is about to run: its controls go into the recording.
 void recordMatchTick();

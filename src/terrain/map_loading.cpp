@@ -8,6 +8,7 @@
 #include "setup/settings.h"
 #include "shell/main_loop.h"
 #include "shell/picture_files.h"
+#include "shell/random.h"
 #include "terrain/terrain.h"
 
 namespace zerk {
@@ -93,7 +94,10 @@ static void loadLevelPicture(bool& has, const std::string& name, TextureImage& p
     if (!has) std::memset(picture.pixels, 0, picturePixelBytes);
 }
 
-static void refreshWholeLevel() {
+uint32_t levelTexelsDrawnFrom = 1;
+
+void redrawLevelTexels() {
+    levelTexelsDrawnFrom = randomState;
     for (int32_t x = 0; x < levelSide; ++x)
         for (int32_t y = 0; y < levelSide; ++y) refreshCellPixel(x, y, false);
     uploadWholeLevel();
@@ -113,7 +117,7 @@ bool loadMap(const std::string& listFileName, int32_t nextState) {
     if (terrain.cells.rows == levelSide && terrain.loadedCells.rows == levelSide &&
         terrain.cells.columns == levelSide && terrain.loadedCells.columns == levelSide) {
         copyCells(terrain.cells, terrain.loadedCells);
-        refreshWholeLevel();
+        redrawLevelTexels();
         return true;
     }
 
@@ -142,7 +146,7 @@ bool loadMap(const std::string& listFileName, int32_t nextState) {
     loadLevelPicture(terrain.hasTerrainPicture, terrainName, terrain.terrainPicture);
 
     copyCells(terrain.loadedCells, terrain.cells);
-    refreshWholeLevel();
+    redrawLevelTexels();
 
     for (int32_t slot = 0; slot < 8; ++slot) afterMapLoad(players.at(slot));
     return true;

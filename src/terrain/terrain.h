@@ -54,6 +54,11 @@ void setLevelTexel(int32_t x, int32_t y, Rgb colour);
 void refreshCellPixel(int32_t x, int32_t y, bool upload);
 void uploadLevelBlock(int32_t x, int32_t y, int32_t width, int32_t height);  // clipped to the texture
 void uploadWholeLevel();
+// Every texel drawn again from its cell, with random colours from the generator as it
+// stands (loading a map does this); levelTexelsDrawnFrom keeps that generator state, so
+// the same cells and state give the same texels.
+void redrawLevelTexels();
+extern uint32_t levelTexelsDrawnFrom;
 
 // Map loading. mapListFile names the three-line list of the map and its pictures.
 extern std::string mapListFile;  // "maps\\which map.txt" unless a tool names another

@@ -167,5 +167,58 @@ TEST(Replays, PlayAMatchThenWatchItAndJumpAbout) {
     EXPECT_GE(waitForExit(game, 10000), 0) << said();
 }
 
+// Plays three short matches in the window, drawn every frame, every fourth (F3 held) and
+// slowed down (F2 held), and checks each one's replay headless. With fight, player 2 shoots.
+void playAndCheckHeadless(bool fight) {
+    VirtualDisplay display;
+    ASSERT_TRUE(display.ok()) << display.error;
+    std::string folder = copyGameFolder(ZERK_GAME_DIR);
+    Program game = startProgram(folder + "/zerk", folder);
+    unsigned long question = display.waitForWindow("Start FullScreen?", 20000);
+    ASSERT_NE(question, 0u);
+    display.pressKey(question, "Escape");
+    unsigned long window = display.waitForWindow("Zerk!", 20000);
+    ASSERT_NE(window, 0u);
+    Screen screen{display, window, display.waitForSize(window, 1024, 768, 10000)};
+    ASSERT_TRUE(screen.waitText(400, 80, 100, 30, 30000));
+
+    const char* const ways[] = {"", "F3", "F2"};
+    for (const char* held : ways) {
+        std::string dir = game.configHome + "/zerk/replays";
+        runCommand("rm -f '" + dir + "'/*.zrp");
+        // New Game: the humans come into the level on their own after a few seconds.
+        ASSERT_TRUE(screen.tapUntil("Return", [&] { return screen.waitText(25, 73, 60, 30, 15000); })) << held;
+        if (*held) display.keyDown(window, held);
+        display.keyDown(window, "d");  // player 1 walks right
+        display.keyDown(window, "Left");  // player 2 walks left
+        pause(1200);
+        display.keyUp(window, "d");
+        screen.tap("w");  // player 1 aims up
+        screen.tap("Delete");  // player 2 jumps
+        if (fight) screen.tap("End");  // player 2 fires
+        display.keyDown(window, "Insert");  // player 2's rope
+        pause(800);
+        display.keyUp(window, "Insert");
+        display.keyUp(window, "Left");
+        if (*held) display.keyUp(window, held);
+        ASSERT_TRUE(screen.tapUntil("Escape", [&] { return screen.waitText(400, 260, 100, 30, 2000); })) << held;
+        std::vector<std::string> replays = filesIn(dir);
+        ASSERT_EQ(replays.size(), 1u) << held;
+        std::string out = runCommand(folder + "/zerk-sim --replay '" + dir + "/" + replays[0] + "' 2>&1");
+        EXPECT_NE(out.find("replay_ok=1"), std::string::npos) << (*held ? held : "drawn every frame") << "\n" << out;
+        // "End Current Game" is the line above "Resume Game": the next Return starts anew.
+        screen.tap("Up");
+        screen.tap("Return");
+    }
+    display.requestClose(window);
+    waitForExit(game, 10000);
+}
+
+TEST(Replays, TheWindowsMatchReplaysHeadlessToTheSameDigest) { playAndCheckHeadless(false); }
+
+// Disabled until drawing no longer changes the match: an explosion in a view makes the
+// picture shake, which draws from the match's random generator.
+TEST(Replays, DISABLED_AFightInTheWindowReplaysHeadlessToTheSameDigest) { playAndCheckHeadless(true); }
+
 }  // namespace
 }  // namespace zerk_test

@@ -26,6 +26,7 @@ ReplayStart smallStart() {
     s.slots[5].aiControlled = 1;
     s.slots[5].damageTakenPercent = 150;
     s.randomState = 0xdeadbeef;
+    s.texelRandomState = 77;
     s.computerKeys = 0x205;
     s.levelSide = 16;
     for (int32_t i = 0; i < 256; ++i) s.cells.push_back(uint8_t(i % 7 == 0 ? 7 : i % 3));
@@ -96,6 +97,7 @@ TEST(ReplayFile, WhatIsWrittenIsReadBack) {
         EXPECT_EQ(r.start.slots[5].team, 2);
         EXPECT_EQ(r.start.slots[5].damageTakenPercent, 150);
         EXPECT_EQ(r.start.randomState, 0xdeadbeefu);
+        EXPECT_EQ(r.start.texelRandomState, 77u);
         EXPECT_EQ(r.start.computerKeys, 0x205);
         EXPECT_EQ(r.start.cells, s.cells);
         EXPECT_EQ(r.end.digest, 0x0123456789abcdefull);

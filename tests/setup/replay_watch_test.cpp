@@ -7,6 +7,7 @@
 
 #include "match/match.h"
 #include "match/match_digest.h"
+#include "match/replay_match.h"
 #include "match/replay_file.h"
 #include "match/sim_runner.h"
 #include "setup/replays.h"
@@ -14,6 +15,7 @@
 #include "shell/main_loop.h"
 #include "shell/scratch_folder.h"
 #include "shell/textures.h"
+#include "terrain/terrain.h"
 
 namespace zerk {
 namespace {
@@ -81,6 +83,39 @@ TEST_F(ReplayWatch, AJumpLandsOnTheSameMatchAsPlayingThere) {
     seekWatched(1 << 30);
     EXPECT_EQ(matchTick, replay.end.ticks);
     EXPECT_TRUE(watchedMatchOver());
+}
+
+TEST_F(ReplayWatch, ALevelCarriedOverFromTheLastMatchIsInTheReplay) {
+    // The last match left holes, a worm mid-air and shots flying; this one keeps the level.
+    settings.reloadMapOnNewGame = 0;
+    settings.gameType = 0;
+    for (int32_t i = 0; i < 6; ++i) {
+        players.at(i).worm.inPlay = 1;
+        players.at(i).aiControlled = 1;
+        players.at(i).team = i % 3;
+    }
+    rebuildTeamRoster();
+    newGame();
+    matchStarted = true;
+    for (int32_t t = 0; t < 1500; ++t) matchUpdate();
+    for (int32_t x = 100; x < 900; x += 150) digCircle(x, 500, 40);
+
+    // New Game, as the setup menu runs it.
+    Replay r;
+    captureReplayStart(r.start);
+    r.start.texelRandomState = r.start.randomState;
+    putBackReplayStart(r.start, false);
+    newGame();
+    for (int32_t t = 0; t < 1200 && GameState == 6; ++t) {
+        r.ticks.push_back(readTickInput());
+        matchUpdate();
+    }
+    uint64_t played = matchDigest();
+
+    beginWatching(r);
+    while (!watchedMatchOver()) stepWatched();
+    EXPECT_EQ(matchTick, int32_t(r.ticks.size()));
+    EXPECT_EQ(matchDigest(), played);
 }
 
 }  // namespace
