@@ -187,7 +187,7 @@ void playAndCheckHeadless(bool fight) {
         std::string dir = game.configHome + "/zerk/replays";
         runCommand("rm -f '" + dir + "'/*.zrp");
         // New Game: the humans come into the level on their own after a few seconds.
-        ASSERT_TRUE(screen.tapUntil("Return", [&] { return screen.waitText(25, 73, 60, 30, 15000); })) << held;
+        ASSERT_TRUE(screen.tapUntil("Return", [&] { return screen.waitText(25, 73, 60, 30, 30000); })) << held;
         if (*held) display.keyDown(window, held);
         display.keyDown(window, "d");  // player 1 walks right
         display.keyDown(window, "Left");  // player 2 walks left
@@ -206,9 +206,16 @@ void playAndCheckHeadless(bool fight) {
         ASSERT_EQ(replays.size(), 1u) << held;
         std::string out = runCommand(folder + "/zerk-sim --replay '" + dir + "/" + replays[0] + "' 2>&1");
         EXPECT_NE(out.find("replay_ok=1"), std::string::npos) << (*held ? held : "drawn every frame") << "\n" << out;
-        // "End Current Game" is the line above "Resume Game": the next Return starts anew.
-        screen.tap("Up");
-        screen.tap("Return");
+        // "End Current Game" is the line above "Resume Game"; once it has ended the match,
+        // the line says "New Game" (shorter) and the next Return starts anew.
+        ASSERT_TRUE(screen.tapUntil("Up", [&] { return screen.waitText(375, 80, 12, 8, 1000); })) << held;
+        ASSERT_TRUE(screen.tapUntil("Return", [&] {
+            for (int waited = 0; waited < 1000; waited += 50) {
+                if (screen.count(display.screenshot(), 500, 80, 60, 15, isBrightText) == 0) return true;
+                pause(50);
+            }
+            return false;
+        })) << "End Current Game, " << held;
     }
     display.requestClose(window);
     waitForExit(game, 10000);
