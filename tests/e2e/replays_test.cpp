@@ -16,6 +16,7 @@ namespace {
 void pause(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
 
 bool isBrightText(Rgb c) { return c.r > 235 && c.g > 235 && c.b > 235; }
+bool isProblemRed(Rgb c) { return c.r > 200 && c.g > 100 && c.g < 160 && c.b < 130; }
 // The filled part of the replay screen's time bar.
 bool isBarFill(Rgb c) { return c.r > 200 && c.g > 160 && c.g < 220 && c.b < 90; }
 
@@ -111,13 +112,19 @@ TEST(Replays, PlayAMatchThenWatchItAndJumpAbout) {
     ASSERT_EQ(replays.size(), 1u) << said();
     runCommand("cp '" + game.configHome + "/zerk/replays/" + replays[0] + "' /tmp/rp/win.zrp");
 
+    // A file that is not a replay lies beside it.
+    runCommand("echo hello > '" + game.configHome + "/zerk/replays/0000-00-00_00-00-00_broken.zrp'");
+
     // The cursor stands on "Resume Game"; "Replays..." is the line under it.
     ASSERT_TRUE(screen.tapUntil("Down", [&] { return screen.waitText(375, 40, 12, 8, 1000); })) << said();
     ASSERT_TRUE(screen.tapUntil("Return", [&] { return screen.waitText(40, 720, 80, 30, 2000); }))
         << "the list's title" << said();
     ASSERT_TRUE(screen.waitText(40, 660, 150, 40, 2000)) << "the match's date" << said();
     ASSERT_TRUE(screen.waitText(740, 660, 40, 10, 2000)) << "its length" << said();
-    display.screenshot().writePpm(shots + "/list.ppm");
+    // The broken file sorts last (oldest), in red with what is wrong with it.
+    Screenshot list = display.screenshot();
+    EXPECT_GT(screen.count(list, 40, 638, 600, 15, isProblemRed), 100) << said();
+    list.writePpm(shots + "/list.ppm");
 
     // Return plays it: the bar over the views fills as it goes.
     ASSERT_TRUE(screen.tapUntil("Return", [&] { return screen.waitText(20, 754, 150, 30, 2000); }))
