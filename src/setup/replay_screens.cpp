@@ -324,18 +324,14 @@ static void drawFollowed(int32_t view) {
     Player& shown = player(watch.follow[view]);
     Worm& w = shown.worm;
     const Worm& seat = player(view).worm;
-    Worm saved = w;
+    const int32_t place[5] = {w.viewTop, w.viewBottom, w.viewLeft, w.viewRight, w.index};
     w.viewTop = seat.viewTop, w.viewBottom = seat.viewBottom;
     w.viewLeft = seat.viewLeft, w.viewRight = seat.viewRight;
     w.index = view;
     updateCamera(w);
     drawPlayerView(shown);
-    float shake = w.shake;
-    w.viewTop = saved.viewTop, w.viewBottom = saved.viewBottom, w.viewLeft = saved.viewLeft, w.viewRight = saved.viewRight;
-    w.index = saved.index;
-    w.cameraTop = saved.cameraTop, w.cameraBottom = saved.cameraBottom;
-    w.cameraLeft = saved.cameraLeft, w.cameraRight = saved.cameraRight;
-    w.shake = shake;
+    w.viewTop = place[0], w.viewBottom = place[1], w.viewLeft = place[2], w.viewRight = place[3];
+    w.index = place[4];
 }
 
 void drawReplayWatch() {
