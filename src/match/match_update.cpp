@@ -3,6 +3,7 @@
 
 #include "match/match.h"
 #include "setup/settings.h"
+#include "setup/user_settings.h"
 #include "shell/keys.h"
 #include "shell/main_loop.h"
 #include "terrain/particles.h"
@@ -188,6 +189,8 @@ void matchUpdate() {
 }
 
 void newGame() {
+    settings.safeSpawns = userSettings.safeSpawns;
+    settings.computerSkill = userSettings.computerSkill;
     GameState = settings.reloadMapOnNewGame == 1 ? 3 : 6;
     matchRunning = true;
     matchTick = 0;
