@@ -212,7 +212,9 @@ void aiFight(Player& p, int32_t target) {
     }
 
     float d = wormDistance(w, t);
-    if (d > 54.0f) {
+    // The sway that keeps classic computer players from aiming straight; harder ones
+    // turn on the target at once.
+    if (d > 54.0f && settings.computerSkill != HarderComputers) {
         int32_t weave = (matchTick / 750) % 8;
         float swayAngle = float(matchTick) / 400.0f * singlePi;
         if (weave == (slot + 4) % 8) p.aiAim += 45.0f * std::sin(swayAngle);
