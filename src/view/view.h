@@ -46,6 +46,14 @@ extern int32_t scoreBoardRepeat;
 extern bool editingPercent;
 extern int32_t returnArmed;
 extern int32_t digitKeyArmed;
+// The score board's lines below the eight players' rows.
+enum ScoreBoardLine : int32_t {
+    GameTypeLine = 8, LimitLine, TeamAttackLine, NameTagsLine, SafeSpawnsLine, ComputerPlayersLine,
+    NewGameLine, ResumeGameLine,
+};
+// The label and value of the limit line ("Time limit: 0:30"); empty for "Unlimited".
+std::string limitLineText();
+const char* computerSkillName(int32_t skill);  // "classic", "easier", "harder"
 void drawScoreBoard();
 void stepScoreBoard();
 int32_t nextTimeLimit(int32_t v);
