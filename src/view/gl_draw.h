@@ -8,6 +8,7 @@
 #include "match/match.h"
 #include "shell/gl_bridge.h"
 #include "terrain/particles.h"
+#include "view/view.h"
 #include "weapons/projectiles.h"
 
 namespace zerk {
@@ -32,7 +33,11 @@ void drawWormShadow(const Player& p, float originX, float originY, const Worm& v
 void drawWorm(const Player& p, float originX, float originY, const Worm& viewer);
 void drawLaserDot(const Player& p, float originX, float originY, const Worm& viewer);
 void drawBonus(const WeaponDef& crate, float originX, float originY);
-void drawFloatingMessage(const FloatingMessage& m, float originX, float originY);
+// The view's floating texts, stacked clear of each other and of the worms, inside the view.
+void drawFloatingMessages(const Worm& viewer, float originX, float originY);
+// The screen box a worm takes in this view with its name tag and markers, texts keep out
+// of it; false when the worm is not drawn there.
+bool wormMarkBox(const Player& p, float originX, float originY, const Worm& viewer, ScreenBox& box);
 // Particles are only vertices and colours: the caller wraps all of them in one GL_QUADS
 // run with blending on, which keeps thousands of them cheap.
 void drawParticle(Particle& p, float originX, float originY);

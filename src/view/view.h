@@ -28,6 +28,14 @@ void drawPlayerView(Player& viewer);
 int32_t effectBlink(int32_t frames, int32_t frame);
 bool insideCamera(const Worm& viewer, float x, float y);
 
+// --- floating texts ---
+struct ScreenBox {
+    float left, bottom, right, top;
+};
+// Moves box to the free place nearest its own inside area: first sideways into the area,
+// then up or down clear of every box taken. False, box unchanged, when there is none.
+bool stackBox(ScreenBox& box, const BoundedArray<ScreenBox>& taken, const ScreenBox& area);
+
 // --- heads-up display ---
 void drawHud(Player& viewer);
 // The part of the weapon line after "Weapon:".
