@@ -22,6 +22,8 @@ void teamColour(int32_t team, float alpha);  // the team's colour, bytes / 255
 void pictureQuad(float left, float bottom, float right, float top);
 // An untextured rectangle in the current colour (binds whiteTexture).
 void filledQuad(float left, float bottom, float right, float top);
+// A panel of the heads-up display: a dark fill with a light frame of one unit.
+void framedPanel(float left, float bottom, float right, float top, float alpha);
 void darkenScreen();  // the black veil of alpha 0.8 the menus draw over the match
 
 // The four corners of a square of the given side centred on a point, for a GL_QUADS run.

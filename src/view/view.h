@@ -41,6 +41,12 @@ void drawHud(Player& viewer);
 // The part of the weapon line after "Weapon:".
 std::string hudWeaponText(const WeaponDef& w, const Character& c);
 std::string hudHealthText(float health);
+void healthBarColour(float health, float rgb[3]);  // red, yellow, green as health grows
+// Where the health bar was, while the worm is dead: "Back in 5  -  Fire: now", "Out of
+// lives", or nothing once it may come back.
+std::string respawnText(const Player& p);
+// The match clock: "Time left 0:30" in the timed games, "Time 1:05" in the others.
+std::string clockText();
 struct PanelCell {
     int32_t slot, left, row;  // inventory slot, left edge, row (0 at y 140)
 };

@@ -53,22 +53,22 @@ TEST_F(RenderTest, MiniMapShowsALivingWormAsADotInItsTeamColour) {
 }
 
 TEST_F(RenderTest, HealthBarLengthAndColourFollowTheHealth) {
-    player(0).worm.health = 30;  // 128.7 units from x 16, 70 % red
+    player(0).worm.health = 30;  // 128.7 units from x 16, 60 % of the way from red to yellow
     clearScreen();
     drawGameView();
-    EXPECT_TRUE(near(pixel(20, 100), 178, 0, 76));
-    EXPECT_TRUE(near(pixel(142, 100), 178, 0, 76));
-    EXPECT_FALSE(near(pixel(147, 100), 178, 0, 76));
+    EXPECT_TRUE(near(pixel(20, 100), 255, 146, 18));
+    EXPECT_TRUE(near(pixel(142, 100), 255, 146, 18));
+    EXPECT_TRUE(near(pixel(147, 100), 41, 43, 54));  // the dark track beyond it
     EXPECT_GE(countNear(443, 104, 6, 1, {204, 204, 204}), 1);  // the frame's right side
 
-    // Player 1's bar starts 429 units before its view's right edge.
-    EXPECT_TRUE(near(pixel(590, 100), 0, 0, 255));
-    EXPECT_FALSE(near(pixel(575, 100), 0, 0, 255));
+    // Player 1's bar starts 429 units before its view's right edge; full health is green.
+    EXPECT_TRUE(near(pixel(590, 100), 38, 242, 64));
+    EXPECT_FALSE(near(pixel(575, 100), 38, 242, 64));
 
     player(0).worm.health = 0;  // dead: the shade replaces the bar
     clearScreen();
     drawGameView();
-    EXPECT_FALSE(near(pixel(20, 100), 178, 0, 76));
+    EXPECT_FALSE(near(pixel(20, 100), 255, 146, 18));
 }
 
 TEST_F(RenderTest, HudWritesTheStatisticsLines) {
@@ -103,18 +103,66 @@ TEST_F(RenderTest, WeaponPanelShowsOneCellPerUsableWeapon) {
     setKey(player(0).keys[ChangeKey], true);
     clearScreen();
     drawGameView();
-    // Four cells of 64 x 52 upwards from (23, 140), each darkening the view by 35 %.
+    // Four cells of 64 x 52 upwards from (23, 140) on one solid panel: the level does not
+    // show through. The selected one (the melee weapon, at the bottom) is lighter.
     for (int32_t cell = 0; cell < 4; ++cell) {
-        EXPECT_TRUE(near(pixel(24, 141 + 52 * cell), 130, 130, 130)) << cell;
-        EXPECT_TRUE(near(pixel(86, 190 + 52 * cell), 130, 130, 130)) << cell;
+        Pixel inside = pixel(40, 170 + 52 * cell);
+        if (cell == 0)
+            EXPECT_TRUE(near(inside, 66, 77, 102)) << cell;
+        else
+            EXPECT_TRUE(near(inside, 33, 38, 51)) << cell;
     }
-    EXPECT_TRUE(near(pixel(22, 150), 200, 200, 200));
-    EXPECT_TRUE(near(pixel(88, 150), 200, 200, 200));
-    EXPECT_TRUE(near(pixel(50, 141 + 52 * 4), 200, 200, 200));  // no fifth cell
-    // The ammunition is written, at 60 % white, from the third cell on.
-    EXPECT_EQ(countBrighterThan(23, 140 + 52, 64, 18, 180), 0);
-    EXPECT_GT(countBrighterThan(23, 140 + 104, 64, 18, 180), 5);
+    EXPECT_TRUE(near(pixel(21, 150), 15, 18, 26));  // the panel's margin round the cells
+    EXPECT_TRUE(near(pixel(18, 150), 200, 200, 200));
+    EXPECT_TRUE(near(pixel(92, 150), 200, 200, 200));
+    EXPECT_TRUE(near(pixel(50, 141 + 52 * 4 + 4), 200, 200, 200));  // no fifth cell
+    // The ammunition is written from the third cell on.
+    EXPECT_EQ(countBrighterThan(23, 140 + 52, 64, 18, 140), 0);
+    EXPECT_GT(countBrighterThan(23, 140 + 104, 64, 18, 140), 5);
     setKey(player(0).keys[ChangeKey], false);
+}
+
+TEST_F(RenderTest, WeaponPanelFramesAndNamesTheSelectedWeapon) {
+    static uint32_t clearPicture = 0;
+    const uint8_t clear[4 * 4 * 4] = {};
+    if (!clearPicture) uploadTexture(clearPicture, 4, 4, 4, clear);
+    settings.maxWeapons = 12;
+    Worm& w = player(0).worm;
+    for (int32_t i = 0; i < 12; ++i) {
+        w.inventory.at(i) = WeaponDef();
+        w.inventory.at(i).name = i == 0 ? "melee" : i <= 3 ? "pistol" : "empty";
+        w.inventory.at(i).ammo = i <= 3 ? 9 : 0;
+        w.inventory.at(i).picture = clearPicture;
+    }
+    w.inventory.at(3).name = "bazooka";
+    w.inventory.at(3).reloadTime = 100;
+    w.inventory.at(3).loadCounter = 50;
+    paintLevel(200, 200, 200);
+    setKey(player(0).keys[ChangeKey], true);
+
+    const Pixel gold = {255, 209, 51};
+    for (int32_t selected : {1, 3}) {
+        w.weaponSlot = selected;
+        clearScreen();
+        drawGameView();
+        for (int32_t cell = 0; cell < 4; ++cell) {
+            int frame = countNear(23, 140 + 52 * cell, 64, 52, gold);
+            if (cell == selected)
+                EXPECT_GT(frame, 2 * (64 + 52)) << "selected " << selected;
+            else
+                EXPECT_EQ(frame, 0) << "cell " << cell << ", selected " << selected;
+            // The label stands beside the selected cell only: its name in white letters.
+            int label = countBrighterThan(95, 140 + 52 * cell + 12, 120, 30, 230);
+            if (cell == selected)
+                EXPECT_GT(label, 20) << "selected " << selected;
+            else
+                EXPECT_EQ(label, 0) << "cell " << cell << ", selected " << selected;
+        }
+    }
+    // The bazooka is half loaded: a loading bar half as long as its label runs under it.
+    EXPECT_GT(countNear(95, 140 + 52 * 3 + 7, 200, 2, {255, 204, 38}), 40);
+    setKey(player(0).keys[ChangeKey], false);
+    w.weaponSlot = 0;
 }
 
 // Plain-colour shapes skip the white picture; a frame full of them must come out as it does
