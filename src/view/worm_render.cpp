@@ -128,7 +128,7 @@ static ScreenBox tagBox(const Player& p, float sx, float sy) {
     float width = textWidth(tagText(p)) + 2 * tagPadding;
     textRenderer.textScale = saved;
     float height = float(textRenderer.cellHeight) * tagScale + 2 * tagPadding;
-    float left = float(int32_t(sx + 9 - width / 2)), bottom = sy + 18 + tagGap;
+    float left = float(int32_t(sx + 9 - width / 2)), bottom = sy + 22 + tagGap;
     return {left, bottom, left + width, bottom + height};
 }
 

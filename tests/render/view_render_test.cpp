@@ -3,6 +3,7 @@
 #include "render_fixture.h"
 #include "match/match.h"
 #include "setup/settings.h"
+#include "setup/user_settings.h"
 #include "shell/gl_bridge.h"
 #include "shell/keys.h"
 #include "shell/main_loop.h"
@@ -163,6 +164,109 @@ TEST_F(RenderTest, WeaponPanelFramesAndNamesTheSelectedWeapon) {
     EXPECT_GT(countNear(95, 140 + 52 * 3 + 7, 200, 2, {255, 204, 38}), 40);
     setKey(player(0).keys[ChangeKey], false);
     w.weaponSlot = 0;
+}
+
+TEST_F(RenderTest, FloatingTextsStackInsideTheirOwnView) {
+    // Texts made at one point near the right edge of the first view's part of the level
+    // (the second view shows that point too, near its own right edge).
+    auto drawTexts = [](int32_t count) {
+        floatingMessages.resize(0);
+        for (int32_t k = 0; k < count; ++k) addFloatingMessage("Double Kill!", 470, 700, 0, 0, 500);
+        clearScreen();
+        drawGameView();
+    };
+    drawTexts(0);
+    int32_t worms0 = countBrighterThan(16, 128, 488, 624, 200), worms1 = countBrighterThan(520, 128, 488, 624, 200);
+    drawTexts(1);
+    int32_t one = countBrighterThan(16, 128, 488, 624, 200) - worms0;
+    ASSERT_GT(one, 50);
+    drawTexts(3);
+    // Three texts, none written over another, none across the split line or the edges.
+    EXPECT_GE(countBrighterThan(16, 128, 488, 624, 200) - worms0, 3 * one - 3);
+    EXPECT_GE(countBrighterThan(520, 128, 488, 624, 200) - worms1, 3 * one - 3);
+    EXPECT_EQ(countBrighterThan(504, 128, 16, 624, 200), 0);
+    EXPECT_EQ(countBrighterThan(1008, 128, 16, 624, 200), 0);
+    floatingMessages.resize(0);
+}
+
+TEST_F(RenderTest, AimingCircleStaysOffTheHud) {
+    // A worm at the bottom of the level aiming straight down: its aiming circle would
+    // fall on the health bar.
+    Worm& w = player(0).worm;
+    w.x = 200;
+    w.y = 20;
+    w.aimAngle = 0;
+    clearScreen();
+    drawGameView();
+    std::vector<uint8_t> hud = region(16, 0, 488, 128);
+    w.aimAngle = -90;
+    clearScreen();
+    drawGameView();
+    EXPECT_TRUE(region(16, 0, 488, 128) == hud);
+}
+
+TEST_F(RenderTest, NameTagsInTheTeamColourAndAMarkOnTheOwnWorm) {
+    paintLevel(0, 0, 0);
+    Player& p = player(3);  // a computer player of team 3, yellow, beside player 1's worm
+    p.worm.inPlay = 1;
+    p.team = 3;
+    p.worm.x = 300;
+    p.worm.y = 900;
+    auto screenOf = [](const Worm& w, const Worm& viewer, float& x, float& y) {
+        x = w.x - (viewer.x - wormScreenX(viewer));
+        y = w.y - (viewer.y - wormScreenY(viewer));
+    };
+    const Pixel yellow = {200, 200, 0};
+    for (bool tags : {true, false}) {
+        userSettings.nameTags = tags;
+        clearScreen();
+        drawGameView();
+        float x, y;
+        screenOf(p.worm, player(0).worm, x, y);
+        int plate = countNear(int(x) - 30, int(y) + 20, 80, 16, yellow);
+        if (tags)
+            EXPECT_GT(plate, 200);
+        else
+            EXPECT_EQ(plate, 0);
+    }
+    userSettings.nameTags = true;
+
+    // Player 1's worm carries the white pointer in its own view only.
+    clearScreen();
+    drawGameView();
+    float ox, oy, tx, ty;
+    screenOf(player(0).worm, player(0).worm, ox, oy);
+    screenOf(player(0).worm, player(1).worm, tx, ty);
+    EXPECT_GT(countBrighterThan(int(ox) - 10, int(oy) + 41, 40, 18, 240), 15);
+    EXPECT_EQ(countBrighterThan(int(tx) - 10, int(ty) + 41, 40, 18, 240), 0);
+}
+
+TEST_F(RenderTest, WithSafeSpawnsAProtectedWormBlinks) {
+    paintLevel(0, 0, 0);
+    userSettings.nameTags = false;
+    Worm& w = player(0).worm;
+    w.invincibleFrames = 150;
+    float x = w.x - (w.x - wormScreenX(w)), y = 0;
+    auto brightness = [&](int32_t frame) {
+        frameCounter = frame;
+        clearScreen();
+        drawGameView();
+        y = w.y - (w.y - wormScreenY(w));
+        std::vector<uint8_t> body = region(int(x) - 7, int(y) - 7, 32, 26);
+        long sum = 0;
+        for (uint8_t c : body) sum += c;
+        return sum;
+    };
+    settings.safeSpawns = false;
+    long plainOn = brightness(6), plainOff = brightness(12);
+    EXPECT_EQ(plainOn, plainOff);  // no blink: the classic look
+    settings.safeSpawns = true;
+    long on = brightness(12), off = brightness(6);
+    EXPECT_LT(off * 3, on * 2) << "frames 6 to 11 show the worm faint";
+    w.invincibleFrames = 0;  // the protection over, the blink ends
+    EXPECT_EQ(brightness(6), brightness(12));
+    settings.safeSpawns = false;
+    userSettings.nameTags = true;
 }
 
 // Plain-colour shapes skip the white picture; a frame full of them must come out as it does
