@@ -207,6 +207,13 @@ TEST_F(RenderTest, AimingCircleStaysOffTheHud) {
 
 TEST_F(RenderTest, NameTagsInTheTeamColourAndAMarkOnTheOwnWorm) {
     paintLevel(0, 0, 0);
+    // Worms and weapons drawn from clear pictures: only the tags and marks show.
+    static uint32_t clearPicture = 0;
+    const uint8_t clear[4 * 4 * 4] = {};
+    if (!clearPicture) uploadTexture(clearPicture, 4, 4, 4, clear);
+    characters.resize(1);
+    characters.at(0).wormTexture = characters.at(0).meleeTexture = clearPicture;
+    for (int32_t i = 0; i < 4; ++i) player(i).worm.character = 0;
     Player& p = player(3);  // a computer player of team 3, yellow, beside player 1's worm
     p.worm.inPlay = 1;
     p.team = 3;
@@ -216,7 +223,7 @@ TEST_F(RenderTest, NameTagsInTheTeamColourAndAMarkOnTheOwnWorm) {
         x = w.x - (viewer.x - wormScreenX(viewer));
         y = w.y - (viewer.y - wormScreenY(viewer));
     };
-    const Pixel yellow = {200, 200, 0};
+    const Pixel yellow = {170, 170, 0};  // the team colour at 85 % over the black level
     for (bool tags : {true, false}) {
         userSettings.nameTags = tags;
         clearScreen();
@@ -239,6 +246,7 @@ TEST_F(RenderTest, NameTagsInTheTeamColourAndAMarkOnTheOwnWorm) {
     screenOf(player(0).worm, player(1).worm, tx, ty);
     EXPECT_GT(countBrighterThan(int(ox) - 10, int(oy) + 41, 40, 18, 240), 15);
     EXPECT_EQ(countBrighterThan(int(tx) - 10, int(ty) + 41, 40, 18, 240), 0);
+    characters.resize(0);
 }
 
 TEST_F(RenderTest, WithSafeSpawnsAProtectedWormBlinks) {
