@@ -48,14 +48,9 @@ bool stackBox(ScreenBox& box, const BoundedArray<ScreenBox>& taken, const Screen
     return true;
 }
 
-void drawFloatingMessages(const Worm& viewer, float originX, float originY) {
+void drawFloatingMessages(const Worm& viewer, float originX, float originY, BoundedArray<ScreenBox>& taken) {
     ScreenBox area{float(viewer.viewLeft) + 2.0f, float(viewer.viewBottom) + 2.0f, float(viewer.viewRight) - 2.0f,
                    float(viewer.viewTop) - 2.0f};
-    BoundedArray<ScreenBox> taken;
-    for (int32_t i = 0; i < players.size(); ++i) {
-        ScreenBox b;
-        if (wormMarkBox(players.at(i), originX, originY, viewer, b)) taken.append(b);
-    }
 
     textRenderer.textScale = 1;
     float height = float(textRenderer.cellHeight);

@@ -35,11 +35,11 @@ void drawWormShadow(const Player& p, float originX, float originY, const Worm& v
 void drawWorm(const Player& p, float originX, float originY, const Worm& viewer);
 void drawLaserDot(const Player& p, float originX, float originY, const Worm& viewer);
 void drawBonus(const WeaponDef& crate, float originX, float originY);
-// The view's floating texts, stacked clear of each other and of the worms, inside the view.
-void drawFloatingMessages(const Worm& viewer, float originX, float originY);
-// The screen box a worm takes in this view with its name tag and markers, texts keep out
-// of it; false when the worm is not drawn there.
-bool wormMarkBox(const Player& p, float originX, float originY, const Worm& viewer, ScreenBox& box);
+// The name tags of the worms in this view (when userSettings.nameTags), drawn over all of
+// them and kept clear of each other; taken gets the boxes of the worms and their tags.
+void drawNameTags(const Worm& viewer, float originX, float originY, BoundedArray<ScreenBox>& taken);
+// The view's floating texts, stacked clear of each other and of what is taken, inside the view.
+void drawFloatingMessages(const Worm& viewer, float originX, float originY, BoundedArray<ScreenBox>& taken);
 // Particles are only vertices and colours: the caller wraps all of them in one GL_QUADS
 // run with blending on, which keeps thousands of them cheap.
 void drawParticle(Particle& p, float originX, float originY);

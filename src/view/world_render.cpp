@@ -109,7 +109,9 @@ void drawPlayerView(Player& viewerPlayer) {
     for (const WeaponDef* c = bonusCrates; c; c = c->nextCrate)
         if (insideCamera(viewer, c->crateX, c->crateY)) drawBonus(*c, ox, oy);
 
-    drawFloatingMessages(viewer, ox, oy);
+    BoundedArray<ScreenBox> taken;
+    drawNameTags(viewer, ox, oy, taken);
+    drawFloatingMessages(viewer, ox, oy, taken);
 
     for (int32_t i = 0; i < players.size(); ++i) drawLaserDot(players.at(i), ox, oy, viewer);
 

@@ -115,7 +115,7 @@ static void drawCrosshair(const Player& p, float sx, float sy, float v) {
 
 // The name tag: "Player 1" for the humans, "CPU 3" for the computer players, on a plate in
 // the team's colour just over the worm's head.
-static constexpr float tagScale = 0.75f, tagGap = 2.0f, tagPadding = 2.0f;
+static constexpr float tagScale = 0.85f, tagGap = 2.0f, tagPadding = 2.0f;
 
 static std::string tagText(const Player& p) {
     int32_t slot = p.worm.index;
@@ -139,8 +139,7 @@ static float headroom(const Player& p, float sx, float sy) {
     return t.top - (sy + 25) + 2;
 }
 
-static void drawNameTag(const Player& p, float sx, float sy, float v) {
-    ScreenBox t = tagBox(p, sx, sy);
+static void drawNameTag(const Player& p, const ScreenBox& t, float v) {
     float a = 1 - 0.8f * v;
     bindTexture(whiteTexture);
     colour(0, 0, 0, 0.5f * a);
@@ -248,7 +247,6 @@ void drawWorm(const Player& p, float originX, float originY, const Worm& viewer)
     flameCopies(w, sx, sy, false);
 
     float lift = headroom(p, sx, sy);
-    if (userSettings.nameTags) drawNameTag(p, sx, sy, v);
     if (ownWormInOwnView(w, viewer))
         drawOwnMarker(p, sx, sy, lift, v);
     else
@@ -256,18 +254,34 @@ void drawWorm(const Player& p, float originX, float originY, const Worm& viewer)
     drawAirLeft(w, sx, sy, ownWormInOwnView(w, viewer) ? lift + 14 : lift, v);
 }
 
-bool wormMarkBox(const Player& p, float originX, float originY, const Worm& viewer, ScreenBox& box) {
+static bool wormMarkBox(const Player& p, float originX, float originY, const Worm& viewer, ScreenBox& box) {
     const Worm& w = p.worm;
     if (!drawable(w, viewer) || !insideCamera(viewer, w.x + 9, w.y + 9)) return false;
     float sx = w.x - originX, sy = w.y - originY;
     float top = sy + 25 + headroom(p, sx, sy) + (ownWormInOwnView(w, viewer) ? 12 : 0);
     box = {sx - 3, sy - 3, sx + 21, top};
-    if (userSettings.nameTags) {
-        ScreenBox t = tagBox(p, sx, sy);
-        if (t.left < box.left) box.left = t.left;
-        if (t.right > box.right) box.right = t.right;
-    }
     return true;
+}
+
+void drawNameTags(const Worm& viewer, float originX, float originY, BoundedArray<ScreenBox>& taken) {
+    ScreenBox area{float(viewer.viewLeft) + 1.0f, float(viewer.viewBottom) + 1.0f, float(viewer.viewRight) - 1.0f,
+                   float(viewer.viewTop) - 1.0f};
+    BoundedArray<ScreenBox> tags;
+    glEnable(GL_BLEND);
+    for (int32_t i = 0; i < players.size(); ++i) {
+        const Player& p = players.at(i);
+        ScreenBox body;
+        if (!wormMarkBox(p, originX, originY, viewer, body)) continue;
+        taken.append(body);
+        if (!userSettings.nameTags) continue;
+        // Worms side by side would write their tags over each other: a later tag steps
+        // aside, up or down, to the nearest free place.
+        ScreenBox t = tagBox(p, p.worm.x - originX, p.worm.y - originY);
+        if (!stackBox(t, tags, area)) continue;
+        tags.append(t);
+        drawNameTag(p, t, float(effectBlink(p.worm.invisibleFrames, frameCounter)));
+    }
+    for (int32_t i = 0; i < tags.size(); ++i) taken.append(tags.at(i));
 }
 
 // The aiming dot of a laser-sight weapon: a ray from the muzzle to the first solid cell or
