@@ -48,11 +48,20 @@ void filledQuad(float left, float bottom, float right, float top) {
 }
 
 void framedPanel(float left, float bottom, float right, float top, float alpha) {
-    glEnable(GL_BLEND);
+    // An opaque panel needs no blending, which the software renderer pays for per pixel;
+    // the frame is four strips rather than a filled rectangle drawn over.
+    if (alpha < 1.0f)
+        glEnable(GL_BLEND);
+    else
+        glDisable(GL_BLEND);
     colour(0.42f, 0.47f, 0.58f, alpha);
-    filledQuad(left, bottom, right, top);
+    filledQuad(left, bottom, right, bottom + 1);
+    filledQuad(left, top - 1, right, top);
+    filledQuad(left, bottom + 1, left + 1, top - 1);
+    filledQuad(right - 1, bottom + 1, right, top - 1);
     colour(0.06f, 0.07f, 0.10f, alpha);
     filledQuad(left + 1, bottom + 1, right - 1, top - 1);
+    glEnable(GL_BLEND);
 }
 
 void darkenScreen() {
