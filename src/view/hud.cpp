@@ -70,7 +70,7 @@ static void weaponLabel(const Player& p, float left, float bottom, float rightLi
     if (left + width > rightLimit) left = rightLimit - width;
     // Without a second line (the melee weapon) the label is one line high.
     float lower = detail.empty() ? bottom + 21 : bottom + 6, top = bottom + 46;
-    framedPanel(left, lower, left + width, top, 0.92f);
+    framedPanel(left, lower, left + width, top, 1.0f);
 
     white();
     setPen(left + 6, bottom + 26);
@@ -103,7 +103,7 @@ static void drawWeaponPanel(const Player& p, int32_t n) {
         if (y < bottom) bottom = y;
         if (y + 52 > top) top = y + 52;
     }
-    framedPanel(left - 3, bottom - 3, right + 3, top + 3, 0.92f);
+    framedPanel(left - 3, bottom - 3, right + 3, top + 3, 1.0f);
 
     float selectedBottom = bottom;
     for (int32_t c = 0; c < cells.size(); ++c) {
