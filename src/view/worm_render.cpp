@@ -79,6 +79,12 @@ static void flameCopies(const Worm& w, float sx, float sy, bool shadowPass) {
     }
 }
 
+// With safe spawns the protection after a respawn shows: the worm and its shadow blink, six
+// frames faint and six whole, for as long as it cannot be hurt.
+static float protectionBlink(const Worm& w) {
+    return settings.safeSpawns && w.invincibleFrames > 0 && (frameCounter / 6) % 2 == 1 ? 0.3f : 1.0f;
+}
+
 static bool drawable(const Worm& w, const Worm& viewer) {
     return w.inPlay && w.health > 0 && visibleTo(w, viewer);
 }
@@ -91,7 +97,7 @@ void drawWormShadow(const Player& p, float originX, float originY, const Worm& v
 
     bindTexture(whiteTexture);
     glEnable(GL_BLEND);
-    colour(0, 0, 0, 0.4f - 0.3f * v);
+    colour(0, 0, 0, protectionBlink(w) * (0.4f - 0.3f * v));
     bodyPolygon(w, sx, sy);
 
     bindTexture(heldWeaponTexture(w));
@@ -227,8 +233,7 @@ void drawWorm(const Player& p, float originX, float originY, const Worm& viewer)
     float v = float(effectBlink(w.invisibleFrames, frameCounter));
     float g = float(effectBlink(w.invincibleFrames, frameCounter));
     float sx = w.x - originX, sy = w.y - originY;
-    // With safe spawns the respawn protection shows: the worm blinks while it lasts.
-    float shown = settings.safeSpawns && w.invincibleFrames > 0 && (frameCounter / 6) % 2 == 1 ? 0.3f : 1.0f;
+    float shown = protectionBlink(w);
 
     bindTexture(whiteTexture);
     glEnable(GL_BLEND);
