@@ -249,9 +249,12 @@ Samples dig() {
     Samples s = silence(0.24f);
     WhiteNoise when(81);
     for (int k = 0; k < 9; ++k) {
-        Samples grain = swish(82 + uint32_t(k), 700.0f + 900.0f * when.unit(), 400.0f, 0.001f,
-                              0.03f + 0.03f * when.unit(), 1.2f);
-        mixInto(s, grain, sampleCount(0.02f * float(k) * (0.7f + 0.6f * when.unit())), 1.0f - 0.08f * float(k));
+        // One draw a statement: the order of arguments is the compiler's to choose.
+        float pitch = 700.0f + 900.0f * when.unit();
+        float length = 0.03f + 0.03f * when.unit();
+        float start = 0.02f * float(k) * (0.7f + 0.6f * when.unit());
+        Samples grain = swish(82 + uint32_t(k), pitch, 400.0f, 0.001f, length, 1.2f);
+        mixInto(s, grain, sampleCount(start), 1.0f - 0.08f * float(k));
     }
     mixInto(s, tone(150.0f, 90.0f, 0.002f, 0.1f, 0, 0.0f), 0, 0.5f);
     return finished(s, 0.6f);
