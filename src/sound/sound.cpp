@@ -126,6 +126,9 @@ uint32_t soundRandom() {
 }
 
 void startSound() {
+    lastLook = ScreenLook();
+    lastStarts.clear();
+    for (ChannelUse& c : channels) c = ChannelUse();
     soundTable = SoundTable();
     readSoundList(soundTable, gamePath("weapons\\sounds.txt"));
     loadSoundFiles(soundTable);
