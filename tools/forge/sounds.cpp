@@ -207,7 +207,7 @@ Samples meleeHit() {
 // --- blasts and hits ---
 Samples blastSmall() { return finished(blast(61, 0.45f, 4200.0f, 110.0f, 2.0f), 0.8f); }
 Samples blastMedium() { return finished(blast(62, 0.9f, 3000.0f, 75.0f, 4.0f), 0.9f); }
-Samples blastLarge() { return finished(blast(63, 1.7f, 2400.0f, 52.0f, 6.0f), 1.0f); }
+Samples blastLarge() { return finished(blast(63, 1.7f, 2400.0f, 52.0f, 6.0f), 0.97f); }
 
 Samples impact() {
     Samples s = tone(210.0f, 80.0f, 0.001f, 0.06f, 0, 0.0f);
