@@ -280,6 +280,9 @@ int32_t nextWeaponSlot(const Worm& w, int32_t slot, int32_t step) {
 void shootRope(Worm& w) {
     Rope& rope = w.rope;
     bool wasOut = rope.ropeTicks != 0;
+    // Held, the key shoots the hook anew every tick (the rope's own step counted the last
+    // one to 2): that is one shot to the ear.
+    bool heardAlready = wasOut && rope.ropeTicks <= 2;
     rope.ropeTicks = 0;
     ropeUpdate(rope, w);  // takes in what is out, so no segment is left behind
 
@@ -296,7 +299,7 @@ void shootRope(Worm& w) {
     hook.next = nullptr;
     hook.previous = nullptr;
     rope.ropeTicks = 1;
-    addSoundCue(CueKind::RopeShot, hook.x, hook.y, w.index);
+    if (!heardAlready) addSoundCue(CueKind::RopeShot, hook.x, hook.y, w.index);
 }
 
 void playerFrame(Player& p) {

@@ -2,7 +2,9 @@
 #include <SDL.h>
 #include <SDL_mixer.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <vector>
 
 #include "platform/platform.h"
@@ -78,6 +80,26 @@ static void playSound(int32_t channel, int32_t sound, float left, float right) {
 static bool channelPlaying(int32_t channel) { return Mix_Playing(channel) != 0; }
 static void stopAllSounds() { Mix_HaltChannel(-1); }
 
+// A fight of thirty-two sounds at once would clip: past a threshold the whole mix is
+// turned down at once and comes back up over a few tenths of a second.
+static float limiterGain = 1.0f;
+
+static void limit(void*, Uint8* stream, int bytes) {
+    if (mixerFormat != AUDIO_S16SYS) return;
+    Sint16* s = reinterpret_cast<Sint16*>(stream);
+    int n = bytes / 2;
+    int peak = 0;
+    for (int i = 0; i < n; ++i) peak = std::max(peak, std::abs(int(s[i])));
+    const float ceiling = 26000.0f;
+    float wanted = float(peak) * limiterGain > ceiling ? ceiling / float(peak) : 1.0f;
+    float from = limiterGain;
+    limiterGain = wanted < limiterGain ? wanted : std::min(wanted, limiterGain + 0.02f);
+    for (int i = 0; i < n; ++i) {
+        float g = from + (limiterGain - from) * float(i) / float(n);
+        s[i] = Sint16(float(s[i]) * g);
+    }
+}
+
 bool startAudio() {
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         std::fprintf(stderr, "zerk: no sound: %s\n", SDL_GetError());
@@ -91,6 +113,8 @@ bool startAudio() {
     }
     Mix_QuerySpec(&mixerFrequency, &mixerFormat, &mixerChannelsOut);
     Mix_AllocateChannels(mixerChannels);
+    limiterGain = 1.0f;
+    Mix_SetPostMix(limit, nullptr);
     audioDoor.load = loadSound;
     audioDoor.variant = makeVariant;
     audioDoor.play = playSound;

@@ -1,5 +1,6 @@
 // The frame's sound step: the match's cues placed in the two views, and the screens'
 // own sounds, found by watching what the menus show change.
+#include <algorithm>
 #include <cstring>
 
 #include "match/match.h"
@@ -22,12 +23,21 @@ ChannelUse channels[mixerChannels];
 int32_t frame = 0;
 uint32_t variationState = 0x9e3779b9u;
 
-// The last start of each sound, so that a burst of the same cue is heard once.
+// The last starts of each sound, so that a burst of the same cue at one place (a worm
+// digging, a held trigger) is heard once, while the same sound elsewhere still plays.
 struct LastStart {
     int32_t frame = -1000;
     float x = 0, y = 0;
 };
-std::vector<LastStart> lastStarts;
+constexpr int32_t rememberedStarts = 8;
+struct RecentStarts {
+    LastStart starts[rememberedStarts];
+    int32_t next = 0;
+};
+std::vector<RecentStarts> lastStarts;
+
+// Every sound at full volume would leave no room for the next: the mix adds them up.
+constexpr float mixHeadroom = 0.6f;
 
 // A place two sounds count as "the same place" within.
 constexpr float samePlace = 48.0f;
@@ -42,25 +52,48 @@ void play(int32_t file, float left, float right, bool vary) {
     if (channel < 0) return;
 
     int32_t variant = vary ? int32_t(soundRandom() % 4) : 0;
-    float gain = f.gain * float(userSettings.soundVolume) / 100.0f;
+    float gain = mixHeadroom * f.gain * float(userSettings.soundVolume) / 100.0f;
     if (vary) gain *= 0.85f + 0.15f * float(soundRandom() % 1000) / 1000.0f;
     channels[channel] = ChannelUse{file, f.priority, frame};
     audioDoor.play(channel, f.variants[variant], left * gain, right * gain);
 }
 
-void playCue(const SoundCue& cue) {
+struct Wanted {
+    int32_t file;
+    Hearing hearing;
+};
+
+// Whether the cue is heard at all, and how; false for a silent or repeated sound.
+bool hearCue(const SoundCue& cue, Wanted& out) {
     int32_t file = soundForCue(soundTable, cue);
-    if (file < 0) return;
+    if (file < 0) return false;
     if (lastStarts.size() < soundTable.files.size()) lastStarts.resize(soundTable.files.size());
-    LastStart& last = lastStarts[size_t(file)];
+    RecentStarts& recent = lastStarts[size_t(file)];
     const SoundFile& f = soundTable.files[size_t(file)];
-    float dx = cue.x - last.x, dy = cue.y - last.y;
-    if (frame - last.frame < f.gapFrames && dx * dx + dy * dy < samePlace * samePlace) return;
+    for (const LastStart& last : recent.starts) {
+        float dx = cue.x - last.x, dy = cue.y - last.y;
+        if (frame - last.frame < f.gapFrames && dx * dx + dy * dy < samePlace * samePlace) return false;
+    }
 
     Hearing h = hearAt(cue.x, cue.y, player(0).worm, player(1).worm);
-    if (h.left < 0.01f && h.right < 0.01f) return;
-    last = LastStart{frame, cue.x, cue.y};
-    play(file, h.left, h.right, true);
+    if (h.left < 0.01f && h.right < 0.01f) return false;
+    recent.starts[recent.next] = LastStart{frame, cue.x, cue.y};
+    recent.next = (recent.next + 1) % rememberedStarts;
+    out = Wanted{file, h};
+    return true;
+}
+
+void playCues() {
+    std::vector<Wanted> wanted;
+    for (const SoundCue& cue : cues) {
+        Wanted w;
+        if (hearCue(cue, w)) wanted.push_back(w);
+    }
+    std::stable_sort(wanted.begin(), wanted.end(), [](const Wanted& a, const Wanted& b) {
+        return soundTable.files[size_t(a.file)].priority > soundTable.files[size_t(b.file)].priority;
+    });
+    for (size_t i = 0; i < wanted.size() && int32_t(i) < maxNewSoundsPerFrame; ++i)
+        play(wanted[i].file, wanted[i].hearing.left, wanted[i].hearing.right, true);
 }
 
 // --- the screens ---
@@ -145,7 +178,7 @@ void soundFrame() {
     if (screen[0] != '\0') play(soundIndex(soundTable, screen), 0.8f, 0.8f, false);
     // The fight behind the setup menu is seen, not heard.
     if (GameState != 6 || !matchStarted) return;
-    for (const SoundCue& cue : cues) playCue(cue);
+    playCues();
 }
 
 }  // namespace zerk

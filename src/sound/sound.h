@@ -21,7 +21,7 @@ struct SoundFile {
     int32_t variants[4] = {-1, -1, -1, -1};  // mixer handles; -1: silent
     int32_t priority = 2;  // which gives way: the lower, when the channels run out
     int32_t gapFrames = 3; // the same sound at the same place starts again no sooner
-    float gain = 1.0f;
+    float gain = 0.6f;
 };
 
 struct SoundTable {
@@ -71,6 +71,9 @@ struct ChannelUse {
 int32_t chooseChannel(const ChannelUse* channels, const bool* playing, int32_t count, int32_t priority);
 
 // --- the frame ---
+// A busy tick makes dozens of cues; the most important this many start, the rest are lost
+// (they would be lost in the noise anyway).
+constexpr int32_t maxNewSoundsPerFrame = 6;
 // Opens the sound of the game folder when the audio door is open (after startAudio).
 void startSound();
 // Once a frame after the step: plays the match's cues in a running match (and drops them

@@ -25,18 +25,18 @@ struct SoundTrait {
 // How the game's own sounds behave in the mix. A modder's sound gets the defaults of
 // SoundFile: a shot's importance and a short gap.
 const SoundTrait traits[] = {
-    {"blast_large", 7, 2, 1.0f},     {"blast_medium", 6, 2, 0.9f},   {"blast_small", 5, 2, 0.8f},
-    {"impact", 1, 3, 0.45f},         {"worm_dies", 7, 10, 1.0f},      {"worm_returns", 4, 10, 0.7f},
-    {"worm_hurt", 4, 20, 0.8f},      {"pickup_health", 6, 5, 0.8f},   {"pickup_weapon", 6, 5, 0.8f},
-    {"pickup_invisibility", 6, 5, 0.8f}, {"pickup_invincibility", 6, 5, 0.8f},
-    {"pistol", 3, 2, 0.7f},          {"rifle", 4, 2, 0.85f},          {"shotgun", 4, 2, 0.9f},
-    {"launcher", 4, 2, 0.8f},        {"flamer", 3, 17, 0.6f},         {"laser", 3, 2, 0.7f},
-    {"thrown", 3, 3, 0.7f},          {"swing", 3, 6, 0.6f},           {"melee_hit", 4, 6, 0.9f},
-    {"bounce", 1, 4, 0.45f},         {"rope_shot", 2, 2, 0.5f},       {"rope_catch", 2, 3, 0.55f},
-    {"rope_release", 2, 3, 0.4f},    {"dig", 2, 8, 0.5f},             {"splash_water", 2, 8, 0.6f},
-    {"splash_liquid", 2, 8, 0.6f},   {"lava_hiss", 3, 30, 0.7f},      {"crate_lands", 3, 10, 0.7f},
-    {"reload", 2, 4, 0.6f},          {"menu_move", 9, 0, 0.6f},       {"menu_choose", 9, 0, 0.7f},
-    {"match_start", 9, 0, 0.8f},     {"match_end", 9, 0, 0.8f},
+    {"blast_large", 7, 2, 1.0f},     {"blast_medium", 6, 2, 0.85f},  {"blast_small", 5, 3, 0.65f},
+    {"impact", 1, 6, 0.25f},          {"worm_dies", 7, 10, 0.9f},      {"worm_returns", 4, 10, 0.5f},
+    {"worm_hurt", 4, 24, 0.6f},      {"pickup_health", 6, 5, 0.7f},   {"pickup_weapon", 6, 5, 0.7f},
+    {"pickup_invisibility", 6, 5, 0.7f}, {"pickup_invincibility", 6, 5, 0.7f},
+    {"pistol", 3, 5, 0.35f},          {"rifle", 4, 3, 0.6f},           {"shotgun", 4, 3, 0.7f},
+    {"launcher", 4, 3, 0.6f},        {"flamer", 3, 17, 0.45f},        {"laser", 3, 3, 0.5f},
+    {"thrown", 3, 4, 0.5f},          {"swing", 3, 12, 0.45f},         {"melee_hit", 4, 10, 0.7f},
+    {"bounce", 1, 5, 0.35f},         {"rope_shot", 2, 30, 0.35f},     {"rope_catch", 2, 8, 0.4f},
+    {"rope_release", 2, 30, 0.25f},  {"dig", 2, 30, 0.3f},            {"splash_water", 2, 10, 0.5f},
+    {"splash_liquid", 2, 10, 0.5f},  {"lava_hiss", 3, 30, 0.5f},      {"crate_lands", 3, 10, 0.6f},
+    {"reload", 2, 6, 0.4f},          {"menu_move", 9, 0, 0.5f},       {"menu_choose", 9, 0, 0.6f},
+    {"match_start", 9, 0, 0.7f},     {"match_end", 9, 0, 0.7f},
 };
 
 constexpr int32_t bySizeRule = -1;

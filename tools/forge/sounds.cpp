@@ -10,7 +10,7 @@ namespace forge {
 namespace {
 
 // A crack: a burst of bright noise, its body a falling thump, and a room behind it.
-Samples gunshot(uint32_t seed, float crackHz, float thumpHz, float length, float room) {
+Samples gunshot(uint32_t seed, float crackHz, float thumpHz, float thumpGain, float length, float room) {
     Samples s = silence(length);
     WhiteNoise noise(seed);
     Resonant crack;
@@ -22,9 +22,9 @@ Samples gunshot(uint32_t seed, float crackHz, float thumpHz, float length, float
         float c = crack.band(n, crackHz * (1.0f - 0.5f * t / length), 1.2f) * envelope(t, 0.0008f, 0.05f, 3);
         float b = body.low(n, 1800.0f) * envelope(t, 0.001f, length * 0.6f, 4);
         float th = thump.sine(thumpHz * (0.5f + 0.5f * fall(t / 0.08f, 2))) * envelope(t, 0.001f, 0.12f, 3);
-        s[size_t(i)] = 1.6f * c + 0.9f * b + 0.8f * th;
+        s[size_t(i)] = 1.6f * c + 0.9f * b + thumpGain * th;
     }
-    s = addRoom(s, room, 1.0f, 0.35f);
+    s = addRoom(s, room, 1.0f, length * 0.7f);
     for (float& v : s) v = softClip(1.4f * v);
     return s;
 }
@@ -139,17 +139,17 @@ Samples finished(Samples s, float peak) {
 }
 
 // --- the shots ---
-Samples pistol() { return finished(gunshot(11, 2600.0f, 160.0f, 0.22f, 0.35f), 0.8f); }
+Samples pistol() { return finished(gunshot(11, 2900.0f, 190.0f, 0.35f, 0.14f, 0.2f), 0.8f); }
 
 Samples rifle() {
-    Samples s = gunshot(12, 3400.0f, 120.0f, 0.45f, 0.6f);
+    Samples s = gunshot(12, 3400.0f, 120.0f, 0.8f, 0.45f, 0.6f);
     // The long barrel's ring.
     mixInto(s, tone(2900.0f, 2800.0f, 0.0005f, 0.18f, 0, 0.0f), 0, 0.12f);
     return finished(s, 0.9f);
 }
 
 Samples shotgun() {
-    Samples s = gunshot(13, 1500.0f, 85.0f, 0.55f, 0.7f);
+    Samples s = gunshot(13, 1500.0f, 85.0f, 0.9f, 0.55f, 0.7f);
     mixInto(s, blast(14, 0.3f, 2200.0f, 70.0f, 0.0f), 0, 0.5f);
     // The pump, back and forward.
     mixInto(s, click(15, 1800.0f, 0.05f), sampleCount(0.42f), 0.35f);
