@@ -21,6 +21,7 @@ namespace {
 std::vector<SoundCue> cues;
 ChannelUse channels[mixerChannels];
 int32_t frame = 0;
+bool wasHeard = true;
 uint32_t variationState = 0x9e3779b9u;
 
 // The last starts of each sound, so that a burst of the same cue at one place (a worm
@@ -173,7 +174,12 @@ void soundFrame() {
     ScreenLook now = lookAtScreens();
     const char* screen = screenSound(lastLook, now);
     lastLook = now;
-    if (!audioOpen() || !userSettings.soundEffects || userSettings.soundVolume <= 0) return;
+    if (!audioOpen()) return;
+    bool heard = userSettings.soundEffects && userSettings.soundVolume > 0;
+    // Turned off in the menu: what still rings stops with it.
+    if (!heard && wasHeard) audioDoor.stopAll();
+    wasHeard = heard;
+    if (!heard) return;
 
     if (screen[0] != '\0') play(soundIndex(soundTable, screen), 0.8f, 0.8f, false);
     // The fight behind the setup menu is seen, not heard.

@@ -158,7 +158,7 @@ Samples shotgun() {
 }
 
 Samples launcher() {
-    Samples s = swish(21, 300.0f, 2200.0f, 0.02f, 0.6f, 1.5f);
+    Samples s = swish(21, 300.0f, 2200.0f, 0.02f, 0.6f, 3.0f);
     mixInto(s, tone(140.0f, 60.0f, 0.002f, 0.15f, 0, 0.0f), 0, 0.9f);
     mixInto(s, swish(22, 5000.0f, 3000.0f, 0.001f, 0.08f, 1.0f), 0, 0.6f);
     return finished(addRoom(s, 0.3f, 1.0f, 0.2f), 0.8f);
@@ -326,7 +326,7 @@ Samples pickupWeapon() {
 }
 
 Samples pickupInvisibility() {
-    Samples s = tone(1300.0f, 300.0f, 0.05f, 0.7f, 3, 0.02f);
+    Samples s = tone(1300.0f, 300.0f, 0.05f, 0.7f, 0, 0.02f);
     Samples t = tone(1310.0f, 305.0f, 0.05f, 0.7f, 0, 0.03f);
     mixInto(s, t, 0, 0.8f);
     // A tremolo that fades the sound in and out as the worm fades from sight.
