@@ -160,6 +160,7 @@ uint32_t soundRandom() {
 }
 
 void startSound() {
+    clearSoundCues();  // what happened before there was sound is not heard
     lastLook = ScreenLook();
     lastStarts.clear();
     for (ChannelUse& c : channels) c = ChannelUse();

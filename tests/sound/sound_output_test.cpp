@@ -85,6 +85,7 @@ struct SoundOutput : MatchFixture {
         output = folder + "/mixed.raw";
         setenv("SDL_AUDIODRIVER", "disk", 1);
         setenv("SDL_DISKAUDIOFILE", output.c_str(), 1);
+        clearSoundCues();  // left by other tests of the match in this process
         savedUser = userSettings;
         userSettings.soundVolume = 100;
         userSettings.soundEffects = true;
