@@ -65,7 +65,13 @@ Samples blast(uint32_t seed, float length, float brightness, float thumpHz, floa
         s[size_t(i)] = 1.8f * body + 1.1f * boom + 0.9f * debris;
     }
     s = addRoom(s, 0.5f, 1.4f, length * 0.4f);
-    for (float& v : s) v = softClip(1.8f * v);
+    // The crack is bright, the rumble after it dark: the top closes as the blast dies.
+    OnePole dusk;
+    float total = float(s.size());
+    for (size_t i = 0; i < s.size(); ++i) {
+        float u = float(i) / total;
+        s[i] = dusk.low(softClip(1.8f * s[i]), 700.0f + 12000.0f * fall(u * 2.5f, 2));
+    }
     return s;
 }
 
