@@ -11,6 +11,7 @@
 #include "match/match.h"
 #include "platform/platform.h"
 #include "shell/sound_cues.h"
+#include "sound/audio_door.h"
 #include "sound/sound.h"
 #include "view/view.h"
 
@@ -31,6 +32,7 @@ void BM_SoundFrameInTheFight(benchmark::State& state) {
 
     std::vector<float> micros;
     micros.reserve(size_t(state.max_iterations));
+    int64_t busy = 0;  // channels playing after each frame, added up
     for (auto _ : state) {
         matchUpdate();
         updateCamera(players.at(0).worm);
@@ -39,6 +41,7 @@ void BM_SoundFrameInTheFight(benchmark::State& state) {
         soundFrame();
         auto end = std::chrono::steady_clock::now();
         micros.push_back(std::chrono::duration<float, std::micro>(end - start).count());
+        for (int32_t c = 0; c < mixerChannels; ++c) busy += audioDoor.playing(c) ? 1 : 0;
     }
     float median = bench::quantile(micros, 0.5), p99 = bench::quantile(micros, 0.99);
     state.counters["median_us"] = median;
@@ -46,6 +49,7 @@ void BM_SoundFrameInTheFight(benchmark::State& state) {
     // Of the 15 ms frame, in percent.
     state.counters["median_frame_pct"] = median / 150.0f;
     state.counters["p99_frame_pct"] = p99 / 150.0f;
+    state.counters["channels_busy"] = float(busy) / float(micros.size());
     stopAudio();
 }
 BENCHMARK(BM_SoundFrameInTheFight)->Iterations(5000)->Unit(benchmark::kMicrosecond);
