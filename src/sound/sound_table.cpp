@@ -42,6 +42,10 @@ const SoundTrait traits[] = {
 constexpr int32_t bySizeRule = -1;
 constexpr int32_t silent = -2;
 
+// A sound of a few seconds is well under a megabyte; a huge file would take memory four
+// times over (its pitch variants) and is not loaded.
+constexpr std::streamoff largestSoundFile = 16 * 1024 * 1024;
+
 // A list is a few kilobytes; a huge one is not ours and is not read.
 constexpr std::streamsize largestSoundList = 256 * 1024;
 
@@ -202,6 +206,11 @@ void loadSoundFiles(SoundTable& table) {
     for (SoundFile& f : table.files) {
         if (f.variants[0] >= 0) continue;
         std::string path = gamePath("sounds\\" + f.name + ".wav");
+        std::ifstream probe(path, std::ios::binary | std::ios::ate);
+        if (probe && std::streamoff(probe.tellg()) > largestSoundFile) {
+            std::fprintf(stderr, "%s: too large for a sound (over 16 MB); that sound stays silent\n", path.c_str());
+            continue;
+        }
         std::string error;
         int32_t sound = audioDoor.load(path, error);
         if (sound < 0) {

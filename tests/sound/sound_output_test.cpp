@@ -1,7 +1,7 @@
 // The mixed sound as it leaves the game: SDL's disk driver writes what the mixer plays to a
 // file, and the test reads the samples back. A blast in the tick is heard from the frame
 // it happens, not before, and louder on the side of the view that sees it; a sound file
-// that is missing or damaged is named on standard error and stays silent.
+// that is missing, damaged or huge is named on standard error and stays silent.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -186,6 +186,11 @@ TEST_F(SoundOutput, AMissingOrDamagedSoundIsNamedAndStaysSilent) {
         std::ofstream damaged(game + "/sounds/pistol.wav", std::ios::binary);
         damaged << "RIFF\x10\0\0\0WAVEfmt nonsense";
     }
+    {
+        // A huge file (sparse: it takes no disk) is refused before the mixer reads it.
+        std::ofstream huge(game + "/sounds/rifle.wav", std::ios::binary);
+    }
+    ASSERT_EQ(truncate((game + "/sounds/rifle.wav").c_str(), 17 * 1024 * 1024), 0);
     ASSERT_EQ(chdir(game.c_str()), 0);
     ASSERT_TRUE(startAudio());
     testing::internal::CaptureStderr();
@@ -194,6 +199,7 @@ TEST_F(SoundOutput, AMissingOrDamagedSoundIsNamedAndStaysSilent) {
     std::string said = testing::internal::GetCapturedStderr();
     EXPECT_NE(said.find("sounds/pistol.wav: cannot be played ("), std::string::npos) << said;
     EXPECT_NE(said.find("sounds/blast_large.wav: cannot be played ("), std::string::npos) << said;
+    EXPECT_NE(said.find("sounds/rifle.wav: too large for a sound"), std::string::npos) << said;
     EXPECT_NE(said.find("that sound stays silent"), std::string::npos) << said;
     EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), int(soundTable.files.size())) << "one line a sound";
 
