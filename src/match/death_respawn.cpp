@@ -5,6 +5,7 @@
 #include "setup/settings.h"
 #include "shell/keys.h"
 #include "shell/random.h"
+#include "shell/sound_cues.h"
 #include "terrain/particles.h"
 #include "terrain/terrain.h"
 #include "weapons/weapon_defs.h"
@@ -83,6 +84,7 @@ static void dropWeapon(Worm& w) {
 
 static void die(Player& p) {
     Worm& w = p.worm;
+    addSoundCue(CueKind::WormDies, w.x + 9.0f, w.y + 9.0f, w.index);
     p.lives -= 1;
     w.health = -10001.0f;
     p.deathFrame = matchTick;
@@ -263,6 +265,7 @@ void respawn(Worm& w) {
 
     w.backdrop.resize(18, 18);
     w.health = 100.0f;
+    addSoundCue(CueKind::WormReturns, w.x + 9.0f, w.y + 9.0f, w.index);
     w.weaponSlot = 0;
 
     // The scan goes on from where it stood, over the new place.
