@@ -147,10 +147,10 @@ TEST(Play, FromTheStartQuestionToTheScoresAndOut) {
     ASSERT_TRUE(screen.waitCursor(375, 80)) << said();
     screen.shot().writePpm(shots + "/setup-menu.ppm");
 
-    // Bind player 1's "Aim Up:" to J: down past "Resume Game" and "Replays..." to line 0,
-    // Return, J.
+    // Bind player 1's "Aim Up:" to J: down past "Resume Game", the sound lines and
+    // "Replays..." to line 0, Return, J.
     int x = 0, y = 0;
-    for (int line : {25, 26, 0}) {
+    for (int line : {25, 26, 27, 28, 0}) {
         setupCursorPosition(line, x, y);
         ASSERT_TRUE(screen.tapToCursor("Down", x, y)) << "line " << line << said();
     }
@@ -179,7 +179,8 @@ TEST(Play, FromTheStartQuestionToTheScoresAndOut) {
 
     // "New Game" on the score board leads back to the setup menu's "New Game"; a fresh
     // Return there starts the match.
-    for (int row = 3; row <= 11; ++row) {
+    const int newGameRow = 14;  // below the game type, limit, team attack and option lines
+    for (int row = 3; row <= newGameRow; ++row) {
         scoreBoardCursorPosition(row, x, y);
         ASSERT_TRUE(screen.tapToCursor("Down", x, y)) << "row " << row << said();
     }

@@ -115,8 +115,10 @@ TEST(Replays, PlayAMatchThenWatchItAndJumpAbout) {
     // A file that is not a replay lies beside it.
     runCommand("echo hello > '" + game.configHome + "/zerk/replays/0000-00-00_00-00-00_broken.zrp'");
 
-    // The cursor stands on "Resume Game"; "Replays..." is the line under it.
-    ASSERT_TRUE(screen.tapUntil("Down", [&] { return screen.waitText(375, 40, 12, 8, 1000); })) << said();
+    // The cursor stands on "Resume Game"; "Replays..." is the last line, under the two
+    // sound lines.
+    for (int y : {40, 20, 0})
+        ASSERT_TRUE(screen.tapUntil("Down", [&] { return screen.waitText(375, y, 12, 8, 1000); })) << y << said();
     ASSERT_TRUE(screen.tapUntil("Return", [&] { return screen.waitText(40, 720, 80, 30, 2000); }))
         << "the list's title" << said();
     ASSERT_TRUE(screen.waitText(40, 660, 150, 40, 2000)) << "the match's date" << said();
