@@ -197,10 +197,14 @@ void playAndCheckHeadless(bool fight) {
         runCommand("rm -f '" + dir + "'/*.zrp");
         // New Game: the humans come into the level on their own after a few seconds.
         ASSERT_TRUE(screen.tapUntil("Return", [&] { return screen.waitText(25, 73, 60, 30, 30000); })) << held;
+        // The held key goes up again after a moment: fast forward would otherwise run out
+        // the match's 30 seconds.
         if (*held) display.keyDown(window, held);
         display.keyDown(window, "d");  // player 1 walks right
         display.keyDown(window, "Left");  // player 2 walks left
-        pause(1200);
+        pause(600);
+        if (*held) display.keyUp(window, held);
+        pause(600);
         display.keyUp(window, "d");
         screen.tap("w");  // player 1 aims up
         screen.tap("Delete");  // player 2 jumps
@@ -209,22 +213,28 @@ void playAndCheckHeadless(bool fight) {
         pause(800);
         display.keyUp(window, "Insert");
         display.keyUp(window, "Left");
-        if (*held) display.keyUp(window, held);
         ASSERT_TRUE(screen.tapUntil("Escape", [&] { return screen.waitText(400, 260, 100, 30, 2000); })) << held;
         std::vector<std::string> replays = filesIn(dir);
         ASSERT_EQ(replays.size(), 1u) << held;
         std::string out = runCommand(folder + "/zerk-sim --replay '" + dir + "/" + replays[0] + "' 2>&1");
         EXPECT_NE(out.find("replay_ok=1"), std::string::npos) << (*held ? held : "drawn every frame") << "\n" << out;
-        // "End Current Game" is the line above "Resume Game"; once it has ended the match,
-        // the line says "New Game" (shorter) and the next Return starts anew.
-        ASSERT_TRUE(screen.tapUntil("Up", [&] { return screen.waitText(375, 80, 12, 8, 1000); })) << held;
-        ASSERT_TRUE(screen.tapUntil("Return", [&] {
-            for (int waited = 0; waited < 1000; waited += 50) {
-                if (screen.count(display.screenshot(), 500, 80, 60, 15, isBrightText) == 0) return true;
-                pause(50);
-            }
-            return false;
-        })) << "End Current Game, " << held;
+        // A match still running (the cursor on "Resume Game") is ended with "End Current
+        // Game", the line above; one whose time ran out (fast forward gets there) came
+        // back through the scores, the cursor on "New Game". Either way the line then says
+        // "New Game" and the next Return starts anew.
+        if (screen.waitText(375, 60, 12, 8, 1000)) {
+            bool onEnd = screen.tapUntil("Up", [&] { return screen.waitText(375, 80, 12, 8, 1000); });
+            if (!onEnd) display.screenshot().writePpm(::testing::TempDir() + "zerk-replays-window-failure.ppm");
+            ASSERT_TRUE(onEnd) << held;
+            ASSERT_TRUE(screen.tapUntil("Return", [&] {
+                for (int waited = 0; waited < 1000; waited += 50) {
+                    if (screen.count(display.screenshot(), 500, 80, 60, 15, isBrightText) == 0) return true;
+                    pause(50);
+                }
+                return false;
+            })) << "End Current Game, " << held;
+        }
+        ASSERT_TRUE(screen.waitText(375, 80, 12, 8, 1000)) << "on New Game, " << held;
     }
     display.requestClose(window);
     waitForExit(game, 10000);
