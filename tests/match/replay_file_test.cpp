@@ -122,8 +122,9 @@ TEST(ReplayFile, ACutAtAnyByteLoadsWhatCameBefore) {
         EXPECT_GE(r.ticks.size(), lastTicks) << where;
         EXPECT_EQ(r.ticks.size() % 100 == 0 || r.ticks.size() == 700, true) << where;
         lastTicks = r.ticks.size();
-        if (cut > startBytes && cut < bytes.size())
+        if (cut > startBytes && cut < bytes.size()) {
             EXPECT_NE(reading.problem.find("cut off after"), std::string::npos) << where << ": " << reading.problem;
+        }
     }
     EXPECT_EQ(lastTicks, 700u);
 }
@@ -139,7 +140,9 @@ TEST(ReplayFile, ADamagedByteNeverGivesOtherControls) {
         std::string where = "byte " + std::to_string(at);
         EXPECT_FALSE(reading.problem.empty()) << where;
         expectPrefix(r.ticks, ticks, where);
-        if (!reading.usable) EXPECT_TRUE(r.ticks.empty()) << where;
+        if (!reading.usable) {
+            EXPECT_TRUE(r.ticks.empty()) << where;
+        }
     }
 }
 

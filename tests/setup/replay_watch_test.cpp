@@ -47,7 +47,9 @@ struct ReplayWatch : ::testing::Test {
         runStartup();
     }
     void TearDown() override {
-        if (!previousFolder.empty()) ASSERT_EQ(chdir(previousFolder.c_str()), 0);
+        if (!previousFolder.empty()) {
+            ASSERT_EQ(chdir(previousFolder.c_str()), 0);
+        }
         for (int32_t i = 0; i < players.size(); ++i) freeSegments(players.at(i).worm.rope);
     }
     void playToTheEnd() {
