@@ -15,13 +15,31 @@ int32_t setupColumn = 0;
 bool waitingForKey = false;
 bool setupReturnArmed = true;
 int32_t arrowRepeatTicks = 10;
+bool askingToQuit = false;
 
 static void exitProgram(int32_t code) { std::exit(code); }
 void (*quitProgram)(int32_t exitCode) = exitProgram;
 
 static bool resumeLineExists() { return mapLoaded && settings.resumable; }
 
-int32_t setupLineCount() { return resumeLineExists() ? 26 : 25; }
+int32_t setupLineCount() { return resumeLineExists() ? setupResumeLine + 1 : setupResumeLine; }
+
+// A match the players started and can still resume is not thrown away by one Escape.
+static bool quitNeedsAsking() { return matchStarted && resumeLineExists(); }
+
+// "Quit Zerk?": Return quits, Escape goes back to the menu; each must be pressed afresh,
+// so the Escape that asked does not answer.
+static void answerQuitQuestion() {
+    if (!isKeyDown(KeyEscape)) setupEscapeArmed = true;
+    if (!isKeyDown(KeyReturn)) setupReturnArmed = true;
+    if (isKeyDown(KeyReturn) && setupReturnArmed) {
+        askingToQuit = false;
+        quitProgram(1);
+    } else if (isKeyDown(KeyEscape) && setupEscapeArmed) {
+        askingToQuit = false;
+        setupEscapeArmed = false;
+    }
+}
 
 static int32_t toggled(int32_t v) { return v == 0 ? 1 : 0; }
 
@@ -92,10 +110,20 @@ static void moveCursor() {
 }
 
 void setupMenuStep() {
+    if (askingToQuit) {
+        answerQuitQuestion();
+        return;
+    }
     // Escape quits only when it was seen up since the menu came; while a key is awaited
     // it cancels the binding instead.
     if (isKeyDown(KeyEscape) && setupEscapeArmed && !waitingForKey) {
-        quitProgram(1);
+        if (quitNeedsAsking()) {
+            askingToQuit = true;
+            setupEscapeArmed = false;
+            setupReturnArmed = !isKeyDown(KeyReturn);
+        } else {
+            quitProgram(1);
+        }
         return;
     }
     if (!isKeyDown(KeyEscape)) setupEscapeArmed = true;
@@ -109,7 +137,7 @@ void setupMenuStep() {
                 setupReturnArmed = false;
                 if (changeLine(setupCursor)) return;
             }
-            if (setupCursor == 24 && setupReturnArmed) {
+            if (setupCursor == setupNewGameLine && setupReturnArmed) {
                 if (matchRunning) {
                     // "End Current Game" keeps the match: "Resume Game" continues it.
                     matchRunning = false;
@@ -118,7 +146,7 @@ void setupMenuStep() {
                     newGame();
                 }
             }
-            if (setupCursor == 25 && resumeLineExists()) {
+            if (setupCursor == setupResumeLine && resumeLineExists()) {
                 matchRunning = true;
                 GameState = 6;
             }
@@ -130,7 +158,7 @@ void setupMenuStep() {
 
     if (GameState != 4) {
         writePreferences();
-        setupCursor = 25;
+        setupCursor = setupResumeLine;
         matchStarted = true;
     } else if (!matchStarted && mapLoaded && settings.resumable && !isKeyDown(KeyUp) && !isKeyDown(KeyDown)) {
         matchUpdate();
@@ -171,9 +199,22 @@ static void drawPlayerColumn(int32_t p) {
     text(l, 390, std::string("Auto change from empty:  ") + yesNo(pl.worm.autoChangeFromEmpty));
     text(l, 370, "Character:");
     text(v, 370, characters.at(pl.worm.character).name);
-    text(l, 350, "AI Controled:");
+    text(l, 350, "AI Controlled:");
     text(v, 350, yesNo(pl.aiControlled));
     text(l, 330, "Aiming Speed:  " + aimSpeedText(pl.aimSpeed));
+}
+
+static void drawQuitQuestion() {
+    colour(0, 0, 0, 0.6f);
+    filledQuad(0, 0, 1024, 768);
+    framedPanel(312, 300, 712, 470);
+    textRenderer.textScale = 2;
+    centredText(512, 400, "Quit Zerk?");
+    textRenderer.textScale = 1;
+    colour(0.8f, 0.8f, 0.85f, 1);
+    centredText(512, 350, "The match in progress will be lost.");
+    white();
+    drawKeyHint("Return: yes, quit   Escape: no, back to the menu");
 }
 
 void drawSetupMenu() {
@@ -191,7 +232,7 @@ void drawSetupMenu() {
 
     text(400, 260, matchRunning ? "Score board..." : "Game setup menu...");
     text(400, 240, "Reload map on new game: " + reloadMapText(settings.reloadMapOnNewGame));
-    text(400, 220, "Weapon Occurence Rate: " + weaponRarityText(settings.weaponRarity));
+    text(400, 220, "Weapon Occurrence Rate: " + weaponRarityText(settings.weaponRarity));
     text(400, 200, "Dirt recycling: " + dirtRecyclingText(settings.dirtRecycling));
     text(400, 180, "Max weapons in inventory: " + maxWeaponsText(settings.maxWeapons));
     text(400, 160, "Speed: " + gameSpeedText(settings.gameSpeed));
@@ -203,6 +244,14 @@ void drawSetupMenu() {
 
     drawPlayerColumn(0);
     drawPlayerColumn(1);
+
+    if (askingToQuit) {
+        drawQuitQuestion();
+    } else if (waitingForKey) {
+        drawKeyHint("Press the key for this line   Escape: keep the old one");
+    } else {
+        drawKeyHint("Up/Down: choose   Left/Right: player 1 or 2   Return: change or start   Escape: quit");
+    }
 }
 
 }  // namespace zerk

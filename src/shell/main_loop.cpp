@@ -70,7 +70,9 @@ void drawFrame() {
 }
 
 void resultsStep() {
-    setupCursor = 24;
+    // Whatever brought the scores up, the way back lands where the next Return is safe:
+    // on "Resume Game" while the match goes on, on "New Game" once it is over.
+    setupCursor = matchRunning && settings.resumable ? setupResumeLine : setupNewGameLine;
     bool returnDown = isKeyDown(KeyReturn);
     bool escapeDown = isKeyDown(KeyEscape);
     if (returnDown) resultsReturnSeen = true;

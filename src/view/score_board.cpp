@@ -42,8 +42,15 @@ static bool resumeExists() { return mapLoaded && settings.resumable; }
 
 static int32_t capped(int32_t v) { return v > 100000 ? 100000 : v; }
 
-// Typing a handicap: digits append, Delete drops the last digit, Insert flips the sign,
-// the arrows step by one; only Return or Escape (pressed afresh) ends it.
+// Whether a digit or Backspace was typed since the field was entered: the first digit
+// replaces the value, later ones append to it.
+static bool percentTyped = false;
+// Escape that left a field must be let go before it can leave the score board too.
+static bool escapeLeftField = false;
+
+// Typing a handicap: the first digit replaces the value and later ones append, Backspace
+// or Delete drops the last digit, Insert flips the sign, Left and Right step by one. Return
+// or Escape pressed afresh ends it, and so does Up or Down (the caller then moves on).
 static void typePercent() {
     Player& p = player(scoreBoardRow);
     int32_t& v = scoreBoardColumn == 2 ? p.damageDealtPercent : p.damageTakenPercent;
@@ -53,21 +60,32 @@ static void typePercent() {
     } else if (returnArmed) {
         editingPercent = false;
         returnArmed = 0;
+        escapeLeftField = isKeyDown(KeyEscape);
+        return;
+    }
+    if (isKeyDown(KeyUp) || isKeyDown(KeyDown)) {
+        editingPercent = false;
+        return;
     }
 
+    bool deleting = isKeyDown(KeyDelete) || isKeyDown(KeyBackspace);
     if (isKeyDown(KeyLeft)) v -= 1;
-    if (isKeyDown(KeyDelete) && digitKeyArmed) v = v / 10;
+    if (deleting && digitKeyArmed) {
+        v = v / 10;
+        percentTyped = true;
+    }
     if (isKeyDown(KeyInsert) && digitKeyArmed) v = -v;
     if (isKeyDown(KeyRight)) v = capped(v + 1);
 
-    bool anyDown = isKeyDown(KeyDelete) || isKeyDown(KeyInsert);
+    bool anyDown = deleting || isKeyDown(KeyInsert);
     bool armed = digitKeyArmed != 0;
     for (int32_t first : {48, 96})
         for (int32_t d = 0; d <= 9; ++d) {
             if (!isKeyDown(uint8_t(first + d))) continue;
             anyDown = true;
             if (armed) {
-                v = capped(v * 10 + d);
+                v = percentTyped ? capped(v * 10 + d) : d;
+                percentTyped = true;
                 digitKeyArmed = 0;
             }
         }
@@ -98,6 +116,7 @@ static void pressReturn() {
             p.team = (p.team + 1) % 8;
         } else if (scoreBoardColumn >= 2) {
             editingPercent = true;
+            percentTyped = false;
         }
     }
     if (row == 8 && returnArmed) settings.gameType = (settings.gameType + 1) % 6;
@@ -105,7 +124,7 @@ static void pressReturn() {
     if (row == 10 && returnArmed) settings.teamAttack = settings.teamAttack == 0 ? 1 : 0;
     // The setup menu's lines act on a fresh press (New Game) or a held one (Resume Game).
     if (row == 11 || row == 12) {
-        setupCursor = row == 11 ? 24 : 25;
+        setupCursor = row == 11 ? setupNewGameLine : setupResumeLine;
         scoreBoardRow = 0;
         GameState = 4;
     }
@@ -145,10 +164,16 @@ static void navigate() {
 
 void stepScoreBoard() {
     scoreBoardRepeat += 1;
+    if (!isKeyDown(KeyEscape)) escapeLeftField = false;
     if (editingPercent) {
         typePercent();
+        // Up or Down leaves the field for the row it points to.
+        if (!editingPercent && (isKeyDown(KeyUp) || isKeyDown(KeyDown))) {
+            scoreBoardRepeat = 0;
+            navigate();
+        }
     } else {
-        if (isKeyDown(KeyEscape)) {
+        if (isKeyDown(KeyEscape) && !escapeLeftField) {
             GameState = 4;
             setupEscapeArmed = false;
             returnArmed = 0;
@@ -184,14 +209,14 @@ void drawScoreBoard() {
     else
         text(375, float((16 - r) * 30), ">");
 
-    text(690, 630, "Damage Delt%     Damage Suffered%");
+    text(690, 630, "Damage Dealt%    Damage Suffered%");
 
     for (int32_t p = 0; p < 8; ++p) {
         const Player& pl = player(p);
         float y = float(600 - 30 * p);
         white();
         text(300, y, "Player " + intToText(p + 1));
-        if (p >= 2) text(415, y, std::string("Status: ") + (pl.worm.inPlay ? "AI controled" : "Closed"));
+        if (p >= 2) text(415, y, std::string("Status: ") + (pl.worm.inPlay ? "AI controlled" : "Closed"));
         bindTexture(whiteTexture);
         teamColour(pl.team, 1);
         filledQuad(620, y, 640, y + 20);
@@ -214,6 +239,11 @@ void drawScoreBoard() {
     text(400, 180, std::string("Team attack: ") + (settings.teamAttack != 0 ? "On" : "Off"));
     text(400, 150, "New Game");
     if (resumeExists()) text(400, 120, "Resume Game");
+
+    if (editingPercent)
+        drawKeyHint("Digits: new value   Backspace: delete   Left/Right: -1/+1   Up/Down, Return or Escape: done");
+    else
+        drawKeyHint("Arrows: choose   Return: change   Escape: back to the setup menu");
 }
 
 }  // namespace zerk

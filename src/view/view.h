@@ -3,6 +3,7 @@
 #pragma once
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "match/player.h"
 #include "shell/bounded_array.h"
@@ -57,15 +58,28 @@ void drawResults();
 // The winning teams in increasing order, by the rule of the current game type.
 BoundedArray<int32_t> winningTeams();
 std::string resultsHealthText(float health);
-std::string twoDecimalsText(float v);   // "Damage delt: "
+std::string twoDecimalsText(float v);   // "Damage dealt: "
 std::string oneDecimalText(float v);    // "Damage suffered: "
 std::string damageScoreText(float d);   // "Damage score: "
+// The figure the game type ranks by: score, damage score or lives left.
+float rankingScore(const Player& p, int32_t gameType);
+// Every player taking part, best first by rankingScore; ties go to the better of the other
+// figure (damage score or score), then to the lower slot.
+BoundedArray<int32_t> rankedPlayers();
+std::string playerName(int32_t slot);  // "Player 3"
+// The results screen's large line, in parts: team -1 is white, else that team's colour.
+struct TitlePart {
+    std::string text;
+    int32_t team;
+};
+std::vector<TitlePart> resultsTitle(const BoundedArray<int32_t>& winners);
 
 // --- setup menu ---
 extern int32_t setupColumn;
 extern bool waitingForKey;
 extern bool setupReturnArmed;
 extern int32_t arrowRepeatTicks;
+extern bool askingToQuit;  // "Quit Zerk?" is shown and waits for Return or Escape
 int32_t setupLineCount();
 void setupMenuStep();
 void drawSetupMenu();

@@ -166,14 +166,14 @@ TEST(Play, FromTheStartQuestionToTheScoresAndOut) {
         << "score board header" << said();
 
     // Open player 3 as a computer player: its status line grows from "Closed" to
-    // "AI controled".
+    // "AI controlled".
     for (int row = 1; row <= 2; ++row) {
         scoreBoardCursorPosition(row, x, y);
         ASSERT_TRUE(screen.tapToCursor("Down", x, y)) << "row " << row << said();
     }
     ASSERT_EQ(screen.count(screen.shot(), 535, 540, 40, 15, isBrightText), 0);
     ASSERT_TRUE(screen.tapUntil("Return", [&] { return screen.waitText(535, 540, 40, 10, 1000); }))
-        << "AI controled" << said();
+        << "AI controlled" << said();
     screen.shot().writePpm(shots + "/score-board.ppm");
 
     // "New Game" on the score board leads back to the setup menu's "New Game"; a fresh
