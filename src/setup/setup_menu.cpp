@@ -1,11 +1,15 @@
 #include <cstdlib>
 
 #include "match/match.h"
+#include "setup/map_choice.h"
 #include "setup/settings.h"
+#include "setup/user_settings.h"
+#include "shell/gl_bridge.h"
 #include "shell/keys.h"
 #include "shell/main_loop.h"
 #include "shell/text.h"
 #include "shell/textures.h"
+#include "terrain/terrain.h"
 #include "view/gl_draw.h"
 #include "view/view.h"
 
@@ -92,6 +96,11 @@ static bool changeLine(int32_t line) {
         case 21: settings.mapRegrowth = nextMapRegrowth(settings.mapRegrowth); break;
         case 22: settings.bloodLevel = nextBloodLevel(settings.bloodLevel); break;
         case 23: settings.gravity = nextGravity(settings.gravity); break;
+        case setupMapLine:
+            userSettings.map = nextMapList(userSettings.map);
+            if (userSettings.map == defaultMapList) userSettings.map.clear();
+            writeUserSettings();
+            break;
     }
     return false;
 }
@@ -133,7 +142,7 @@ void setupMenuStep() {
     } else {
         if (isKeyDown(KeyReturn)) {
             if (setupCursor < 10) waitingForKey = true;
-            if (setupReturnArmed && setupCursor >= 10 && setupCursor <= 23) {
+            if (setupReturnArmed && setupCursor >= 10 && setupCursor <= setupMapLine) {
                 setupReturnArmed = false;
                 if (changeLine(setupCursor)) return;
             }
@@ -144,6 +153,9 @@ void setupMenuStep() {
                     setupReturnArmed = false;
                 } else {
                     newGame();
+                    // Another map than the one in the level is read whatever the reload
+                    // setting says.
+                    if (GameState == 6 && !loadedMapList.empty() && chosenMapList() != loadedMapList) GameState = 3;
                 }
             }
             if (setupCursor == setupResumeLine && resumeLineExists()) {
@@ -204,6 +216,33 @@ static void drawPlayerColumn(int32_t p) {
     text(l, 330, "Aiming Speed:  " + aimSpeedText(pl.aimSpeed));
 }
 
+// The chosen level in small beside the "Map:" line, made again only when the choice changes.
+static void drawMapThumbnail(bool selected) {
+    static std::string shownList = "\n";
+    static uint32_t texture = 0;
+    static bool readable = false;
+    constexpr int32_t side = 128;
+    if (shownList != userSettings.map) {
+        shownList = userSettings.map;
+        std::vector<uint8_t> pixels;
+        readable = mapThumbnail(userSettings.map, side, pixels);
+        if (readable) uploadTexture(texture, side, side, 3, pixels.data());
+    }
+    const float left = 800, bottom = 64, right = left + 160, top = bottom + 160;
+    if (selected) colour(1.0f, 0.92f, 0.6f, 1); else colour(0.5f, 0.5f, 0.55f, 1);
+    filledQuad(left - 3, bottom - 3, right + 3, top + 3);
+    colour(0, 0, 0, 1);
+    filledQuad(left, bottom, right, top);
+    white();
+    if (readable) {
+        bindTexture(texture);
+        pictureQuad(left, bottom, right, top);
+    } else {
+        centredText((left + right) / 2, (bottom + top) / 2 - 7, "No picture");
+    }
+    white();
+}
+
 static void drawQuitQuestion() {
     colour(0, 0, 0, 0.6f);
     filledQuad(0, 0, 1024, 768);
@@ -239,8 +278,10 @@ void drawSetupMenu() {
     text(400, 140, "Map Regrowth: " + mapRegrowthText(settings.mapRegrowth));
     text(400, 120, "Blood Level: " + bloodLevelText(settings.bloodLevel));
     text(400, 100, "Gravity: " + gravityText(settings.gravity));
-    text(400, 80, matchRunning ? "End Current Game" : "New Game");
-    if (resumeLineExists()) text(400, 60, "Resume Game");
+    text(400, 80, "Map: " + mapTitle(userSettings.map));
+    drawMapThumbnail(setupCursor == setupMapLine);
+    text(400, 60, matchRunning ? "End Current Game" : "New Game");
+    if (resumeLineExists()) text(400, 40, "Resume Game");
 
     drawPlayerColumn(0);
     drawPlayerColumn(1);
@@ -249,6 +290,8 @@ void drawSetupMenu() {
         drawQuitQuestion();
     } else if (waitingForKey) {
         drawKeyHint("Press the key for this line   Escape: keep the old one");
+    } else if (setupCursor == setupMapLine) {
+        drawKeyHint("Up/Down: choose   Return: next map (played from the next New Game)   Escape: quit");
     } else {
         drawKeyHint("Up/Down: choose   Left/Right: player 1 or 2   Return: change or start   Escape: quit");
     }

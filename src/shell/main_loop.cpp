@@ -5,6 +5,7 @@
 #include <fstream>
 
 #include "match/match.h"
+#include "setup/map_choice.h"
 #include "setup/settings.h"
 #include "shell/gl_bridge.h"
 #include "shell/keys.h"
@@ -44,7 +45,7 @@ void stepFrame() {
         runStartup();
         setupMenuStep();
         break;
-    case 3: loadMap(gamePath("maps\\which map.txt"), 6); break;
+    case 3: loadMap(chosenMapList(), 6); break;
     case 4: setupMenuStep(); break;
     case 5: stepScoreBoard(); break;
     case 6: matchUpdate(); break;

@@ -181,7 +181,7 @@ static void drawTitle(const std::vector<TitlePart>& title) {
 }
 
 // Column centres of the table.
-constexpr float scoreColumn = 470, killsColumn = 590, deathsColumn = 680, dealtColumn = 790, sufferedColumn = 910;
+constexpr float scoreColumn = 440, killsColumn = 540, deathsColumn = 620, dealtColumn = 738, sufferedColumn = 886;
 
 static void drawHeadings(int32_t type, float y) {
     colour(0.7f, 0.7f, 0.75f, 1);

@@ -143,13 +143,13 @@ TEST(Play, FromTheStartQuestionToTheScoresAndOut) {
     ASSERT_EQ(screen.g.width, 1024);
 
     // The setup menu, its cursor on "New Game".
-    ASSERT_TRUE(screen.waitText(400, 80, 100, 30, 30000)) << said();
-    ASSERT_TRUE(screen.waitCursor(375, 80)) << said();
+    ASSERT_TRUE(screen.waitText(400, 60, 100, 30, 30000)) << said();
+    ASSERT_TRUE(screen.waitCursor(375, 60)) << said();
     screen.shot().writePpm(shots + "/setup-menu.ppm");
 
     // Bind player 1's "Aim Up:" to J: down past "Resume Game" to line 0, Return, J.
     int x = 0, y = 0;
-    for (int line : {25, 0}) {
+    for (int line : {26, 0}) {
         setupCursorPosition(line, x, y);
         ASSERT_TRUE(screen.tapToCursor("Down", x, y)) << "line " << line << said();
     }
@@ -184,7 +184,7 @@ TEST(Play, FromTheStartQuestionToTheScoresAndOut) {
     }
     ASSERT_TRUE(screen.tapUntil("Return", [&] { return screen.waitText(400, 260, 100, 30, 1000); }))
         << "back in the setup menu" << said();
-    ASSERT_TRUE(screen.waitCursor(375, 80)) << said();
+    ASSERT_TRUE(screen.waitCursor(375, 60)) << said();
     ASSERT_TRUE(screen.tapUntil("Return", [&] { return screen.waitNoText(400, 260, 150, 5000); })) << said();
 
     // The match: the menu is gone and the HUDs are no longer darkened.
@@ -244,22 +244,27 @@ TEST(Play, FromTheStartQuestionToTheScoresAndOut) {
     // Escape pauses the match; "Score board..." shows the scores of the paused match.
     ASSERT_TRUE(screen.tapUntil("Escape", [&] { return screen.waitText(400, 260, 100, 30, 2000); }))
         << "setup menu over the paused match" << said();
-    ASSERT_TRUE(screen.waitCursor(375, 60)) << "on Resume Game" << said();
-    for (int line = 24; line >= 15; --line) {
+    ASSERT_TRUE(screen.waitCursor(375, 40)) << "on Resume Game" << said();
+    for (int line = 25; line >= 15; --line) {
         setupCursorPosition(line, x, y);
         ASSERT_TRUE(screen.tapToCursor("Up", x, y)) << "line " << line << said();
     }
-    // Three players listed: the first at y 15 x 3 - 70 + 605 = 580.
-    ASSERT_TRUE(screen.tapUntil("Return", [&] { return screen.waitText(100, 580, 80, 30, 2000); }))
+    // The scores so far, a row for each of the three players: the kills are centred at
+    // x 540, the first row's at y 539 and the others 52 units apart below it.
+    ASSERT_TRUE(screen.tapUntil("Return", [&] { return screen.waitText(535, 539, 12, 5, 2000); }))
         << "results" << said();
-    ASSERT_TRUE(screen.waitText(375, 555, 80, 20, 5000)) << "Times killed:" << said();
-    ASSERT_TRUE(screen.waitText(100, 440, 80, 30, 5000)) << "player 3 listed" << said();
+    ASSERT_TRUE(screen.waitText(535, 539 - 2 * 52, 12, 5, 5000)) << "player 3 listed" << said();
+    EXPECT_EQ(screen.count(screen.shot(), 535, 539 - 3 * 52, 12, 15, isBrightText), 0) << "no fourth row" << said();
     screen.shot().writePpm(shots + "/results.ppm");
 
-    // Return leaves the scores for the setup menu, on "End Current Game"; Escape quits.
-    ASSERT_TRUE(screen.tapUntil("Return", [&] { return screen.waitNoText(375, 555, 80, 2000); })) << said();
-    ASSERT_TRUE(screen.waitCursor(375, 80)) << said();
-    ASSERT_TRUE(screen.tapUntil("Escape", [&] { return waitForExit(game, 2000) != -1; })) << said();
+    // Return leaves the scores for the setup menu, on "Resume Game"; Escape asks first
+    // ("Quit Zerk?" over the menu), and Return then quits.
+    ASSERT_TRUE(screen.tapUntil("Return", [&] { return screen.waitNoText(535, 539, 12, 2000); })) << said();
+    ASSERT_TRUE(screen.waitCursor(375, 40)) << said();
+    ASSERT_TRUE(screen.tapUntil("Escape", [&] { return screen.waitText(440, 400, 140, 60, 2000); }))
+        << "the quit question" << said();
+    EXPECT_EQ(waitForExit(game, 300), -1) << said();
+    ASSERT_TRUE(screen.tapUntil("Return", [&] { return waitForExit(game, 2000) != -1; })) << said();
     EXPECT_EQ(game.exitCode, 1) << said();
 
     // The preferences were written when the match started: the new binding leads the

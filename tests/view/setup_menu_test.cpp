@@ -202,8 +202,9 @@ TEST_F(SetupMenu, HeldArrowMovesEveryEightStepsAndWraps) {
         int32_t from, key, to;
     };
     const Case cases[] = {
-        {false, 24, KeyDown, 0}, {true, 24, KeyDown, 25}, {true, 25, KeyDown, 0},
-        {false, 0, KeyUp, 24},   {true, 0, KeyUp, 25},
+        {false, setupNewGameLine, KeyDown, 0}, {true, setupNewGameLine, KeyDown, setupResumeLine},
+        {true, setupResumeLine, KeyDown, 0},   {false, 0, KeyUp, setupNewGameLine},
+        {true, 0, KeyUp, setupResumeLine},
     };
     for (const Case& c : cases) {
         mapLoaded = c.resumeExists;
