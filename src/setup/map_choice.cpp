@@ -21,11 +21,11 @@ static constexpr uintmax_t largestMapList = 4096;
 static constexpr int32_t levelSide = 1024;
 
 // The first three lines of a list, cut as the map loader cuts them (253 characters, no
-// carriage return).
+// carriage return); always three, empty where the file has none.
 static std::vector<std::string> listLines(const std::string& list) {
     std::vector<std::string> lines;
     FILE* f = std::fopen(gamePath("maps/" + list).c_str(), "rb");
-    if (!f) return lines;
+    if (!f) return {"", "", ""};
     std::string line;
     int c;
     while (lines.size() < 3 && (c = std::fgetc(f)) != EOF) {
