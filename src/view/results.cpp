@@ -151,10 +151,24 @@ static const char* scoreHeading(int32_t type) {
     return "Score";
 }
 
+std::string tenthsText(float v) {
+    int32_t tenths = int32_t(v * 10.0f);
+    std::string sign = tenths < 0 ? "-" : "";
+    tenths = std::abs(tenths);
+    return sign + intToText(tenths / 10) + "." + intToText(tenths % 10);
+}
+
 static std::string scoreFigure(const Player& p, int32_t type) {
-    if (type == 2 || type == 5) return damageScoreText(p.damageDealt - p.damageTaken);
+    if (type == 2 || type == 5) return tenthsText(p.damageDealt - p.damageTaken);
     if (type == 3) return intToText(p.lives);
     return intToText(p.kills - p.deaths);
+}
+
+// Names in their team's colour, lifted towards white so the dark blue reads on the dark
+// screen as well as the others.
+static void teamTextColour(int32_t team) {
+    const Rgb& c = teamColours.at(team);
+    colour(0.7f * c.red / 255.0f + 0.3f, 0.7f * c.green / 255.0f + 0.3f, 0.7f * c.blue / 255.0f + 0.3f, 1);
 }
 
 static float titleWidth(const std::vector<TitlePart>& title) {
@@ -173,7 +187,7 @@ static void drawTitle(const std::vector<TitlePart>& title) {
     }
     setPen(512.0f - width / 2.0f, 672);
     for (const TitlePart& part : title) {
-        if (part.team >= 0) teamColour(part.team, 1); else white();
+        if (part.team >= 0) teamTextColour(part.team); else white();
         drawText(part.text);
     }
     textRenderer.textScale = 1.0f;
@@ -214,7 +228,7 @@ static void drawRow(int32_t rank, int32_t slot, float top, float height) {
     bindTexture(characters.at(p.worm.character).wormTexture);
     pictureQuad(108, middle - 16, 140, middle + 16);
 
-    teamColour(p.team, 1);
+    teamTextColour(p.team);
     text(160, middle - 1, playerName(slot));
     colour(0.65f, 0.65f, 0.7f, 1);
     text(160, middle - 17, characters.at(p.worm.character).name);
@@ -226,8 +240,8 @@ static void drawRow(int32_t rank, int32_t slot, float top, float height) {
     white();
     centredText(killsColumn, textY, intToText(p.kills));
     centredText(deathsColumn, textY, intToText(p.deaths));
-    centredText(dealtColumn, textY, oneDecimalText(p.damageDealt));
-    centredText(sufferedColumn, textY, oneDecimalText(p.damageTaken));
+    centredText(dealtColumn, textY, tenthsText(p.damageDealt));
+    centredText(sufferedColumn, textY, tenthsText(p.damageTaken));
 }
 
 // A screen of its own: the level and the HUDs are not drawn under it.

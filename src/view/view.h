@@ -67,6 +67,8 @@ float rankingScore(const Player& p, int32_t gameType);
 // figure (damage score or score), then to the lower slot.
 BoundedArray<int32_t> rankedPlayers();
 std::string playerName(int32_t slot);  // "Player 3"
+// A figure with one decimal cut off towards zero, its sign kept however small ("-0.5").
+std::string tenthsText(float v);
 // The results screen's large line, in parts: team -1 is white, else that team's colour.
 struct TitlePart {
     std::string text;
