@@ -47,6 +47,10 @@ static int32_t capped(int32_t v) { return v > 100000 ? 100000 : v; }
 static bool percentTyped = false;
 // Escape that left a field must be let go before it can leave the score board too.
 static bool escapeLeftField = false;
+// Backspace's code is also one of the computer players' own keys. One they held when the
+// field was entered stays down while the match waits, so it counts only once it goes up:
+// that release ends a real press the held code hid.
+static bool backspaceHeldByComputer = false;
 
 // Typing a handicap: the first digit replaces the value and later ones append, Backspace
 // or Delete drops the last digit, Insert flips the sign, Left and Right step by one. Return
@@ -68,9 +72,15 @@ static void typePercent() {
         return;
     }
 
-    bool deleting = isKeyDown(KeyDelete) || isKeyDown(KeyBackspace);
+    bool backspace = isKeyDown(KeyBackspace), backspaceReleased = false;
+    if (backspaceHeldByComputer) {
+        backspaceReleased = !backspace;
+        backspaceHeldByComputer = backspace;
+        backspace = false;
+    }
+    bool deleting = isKeyDown(KeyDelete) || backspace;
     if (isKeyDown(KeyLeft)) v -= 1;
-    if (deleting && digitKeyArmed) {
+    if ((deleting && digitKeyArmed) || backspaceReleased) {
         v = v / 10;
         percentTyped = true;
     }
@@ -117,6 +127,7 @@ static void pressReturn() {
         } else if (scoreBoardColumn >= 2) {
             editingPercent = true;
             percentTyped = false;
+            backspaceHeldByComputer = isKeyDown(KeyBackspace);
         }
     }
     if (row == 8 && returnArmed) settings.gameType = (settings.gameType + 1) % 6;

@@ -142,6 +142,27 @@ TEST_F(ScoreBoard, BackspaceFirstKeepsTheRestForDigitsToFollow) {
     EXPECT_EQ(player(0).damageTakenPercent, 4);
 }
 
+TEST_F(ScoreBoard, BackspaceHeldByAComputerPlayerDeletesNothing) {
+    // The computer players' keys share codes 1 to 10 with Backspace and Tab; the paused
+    // match leaves theirs as they were.
+    scoreBoardColumn = 2;
+    setKey(KeyBackspace, true);
+    stepScoreBoard();
+    setKey(KeyReturn, true);
+    stepScoreBoard();
+    setKey(KeyReturn, false);
+    ASSERT_TRUE(editingPercent);
+    for (int32_t i = 0; i < 4; ++i) stepScoreBoard();
+    EXPECT_EQ(player(0).damageDealtPercent, 100);
+    // A real press hides under the held code; its release deletes, and later presses too.
+    setKey(KeyBackspace, false);
+    stepScoreBoard();
+    EXPECT_EQ(player(0).damageDealtPercent, 10);
+    press({'4'});
+    press({KeyBackspace});
+    EXPECT_EQ(player(0).damageDealtPercent, 10);
+}
+
 TEST_F(ScoreBoard, HeldDigitEntersOnce) {
     scoreBoardColumn = 3;
     press({KeyReturn});
