@@ -117,15 +117,18 @@ std::string mapTitle(const std::string& list) {
 
 std::string chosenMapList() {
     static std::string missingSaid;
+    const std::string defaultPath = gamePath(std::string("maps/") + defaultMapList);
+    // A list a tool names on its command line is the one it asked for.
+    if (gamePath(mapListFile) != defaultPath) return mapListFile;
     const std::string& chosen = userSettings.map;
-    if (chosen.empty() || chosen == defaultMapList) return gamePath(std::string("maps/") + defaultMapList);
+    if (chosen.empty() || chosen == defaultMapList) return defaultPath;
     if (playable(chosen)) return gamePath("maps/" + chosen);
     if (missingSaid != chosen) {
         missingSaid = chosen;
         std::fprintf(stderr, "%s: the map list maps/%s cannot be played; playing maps/%s\n",
                      userSettingsPath().c_str(), chosen.c_str(), defaultMapList);
     }
-    return gamePath(std::string("maps/") + defaultMapList);
+    return defaultPath;
 }
 
 // --- the thumbnail ---

@@ -22,8 +22,9 @@ std::string nextMapList(const std::string& current);
 // default list shows the map it names ("Default (Rootcaves)").
 std::string mapTitle(const std::string& list);
 
-// The game path of the list to play: the one userSettings.map names when it is offered,
-// else the default. A named list that is gone is said once on standard error.
+// The game path of the list to play: mapListFile when a tool has named another than the
+// default, else the one userSettings.map names when it is offered, else the default. A
+// named list that is gone is said once on standard error.
 std::string chosenMapList();
 
 // The level as it will look, side x side pixels of RGB (bottom row first): the map's

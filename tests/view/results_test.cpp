@@ -138,9 +138,11 @@ TEST_F(Winners, TheTitleNamesTheWinnersWithTheirTeams) {
         std::string text;
         for (const TitlePart& part : title) text += part.text;
         EXPECT_EQ(text, c.text);
-        for (const TitlePart& part : title)
-            if (part.text.rfind("Player ", 0) == 0)
+        for (const TitlePart& part : title) {
+            if (part.text.rfind("Player ", 0) == 0) {
                 EXPECT_EQ(part.team, players.at(part.text[7] - '1').team) << part.text;
+            }
+        }
     }
     matchRunning = false;
 }
