@@ -160,31 +160,40 @@ static Rgb texel(const PictureFile& p, int32_t x, int32_t y) {
     return {b[2], b[1], b[0]};
 }
 
-// The cells of the level, column by column, as the loader makes them.
-static bool levelCells(const std::string& map, std::vector<uint8_t>& cells) {
-    cells.assign(size_t(levelSide) * levelSide, Empty);
+// The level's materials as the loader makes them, read only where the thumbnail looks:
+// from the raw map's bytes (column by column, the frame rock) or the map picture's colours.
+struct LevelMaterials {
+    std::vector<uint8_t> raw;
+    PictureFile picture;
+
+    uint8_t at(int32_t x, int32_t y) const {
+        if (!raw.empty()) {
+            if (x < 13 || x > 1011 || y < 13 || y > 1011) return Rock;
+            uint8_t v = raw[size_t(x) * levelSide + size_t(y)];
+            return v <= GreenRock ? v : uint8_t(Empty);
+        }
+        // Stored bottom row first, as the level counts its rows.
+        const uint8_t* p = picture.bgr.data() + (size_t(y) * levelSide + size_t(x)) * 3;
+        return classifyMapColour(p[2], p[1], p[0]);
+    }
+};
+
+static bool readMaterials(const std::string& map, LevelMaterials& level) {
     if (rawMapName(map)) {
+        level.raw.assign(size_t(levelSide) * levelSide, Empty);
         FILE* raw = std::fopen(gamePath("maps/default map.map").c_str(), "rb");
-        size_t got = raw ? std::fread(cells.data(), 1, cells.size(), raw) : 0;
+        size_t got = raw ? std::fread(level.raw.data(), 1, level.raw.size(), raw) : 0;
         if (raw) std::fclose(raw);
-        for (size_t i = got; i < cells.size(); ++i) cells[i] = Empty;
-        for (int32_t x = 0; x < levelSide; ++x)
-            for (int32_t y = 0; y < levelSide; ++y) {
-                uint8_t& v = cells[size_t(x) * levelSide + size_t(y)];
-                bool frame = x < 13 || x > 1011 || y < 13 || y > 1011;
-                v = frame ? uint8_t(Rock) : v <= GreenRock ? v : uint8_t(Empty);
-            }
+        for (size_t i = got; i < level.raw.size(); ++i) level.raw[i] = Empty;
         return true;
     }
-    BoundedArray2D<Rgb> image;
-    if (!fileExists(map) || !loadMapPicture(map, image) || image.rows != levelSide || image.columns != levelSide)
-        return false;
-    for (int32_t x = 0; x < levelSide; ++x)
-        for (int32_t y = 0; y < levelSide; ++y) {
-            Rgb p = image.get(x, levelSide - 1 - y);
-            cells[size_t(x) * levelSide + size_t(y)] = classifyMapColour(p.red, p.green, p.blue);
-        }
-    return true;
+    if (!fileExists(map)) return false;
+    const std::string path = gamePath(map);
+    bool read = map.find(".bmp") != std::string::npos   ? readBmpFile(path, level.picture)
+                : map.find(".tga") != std::string::npos ? readTgaFile(path, level.picture)
+                                                        : false;
+    return read && level.picture.width == levelSide && level.picture.height == levelSide &&
+           level.picture.bgr.size() >= size_t(levelSide) * levelSide * 3;
 }
 
 // Each thumbnail pixel is the mean of four cells of its block, each coloured as the level
@@ -194,8 +203,8 @@ bool mapThumbnail(const std::string& list, int32_t side, std::vector<uint8_t>& p
     pixels.clear();
     if (side < 1 || side > levelSide) return false;
     std::vector<std::string> lines = listLines(list.empty() ? defaultMapList : list);
-    std::vector<uint8_t> cells;
-    if (lines[0].empty() || !levelCells(lines[0], cells)) return false;
+    LevelMaterials level;
+    if (lines[0].empty() || !readMaterials(lines[0], level)) return false;
     PictureFile background, ground;
     bool hasBackground = levelPicture(lines[1], background), hasGround = levelPicture(lines[2], ground);
 
@@ -207,7 +216,7 @@ bool mapThumbnail(const std::string& list, int32_t side, std::vector<uint8_t>& p
             for (int32_t k = 0; k < 4; ++k) {
                 int32_t x = int32_t((float(tx) + 0.25f + 0.5f * float(k % 2)) * block);
                 int32_t y = int32_t((float(ty) + 0.25f + 0.5f * float(k / 2)) * block);
-                uint8_t t = cells[size_t(x) * levelSide + size_t(y)];
+                uint8_t t = level.at(x, y);
                 Rgb solid = hasGround ? texel(ground, x, y) : plainColour(t);
                 Rgb open = hasBackground ? texel(background, x, y) : plainColour(Empty);
                 Rgb c = solid;
