@@ -54,7 +54,7 @@ static bool fileExists(const std::string& gameFile) {
 // The loader reads any map name containing ".map" from the one raw map file.
 static bool rawMapName(const std::string& name) { return name.find(".map") != std::string::npos; }
 
-static bool playable(const std::string& list) {
+bool playableMapList(const std::string& list) {
     std::string map = listLines(list)[0];
     if (map.empty()) return false;
     return rawMapName(map) || fileExists(map);
@@ -79,10 +79,10 @@ std::vector<std::string> mapLists() {
     std::sort(names.begin(), names.end());
 
     std::vector<std::string> lists;
-    if (playable(defaultMapList)) lists.push_back(defaultMapList);
+    if (playableMapList(defaultMapList)) lists.push_back(defaultMapList);
     for (const std::string& name : names) {
         if (lists.size() >= size_t(mostMapLists)) break;
-        if (name != defaultMapList && playable(name)) lists.push_back(name);
+        if (name != defaultMapList && playableMapList(name)) lists.push_back(name);
     }
     return lists;
 }
@@ -122,7 +122,7 @@ std::string chosenMapList() {
     if (gamePath(mapListFile) != defaultPath) return mapListFile;
     const std::string& chosen = userSettings.map;
     if (chosen.empty() || chosen == defaultMapList) return defaultPath;
-    if (playable(chosen)) return gamePath("maps/" + chosen);
+    if (playableMapList(chosen)) return gamePath("maps/" + chosen);
     if (missingSaid != chosen) {
         missingSaid = chosen;
         std::fprintf(stderr, "%s: the map list maps/%s cannot be played; playing maps/%s\n",

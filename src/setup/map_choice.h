@@ -16,6 +16,8 @@ extern const char* const defaultMapList;  // "which map.txt"
 // first line naming no file that exists) are left out.
 constexpr int32_t mostMapLists = 100;
 std::vector<std::string> mapLists();
+// Whether a list in maps/ names a map that exists (or the raw map).
+bool playableMapList(const std::string& list);
 // The list after current in mapLists (the first when current is not offered).
 std::string nextMapList(const std::string& current);
 // What the "Map:" line shows for a list: its name without ".txt", capitalised; the

@@ -216,6 +216,17 @@ static void drawPlayerColumn(int32_t p) {
     text(l, 330, "Aiming Speed:  " + aimSpeedText(pl.aimSpeed));
 }
 
+// A list that is gone is played as the default, and shown so. The files are looked at
+// when the choice changes, not every frame.
+static std::string shownMapTitle() {
+    static std::string titleOf = "\n", title;
+    if (titleOf != userSettings.map) {
+        titleOf = userSettings.map;
+        title = mapTitle(playableMapList(userSettings.map) ? userSettings.map : "");
+    }
+    return title;
+}
+
 // The chosen level in small beside the "Map:" line, made again only when the choice changes.
 static void drawMapThumbnail(bool selected) {
     static std::string shownList = "\n";
@@ -225,7 +236,7 @@ static void drawMapThumbnail(bool selected) {
     if (shownList != userSettings.map) {
         shownList = userSettings.map;
         std::vector<uint8_t> pixels;
-        readable = mapThumbnail(userSettings.map, side, pixels);
+        readable = mapThumbnail(playableMapList(userSettings.map) ? userSettings.map : "", side, pixels);
         if (readable) uploadTexture(texture, side, side, 3, pixels.data());
     }
     const float left = 800, bottom = 64, right = left + 160, top = bottom + 160;
@@ -278,7 +289,7 @@ void drawSetupMenu() {
     text(400, 140, "Map Regrowth: " + mapRegrowthText(settings.mapRegrowth));
     text(400, 120, "Blood Level: " + bloodLevelText(settings.bloodLevel));
     text(400, 100, "Gravity: " + gravityText(settings.gravity));
-    text(400, 80, "Map: " + mapTitle(userSettings.map));
+    text(400, 80, "Map: " + shownMapTitle());
     drawMapThumbnail(setupCursor == setupMapLine);
     text(400, 60, matchRunning ? "End Current Game" : "New Game");
     if (resumeLineExists()) text(400, 40, "Resume Game");
