@@ -57,10 +57,12 @@ int32_t nextDamageScoreLimit(int32_t v);
 void drawResults();
 // The winning teams in increasing order, by the rule of the current game type.
 BoundedArray<int32_t> winningTeams();
+// The figures as the former results lines wrote them (the fraction without its sign); the
+// results screen now writes tenthsText.
 std::string resultsHealthText(float health);
-std::string twoDecimalsText(float v);   // "Damage dealt: "
-std::string oneDecimalText(float v);    // "Damage suffered: "
-std::string damageScoreText(float d);   // "Damage score: "
+std::string twoDecimalsText(float v);
+std::string oneDecimalText(float v);
+std::string damageScoreText(float d);
 // The figure the game type ranks by: score, damage score or lives left.
 float rankingScore(const Player& p, int32_t gameType);
 // Every player taking part, best first by rankingScore; ties go to the better of the other
