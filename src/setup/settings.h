@@ -40,6 +40,10 @@ extern bool matchRunning;
 extern bool mapLoaded;
 extern bool matchStarted;
 extern int32_t setupCursor;
+// The setup menu's lines that other screens hand the cursor to.
+constexpr int32_t setupMapLine = 24;      // "Map:", the list the next new game loads
+constexpr int32_t setupNewGameLine = 25;  // "New Game", or "End Current Game" during a match
+constexpr int32_t setupResumeLine = 26;   // "Resume Game", when there is a match to resume
 extern bool setupEscapeArmed;
 
 // The value cycles of the setup menu's setting lines and how each value is shown.

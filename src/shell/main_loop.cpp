@@ -5,6 +5,7 @@
 #include <fstream>
 
 #include "match/match.h"
+#include "setup/map_choice.h"
 #include "setup/settings.h"
 #include "shell/gl_bridge.h"
 #include "shell/keys.h"
@@ -44,7 +45,7 @@ void stepFrame() {
         runStartup();
         setupMenuStep();
         break;
-    case 3: loadMap(mapListFile, 6); break;
+    case 3: loadMap(chosenMapList(), 6); break;
     case 4: setupMenuStep(); break;
     case 5: stepScoreBoard(); break;
     case 6: matchUpdate(); break;
@@ -70,7 +71,9 @@ void drawFrame() {
 }
 
 void resultsStep() {
-    setupCursor = 24;
+    // Whatever brought the scores up, the way back lands where the next Return is safe:
+    // on "Resume Game" while the match goes on, on "New Game" once it is over.
+    setupCursor = matchRunning && settings.resumable ? setupResumeLine : setupNewGameLine;
     bool returnDown = isKeyDown(KeyReturn);
     bool escapeDown = isKeyDown(KeyEscape);
     if (returnDown) resultsReturnSeen = true;

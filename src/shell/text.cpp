@@ -15,10 +15,10 @@ namespace zerk {
 TextRenderer textRenderer;
 const std::string gameCharset =
     "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789"
-    "+-*/\\.,'[]\xD0!^`<>% :$";
+    "+-*/\\.,'[]\xD0!^`<>% :$?()";
 
 // The bytes whose pictures are numbered rather than named after themselves.
-static const std::string punctuation = "+-*/\\.,'[]\xD0!^`<>% :$";
+static const std::string punctuation = "+-*/\\.,'[]\xD0!^`<>% :$?()";
 
 std::string glyphFileName(char c, int32_t& punctuationSeen) {
     if (c >= 'a' && c <= 'z') return std::string("l") + c;
@@ -139,7 +139,7 @@ float textWidth(const std::string& text) {
     const TextRenderer& t = textRenderer;
     float width = 0.0f;
     for (char c : text) {
-        uint8_t g = c == '_' ? uint8_t(' ') : uint8_t(c);
+        uint8_t g = uint8_t(c == '_' ? ' ' : c);
         for (int32_t i = 0; i < int32_t(t.charset.size()); ++i)
             if (uint8_t(t.charset[size_t(i)]) == g) width += float(t.glyphWidths.at(i) + 1) * t.textScale;
     }

@@ -105,18 +105,22 @@ static void copyCells(BoundedArray2D<uint8_t>& to, const BoundedArray2D<uint8_t>
     std::memcpy(to.cells, from.cells, rawMapBytes);
 }
 
+std::string loadedMapList;
+
 bool loadMap(const std::string& listFileName, int32_t nextState) {
     GameState = nextState;
     mapLoaded = true;
     prepareTerrainImages();
 
-    if (terrain.cells.rows == levelSide && terrain.loadedCells.rows == levelSide &&
+    const bool sameList = loadedMapList.empty() || gamePath(listFileName) == loadedMapList;
+    if (sameList && terrain.cells.rows == levelSide && terrain.loadedCells.rows == levelSide &&
         terrain.cells.columns == levelSide && terrain.loadedCells.columns == levelSide) {
         copyCells(terrain.cells, terrain.loadedCells);
         refreshWholeLevel();
         return true;
     }
 
+    loadedMapList = gamePath(listFileName);
     FILE* list = std::fopen(gamePath(listFileName).c_str(), "rb");
     std::string mapName = readListLine(list);
     std::string backgroundName = readListLine(list);

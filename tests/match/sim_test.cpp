@@ -7,6 +7,7 @@
 #include <fstream>
 #include <string>
 
+#include "../shell/scratch_folder.h"
 #include "shell/textures.h"
 #include "shell/scratch_folder.h"
 
@@ -66,6 +67,54 @@ TEST_F(Simulator, TheSameSeedAndScriptGiveTheSameMatch) {
             EXPECT_NE(value(a.out, name), "") << name << "\n" << a.out;
     }
     unlink(scriptPath);
+}
+
+// A game folder of links to the built one, with a copy of the runner (which finds its data
+// beside its own file) and the map files a test rewrites.
+std::string linkedGameFolder(const ScratchFolder& scratch) {
+    namespace fs = std::filesystem;
+    const fs::path game(ZERK_GAME_DIR), to(scratch.path);
+    for (const fs::directory_entry& e : fs::directory_iterator(game)) {
+        std::string name = e.path().filename().string();
+        if (name == "zerk-sim") {
+            fs::copy_file(e.path(), to / name);
+        } else if (name == "maps") {
+            fs::create_directory(to / name);
+            for (const fs::directory_entry& m : fs::directory_iterator(e.path()))
+                if (m.path().filename() != "which map.txt") fs::create_symlink(m.path(), to / name / m.path().filename());
+            fs::copy_file(e.path() / "which map.txt", to / name / "which map.txt");
+        } else {
+            fs::create_symlink(e.path(), to / name);
+        }
+    }
+    return scratch.path;
+}
+
+TEST_F(Simulator, PlaysTheMapTheSettingsBesideItsPreferencesName) {
+    if (!dataLoadsHeadless()) GTEST_SKIP() << "the game data cannot be loaded without a window yet";
+    ScratchFolder scratch("sim_map");
+    ASSERT_FALSE(scratch.path.empty());
+    std::string folder = linkedGameFolder(scratch);
+    auto digest = [&] {
+        FILE* p = popen(("'" + folder + "/zerk-sim' --seed 5 --ticks 600 --players 4 2>&1").c_str(), "r");
+        std::string out;
+        char buffer[512];
+        while (p && fgets(buffer, sizeof buffer, p)) out += buffer;
+        if (p) pclose(p);
+        return value(out, "digest");
+    };
+    const std::string asBuilt = digest();
+    std::ofstream(folder + "/settings.txt") << "map = skyreach.txt\n";
+    const std::string chosen = digest();
+    std::remove((folder + "/settings.txt").c_str());
+    std::ifstream skyreach(folder + "/maps/skyreach.txt");
+    std::string list((std::istreambuf_iterator<char>(skyreach)), std::istreambuf_iterator<char>());
+    std::ofstream(folder + "/maps/which map.txt", std::ios::trunc) << list;
+    const std::string edited = digest();
+
+    ASSERT_EQ(asBuilt.size(), 16u);
+    EXPECT_NE(chosen, asBuilt);
+    EXPECT_EQ(chosen, edited) << "the chosen list plays as the same lines in \"which map.txt\"";
 }
 
 TEST_F(Simulator, RefusesABadScriptNamingTheLine) {

@@ -281,6 +281,22 @@ TEST_F(MapFilesTest, PictureMapsAreClassifiedWithoutAFrame) {
     }
 }
 
+// The setup menu may choose another list between matches: that one is read from its files,
+// while the list already in the level is only put back as it was loaded.
+TEST_F(MapFilesTest, AnotherListIsReadAfresh) {
+    writeRawMap(1024 * 1024);
+    writeText("maps/which map.txt", "maps\\default map.map\n");
+    writeText("maps/other.txt", "maps\\default map.map\n");
+    loadMap("maps\\which map.txt", 6);
+    EXPECT_EQ(loadedMapList, "maps/which map.txt");
+    writeFile("maps/default map.map", std::vector<uint8_t>(1024 * 1024, Empty));
+    loadMap("maps/which map.txt", 6);
+    EXPECT_EQ(cellAt(200, 200), (200 + 200) % 9) << "the same list, written either way, is not read again";
+    loadMap("maps/other.txt", 6);
+    EXPECT_EQ(cellAt(200, 200), Empty);
+    EXPECT_EQ(loadedMapList, "maps/other.txt");
+}
+
 TEST_F(MapFilesTest, LoadingAgainRestoresTheLoadedMapWithoutReadingFiles) {
     writeRawMap(1024 * 1024);
     writeText("maps/which map.txt", "maps\\default map.map\n");

@@ -21,6 +21,7 @@
 
 #include "shell/program_folder.h"
 #include "match/match.h"
+#include "setup/map_choice.h"
 #include "setup/settings.h"
 #include "shell/keys.h"
 #include "shell/main_loop.h"
@@ -92,7 +93,7 @@ void startMatch() {
     rebuildTeamRoster();
     newGame();
     matchStarted = true;
-    if (GameState == 3) loadMap(gamePath("maps\\which map.txt"), 6);
+    if (GameState == 3) loadMap(chosenMapList(), 6);
     clearAllKeys();
 }
 
