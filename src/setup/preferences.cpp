@@ -189,6 +189,7 @@ static void readHuman(PrefsReader& in, int32_t human) {
 // and the state the file holds, so that only a change is saved at the end.
 static bool damagedFileToKeep = false;
 static bool preferencesKnown = false;
+static bool saveFailureSaid = false;
 static std::string textAsKept;
 static std::string preferencesText(bool seatHumans);
 
@@ -206,6 +207,7 @@ static bool loadFile(PrefsReader& in, const std::string& path, int& error) {
 }
 
 void readPreferences() {
+    saveFailureSaid = false;
     PrefsReader in;
     int error = 0;
     bool found = loadFile(in, preferencesPath, error);
@@ -372,15 +374,14 @@ static bool keepDamagedCopy(const std::string& path, const std::string& copy) {
 
 bool writePreferences() {
     if (!preferencesSaving) return false;  // said when it was found out
-    static bool failureSaid = false;
     std::string path = followLinks(preferencesPath);
     if (damagedFileToKeep) {
         std::string copy = path + ".damaged";
         if (!keepDamagedCopy(path, copy)) {
-            if (!failureSaid)
+            if (!saveFailureSaid)
                 std::fprintf(stderr, "Zerk: %s is damaged and no copy of it could be kept (%s); it is not written over\n",
                              printable(path).c_str(), std::strerror(errno));
-            failureSaid = true;
+            saveFailureSaid = true;
             return false;
         }
         std::fprintf(stderr, "Zerk: %s was damaged; the file as it was is kept as %s\n", printable(path).c_str(),
@@ -391,10 +392,10 @@ bool writePreferences() {
         textAsKept = preferencesText(true);
         return true;
     }
-    if (!failureSaid)
+    if (!saveFailureSaid)
         std::fprintf(stderr, "Zerk: %s could not be saved (%s); changes are kept until the game ends\n",
                      printable(path).c_str(), std::strerror(errno));
-    failureSaid = true;
+    saveFailureSaid = true;
     return false;
 }
 

@@ -331,5 +331,102 @@ TEST_F(Preferences, AFailedWriteLeavesTheOldFile) {
     EXPECT_NE(access((preferencesPath + ".new").c_str(), F_OK), 0);
 }
 
+TEST_F(Preferences, AFailedSaveIsSaidOnce) {
+    writeText(shippedWith(0, ""));
+    readPreferences();
+    ASSERT_EQ(mkdir((preferencesPath + ".new").c_str(), 0755), 0);
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(writePreferences());
+    EXPECT_FALSE(writePreferences());
+    std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_NE(said.find(preferencesPath + " could not be saved"), std::string::npos) << said;
+    EXPECT_EQ(said.find('\n'), said.size() - 1) << said;
+    rmdir((preferencesPath + ".new").c_str());
+    EXPECT_TRUE(writePreferences());
+}
+
+std::string readFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+TEST_F(Preferences, ADamagedFileIsCopiedAsideBeforeItIsFirstWrittenOver) {
+    const std::string damaged = shippedWith(12, "15x0") + " trailing";
+    writeText(damaged);
+    testing::internal::CaptureStderr();
+    readPreferences();
+    testing::internal::GetCapturedStderr();
+    EXPECT_EQ(fileText(), damaged);  // reading writes nothing
+    EXPECT_NE(access((preferencesPath + ".damaged").c_str(), F_OK), 0);
+
+    testing::internal::CaptureStderr();
+    EXPECT_TRUE(writePreferences());
+    EXPECT_TRUE(writePreferences());
+    std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(readFile(preferencesPath + ".damaged"), damaged);
+    EXPECT_EQ(fileText(), shippedWith(0, ""));
+    EXPECT_NE(said.find("kept as " + preferencesPath + ".damaged"), std::string::npos) << said;
+    EXPECT_EQ(said.find('\n'), said.size() - 1) << "said once: " << said;
+
+    // A sound file is written over with no copy.
+    std::remove((preferencesPath + ".damaged").c_str());
+    readPreferences();
+    settings.gravity = 20;
+    EXPECT_TRUE(writePreferences());
+    EXPECT_NE(access((preferencesPath + ".damaged").c_str(), F_OK), 0);
+}
+
+// No copy can be made (a folder is in its place): the damaged file stays as it is.
+TEST_F(Preferences, ADamagedFileThatCannotBeCopiedIsNotWrittenOver) {
+    writeText("damaged");
+    testing::internal::CaptureStderr();
+    readPreferences();
+    ASSERT_EQ(mkdir((preferencesPath + ".damaged.new").c_str(), 0755), 0);
+    EXPECT_FALSE(writePreferences());
+    std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(fileText(), "damaged");
+    EXPECT_NE(said.find("no copy of it could be kept"), std::string::npos) << said;
+    rmdir((preferencesPath + ".damaged.new").c_str());
+}
+
+TEST_F(Preferences, ALinkedFileIsWrittenWhereItLives) {
+    ASSERT_EQ(mkdir((folder + "/kept").c_str(), 0755), 0);
+    const std::string targets[] = {"kept/prefs", folder + "/kept/absolute prefs"};
+    for (const std::string& target : targets) {
+        std::string real = target[0] == '/' ? target : folder + "/" + target;
+        std::ofstream(real, std::ios::binary) << shippedWith(0, "");
+        std::remove(preferencesPath.c_str());
+        ASSERT_EQ(symlink(target.c_str(), preferencesPath.c_str()), 0);
+        readPreferences();
+        settings.gravity = -50;
+        EXPECT_TRUE(writePreferences());
+        struct stat s;
+        ASSERT_EQ(lstat(preferencesPath.c_str(), &s), 0);
+        EXPECT_TRUE(S_ISLNK(s.st_mode)) << target;
+        EXPECT_EQ(readFile(real), shippedWith(13, "-50")) << target;
+        defaults();
+    }
+}
+
+TEST_F(Preferences, OnlyAChangeIsSavedAtTheEnd) {
+    const std::string stored = shippedWith(0, "") + "\n";  // as an editor leaves it
+    writeText(stored);
+    readPreferences();
+    player(0).worm.inPlay = 0;  // what a match does to a human is not a change
+    player(5).kills = 3;
+    saveChangedPreferences();
+    EXPECT_EQ(fileText(), stored);
+
+    player(0).worm.inPlay = 1;
+    settings.bloodLevel = 400;
+    saveChangedPreferences();
+    EXPECT_EQ(fileText(), shippedWith(12, "400"));
+    writeText(stored);
+    saveChangedPreferences();  // saved already: nothing changed since
+    EXPECT_EQ(fileText(), stored);
+}
+
 }  // namespace
 }  // namespace zerk
