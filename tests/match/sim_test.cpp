@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <string>
 
@@ -17,9 +18,9 @@ struct SimRun {
     int status = -1;
     std::string out;
 };
-SimRun runSimulator(const std::string& arguments) {
+SimRun runTool(const std::string& tool, const std::string& arguments) {
     SimRun r;
-    FILE* p = popen((simulator + " " + arguments + " 2>&1").c_str(), "r");
+    FILE* p = popen((tool + " " + arguments + " 2>&1").c_str(), "r");
     if (!p) return r;
     char buffer[512];
     while (fgets(buffer, sizeof buffer, p)) r.out += buffer;
@@ -27,6 +28,8 @@ SimRun runSimulator(const std::string& arguments) {
     r.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     return r;
 }
+
+SimRun runSimulator(const std::string& arguments) { return runTool(simulator, arguments); }
 std::string value(const std::string& out, const std::string& name) {
     std::string text = "\n" + out;
     size_t at = text.find("\n" + name + "=");
@@ -77,6 +80,75 @@ TEST_F(Simulator, RefusesABadScriptNamingTheLine) {
     EXPECT_NE(r.out.find("line 3"), std::string::npos) << r.out;
     unlink(scriptPath);
     EXPECT_EQ(runSimulator("--seed 1 --ticks lots").status, 2);
+}
+
+// Bad arguments end both headless tools before they play: the reason, the usage line and
+// exit code 2. Asked for help, they print the usage line and end with 0.
+TEST_F(Simulator, BadArgumentsGetTheUsageLine) {
+    const std::string soak = std::string(ZERK_GAME_DIR) + "/zerk-soak";
+    struct Case {
+        std::string tool;
+        std::string arguments;
+        int status;
+        const char* said;
+    };
+    const Case cases[] = {
+        {simulator, "--help", 0, "usage: zerk-sim"},
+        {simulator, "-h", 0, "usage: zerk-sim"},
+        {simulator, "--keys /tmp --ticks 5", 2, "is a folder"},
+        {simulator, "--keys '' --ticks 5", 2, "--keys takes"},
+        {simulator, "--ticks 1e6", 2, "--ticks takes"},
+        {simulator, "--ticks ' 5'", 2, "--ticks takes"},
+        {simulator, "--seed", 2, "missing value after --seed"},
+        {simulator, "--steps 5", 2, "unknown option --steps"},
+        {soak, "--help", 0, "usage: zerk-soak"},
+        {soak, "--ticks 1e6", 2, "--ticks takes"},
+        {soak, "--ticks abc", 2, "--ticks takes"},
+        {soak, "--ticks 99999999999999999999", 2, "--ticks takes"},
+        {soak, "--ticks -5", 2, "--ticks takes"},
+        {soak, "--seed 4294967296", 2, "--seed takes"},
+        {soak, "--seed \"$(printf '\\033[31m')\"", 2, "\\x1b[31m"},
+        {soak, "--ticks", 2, "missing value after --ticks"},
+        {soak, "--tick 5", 2, "unknown option --tick"},
+    };
+    for (const Case& c : cases) {
+        if (access(c.tool.c_str(), X_OK) != 0) continue;
+        SimRun r = runTool(c.tool, c.arguments);
+        EXPECT_EQ(r.status, c.status) << c.arguments << "\n" << r.out;
+        EXPECT_NE(r.out.find(c.said), std::string::npos) << c.arguments << "\n" << r.out;
+        EXPECT_EQ(r.out.find('\x1b'), std::string::npos) << c.arguments;
+        if (c.status == 2) {
+            EXPECT_NE(r.out.find("usage: "), std::string::npos) << c.arguments << "\n" << r.out;
+        }
+    }
+}
+
+// Settings no menu makes, read from the preferences beside the runner, play a match to
+// its end (a blood level of -100 divided by zero in the blood drip).
+TEST_F(Simulator, SettingsBeyondTheMenusStillPlay) {
+    if (!dataLoadsHeadless()) GTEST_SKIP() << "the game data cannot be loaded without a window yet";
+    char pattern[] = "/tmp/zerk-sim-prefs-XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    const std::string folder = pattern;
+    ASSERT_EQ(std::system(("cp -rl '" + std::string(ZERK_GAME_DIR) + "/.' '" + folder + "/' 2>/dev/null || cp -r '" +
+                           std::string(ZERK_GAME_DIR) + "/.' '" + folder + "/'").c_str()),
+              0);
+    const char* settingsLines[] = {
+        "10 -100 75 5 12 3 800 1 1 0 2 30 500",
+        "10 -2147483648 75 5 12 3 800 1 1 0 2 30 500",
+        "-5 -250 -10000 100 100000 -1000 0 1 1 9 -5 -5 0",
+    };
+    for (const char* line : settingsLines) {
+        std::string prefs = "WSADFREZQX 3 0 0 0 0";
+        prefs += std::string("\x26\x28\x25\x27\x23\x22\x2E\x24\x2D\x10", 10) + " 3 0 0 1 0 " + line;
+        for (int slot = 0; slot < 8; ++slot) prefs += " 1 " + std::to_string(slot) + " 2147483647 100";
+        std::remove((folder + "/Zerk prefs").c_str());  // a link into the build: not written through
+        std::ofstream(folder + "/Zerk prefs", std::ios::binary) << prefs;
+        SimRun r = runTool(folder + "/zerk-sim", "--seed 3 --ticks 600 --players 8");
+        EXPECT_EQ(r.status, 0) << line << "\n" << r.out;
+        EXPECT_EQ(value(r.out, "digest").size(), 16u) << line << "\n" << r.out;
+    }
+    std::system(("rm -rf '" + folder + "'").c_str());
 }
 
 }  // namespace
