@@ -1,8 +1,9 @@
-// zerk-sim --seed N --ticks N [--players N] [--keys FILE]
+// zerk-sim --seed N --ticks N [--players N] [--keys FILE] [--game-type N] [--maps FILE] [--trace N]
 //
 // Loads the game data from the program's own folder, starts a match as "New Game" does
 // (game type and settings from "Zerk prefs"), runs it without a window and prints what
 // happened as name=value lines. The same seed and script give the same digest.
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -33,11 +34,15 @@ struct Options {
     int64_t ticks = 1000;
     int32_t players = 0;  // 0: as the preferences say
     std::string keys;
+    int32_t gameType = -1;  // -1: as the preferences say
+    std::string maps;       // empty: the game's own maps/which map.txt
+    int64_t traceEvery = -1;  // -1: no trace; 0: the trace at the end; N: also every N ticks
 };
 
 constexpr int64_t mostTicks = 10000000;
 
-const char* const usageLine = "usage: zerk-sim --seed N --ticks N [--players N] [--keys FILE]\n";
+const char* const usageLine =
+    "usage: zerk-sim --seed N --ticks N [--players N] [--keys FILE] [--game-type N] [--maps FILE] [--trace N]\n";
 
 int usage(const std::string& message) {
     std::fprintf(stderr, "zerk-sim: %s\n%s", zerk::printable(message).c_str(), usageLine);
@@ -65,7 +70,8 @@ int main(int argc, char** argv) {
             std::printf("%s", usageLine);
             return 0;
         }
-        if (a != "--seed" && a != "--ticks" && a != "--players" && a != "--keys")
+        if (a != "--seed" && a != "--ticks" && a != "--players" && a != "--keys" && a != "--game-type" &&
+            a != "--maps" && a != "--trace")
             return usage("unknown option " + a);
         if (i + 1 >= argc) return usage("missing value after " + a);
         const char* v = argv[++i];
@@ -79,6 +85,15 @@ int main(int argc, char** argv) {
         } else if (a == "--players") {
             if (!tools::wholeNumber(v, 2, 8, n)) return usage("--players takes 2 to 8 (players 1 and 2 always play)");
             o.players = int32_t(n);
+        } else if (a == "--game-type") {
+            if (!tools::wholeNumber(v, 0, 5, n)) return usage("--game-type takes 0 to 5");
+            o.gameType = int32_t(n);
+        } else if (a == "--maps") {
+            if (v[0] == '\0') return usage("--maps takes the name of a map list");
+            o.maps = v;
+        } else if (a == "--trace") {
+            if (!tools::wholeNumber(v, 0, mostTicks, n)) return usage("--trace takes 0 to 10000000");
+            o.traceEvery = n;
         } else {
             if (v[0] == '\0') return usage("--keys takes the name of a key script");
             o.keys = v;
@@ -90,6 +105,15 @@ int main(int argc, char** argv) {
         std::string error;
         if (!sim::readKeyScript(o.keys, script, error)) return usage(error);
     }
+    if (!o.maps.empty()) {
+        // Named from where the runner was started, read after it has moved to its folder.
+        struct stat s;
+        if (::stat(o.maps.c_str(), &s) == 0 && S_ISDIR(s.st_mode)) return usage(o.maps + " is a folder, not a map list");
+        char* full = realpath(o.maps.c_str(), nullptr);
+        if (!full) return usage("the map list " + o.maps + " could not be opened");
+        mapListFile = full;
+        std::free(full);
+    }
     if (!enterProgramFolder()) {
         std::fprintf(stderr, "zerk-sim: cannot find the folder of the program\n");
         return 1;
@@ -99,6 +123,7 @@ int main(int argc, char** argv) {
     clockSeed = o.seed;
     platformServices.clockMs = seedClock;
     runStartup();
+    if (o.gameType >= 0) settings.gameType = o.gameType;
 
     for (int32_t i = 0; i < players.size(); ++i) {
         Player& p = players.at(i);
@@ -121,6 +146,7 @@ int main(int argc, char** argv) {
     int64_t shots = 0, crates = 0, digs = 0;
     bool digging[8] = {};
     size_t next = 0;
+    uint64_t trace = 0;
 
     for (int64_t t = 1; t <= o.ticks && GameState == 6; ++t) {
         for (; next < script.size() && script[next].tick <= t; ++next) {
@@ -132,6 +158,11 @@ int main(int argc, char** argv) {
         matchUpdate();
         auto end = std::chrono::steady_clock::now();
         microseconds.push_back(std::chrono::duration<float, std::micro>(end - start).count());
+        if (o.traceEvery >= 0) {
+            trace = sim::traceStep(trace);
+            if (o.traceEvery > 0 && t % o.traceEvery == 0)
+                std::printf("trace@%lld=%016llx\n", (long long)t, (unsigned long long)trace);
+        }
 
         seen.clear();
         for (const Projectile* p = projectiles; p; p = p->next) {
@@ -171,6 +202,7 @@ int main(int argc, char** argv) {
     std::printf("crates=%lld\n", (long long)crates);
     std::printf("digs=%lld\n", (long long)digs);
     std::printf("crates_left=%d\n", bonusCount);
+    if (o.traceEvery >= 0) std::printf("trace=%016llx\n", (unsigned long long)trace);
 
     // The player table goes with the program, but rope segments hang from it by plain
     // pointers: free them first, so that a leak check at exit sees nothing left over.
