@@ -320,6 +320,23 @@ TEST_F(Preferences, AMissingFileGivesTheShippedPreferences) {
     EXPECT_EQ(settings.damageScoreLimit, 500);
 }
 
+// The game keeps its own copy of the shipped values for what a file lacks: it must be the
+// file the data forge ships, value for value.
+TEST_F(Preferences, TheShippedValuesAreTheForgedFile) {
+    const std::string forged = std::string(ZERK_GAME_DIR) + "/Zerk prefs";
+    if (access(forged.c_str(), R_OK) != 0) GTEST_SKIP() << "the forge has not written the game folder";
+    readPreferences();  // no file: the shipped values
+    writePreferences();
+    std::string shipped = fileText();
+    preferencesPath = forged;
+    testing::internal::CaptureStderr();
+    readPreferences();
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+    preferencesPath = folder + "/Zerk prefs";
+    writePreferences();
+    EXPECT_EQ(fileText(), shipped);
+}
+
 TEST_F(Preferences, AFailedWriteLeavesTheOldFile) {
     writeText("old");
     ASSERT_EQ(mkdir((preferencesPath + ".new").c_str(), 0755), 0);  // the temporary cannot be made
