@@ -97,5 +97,7 @@ void saveChangedPreferences();
 // disk leaves the old file or the new one, never a part of one. A symbolic link at path is
 // followed: its target is replaced and the link stays. On failure errno says why.
 bool replaceFileAtomically(const std::string& path, const std::string& text);
+// The file path names once its symbolic links are followed (a loop gives up at the last).
+std::string followLinks(const std::string& path);
 
 }  // namespace zerk
