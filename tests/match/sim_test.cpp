@@ -4,10 +4,12 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <string>
 
 #include "shell/textures.h"
+#include "shell/scratch_folder.h"
 
 namespace zerk {
 namespace {
@@ -126,16 +128,48 @@ TEST_F(Simulator, BadArgumentsGetTheUsageLine) {
     }
 }
 
+// The game folder again, its data linked and the runner copied (it finds its data beside
+// itself), so a test can put a settings file there without touching the built game.
+struct GameFolderCopy {
+    ScratchFolder scratch{"sim_game"};
+    GameFolderCopy() {
+        namespace fs = std::filesystem;
+        for (const fs::directory_entry& e : fs::directory_iterator(ZERK_GAME_DIR)) {
+            fs::path to = fs::path(scratch.path) / e.path().filename();
+            if (e.path().filename() == "zerk-sim")
+                fs::copy_file(e.path(), to);
+            else if (e.path().filename() != "settings.txt")
+                fs::create_symlink(e.path(), to);
+        }
+    }
+    SimRun run(const std::string& settingsText, const std::string& arguments) {
+        std::ofstream(scratch.file("settings.txt")) << settingsText;
+        return runTool(scratch.file("zerk-sim"), arguments);
+    }
+};
+
+TEST_F(Simulator, MatchOptionsOffPlayTheMatchAsWithoutThem) {
+    if (!dataLoadsHeadless()) GTEST_SKIP() << "the game data cannot be loaded without a window yet";
+    GameFolderCopy game;
+    const std::string args = "--seed 5 --ticks 3000 --players 8";
+    SimRun plain = game.run("", args);
+    ASSERT_EQ(plain.status, 0) << plain.out;
+    SimRun off = game.run("safe_spawns = 0\ncomputer_players = 0\nname_tags = 0\n", args);
+    EXPECT_EQ(value(off.out, "digest"), value(plain.out, "digest"));
+
+    // Each option turned on reaches the match the runner plays.
+    for (const char* on : {"safe_spawns = 1\n", "computer_players = 1\n", "computer_players = 2\n"}) {
+        SimRun r = game.run(on, args);
+        ASSERT_EQ(r.status, 0) << r.out;
+        EXPECT_NE(value(r.out, "digest"), value(plain.out, "digest")) << on;
+    }
+}
+
 // Settings no menu makes, read from the preferences beside the runner, play a match to
 // its end (a blood level of -100 divided by zero in the blood drip).
 TEST_F(Simulator, SettingsBeyondTheMenusStillPlay) {
     if (!dataLoadsHeadless()) GTEST_SKIP() << "the game data cannot be loaded without a window yet";
-    char pattern[] = "/tmp/zerk-sim-prefs-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    const std::string folder = pattern;
-    ASSERT_EQ(std::system(("cp -rl '" + std::string(ZERK_GAME_DIR) + "/.' '" + folder + "/' 2>/dev/null || cp -r '" +
-                           std::string(ZERK_GAME_DIR) + "/.' '" + folder + "/'").c_str()),
-              0);
+    GameFolderCopy game;
     const char* settingsLines[] = {
         "10 -100 75 5 12 3 800 1 1 0 2 30 500",
         "10 -2147483648 75 5 12 3 800 1 1 0 2 30 500",
@@ -145,13 +179,12 @@ TEST_F(Simulator, SettingsBeyondTheMenusStillPlay) {
         std::string prefs = "WSADFREZQX 3 0 0 0 0";
         prefs += std::string("\x26\x28\x25\x27\x23\x22\x2E\x24\x2D\x10", 10) + " 3 0 0 1 0 " + line;
         for (int slot = 0; slot < 8; ++slot) prefs += " 1 " + std::to_string(slot) + " 2147483647 100";
-        std::remove((folder + "/Zerk prefs").c_str());  // a link into the build: not written through
-        std::ofstream(folder + "/Zerk prefs", std::ios::binary) << prefs;
-        SimRun r = runTool(folder + "/zerk-sim", "--seed 3 --ticks 600 --players 8");
+        std::remove(game.scratch.file("Zerk prefs").c_str());  // a link into the built game
+        std::ofstream(game.scratch.file("Zerk prefs"), std::ios::binary) << prefs;
+        SimRun r = game.run("", "--seed 3 --ticks 600 --players 8");
         EXPECT_EQ(r.status, 0) << line << "\n" << r.out;
         EXPECT_EQ(value(r.out, "digest").size(), 16u) << line << "\n" << r.out;
     }
-    std::system(("rm -rf '" + folder + "'").c_str());
 }
 
 }  // namespace
