@@ -40,8 +40,8 @@ bool isPlainName(const std::string& name) {
     return true;
 }
 
-// One line of a list file; an overlong one is cut (and then fails as a line that cannot be
-// read), so that a file with no line breaks is not held whole.
+// One line of a list file, cut after 4097 characters (the rest of it is passed over), so
+// that a file with no line breaks is never held whole.
 static bool readListLine(std::istream& in, std::string& line) {
     constexpr size_t longestLine = 4096;
     line.clear();
