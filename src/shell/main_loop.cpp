@@ -2,8 +2,6 @@
 
 #include <GL/gl.h>
 
-#include <fstream>
-
 #include "match/match.h"
 #include "setup/map_choice.h"
 #include "setup/settings.h"
@@ -27,7 +25,6 @@ bool resultsEscapeArmed = false;
 
 // Created by the first step and never written: an empty "replay" file is part of what a
 // run leaves in its folder.
-static std::ofstream replayFile;
 static bool replayOpened = false;
 
 static void clearScreen() {
@@ -37,7 +34,7 @@ static void clearScreen() {
 void stepFrame() {
     if (!replayOpened) {
         replayOpened = true;
-        replayFile.open(replayPath, std::ios::binary | std::ios::trunc);
+        createReplayFile();
     }
     if (GameState != previousGameState) clearScreen();
     switch (GameState) {

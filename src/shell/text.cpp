@@ -8,6 +8,7 @@
 
 #include "shell/gl_bridge.h"
 #include "shell/keys.h"
+#include "shell/printable.h"
 #include "shell/textures.h"
 
 namespace zerk {
@@ -50,7 +51,7 @@ void loadFont(const std::string& charset) {
         std::string path = gamePath("pictures\\fonts\\" + glyphFileName(charset[size_t(i)], punctuationSeen) + ".bmp");
         TextureImage glyph;
         if (!readBmpTexels(path, glyph)) {
-            std::fprintf(stderr, "Zerk: the glyph picture %s could not be loaded.\n", path.c_str());
+            std::fprintf(stderr, "Zerk: the glyph picture %s could not be loaded.\n", printable(path).c_str());
             std::exit(1);
         }
         uploadTexture(glyph.textureId, glyph.width, glyph.height, 4, glyph.pixels);
