@@ -2,7 +2,8 @@
 # Builds Zerk and then plays it or tests it. Installs the Debian packages it needs first.
 #   ./build.sh play   build and start the game
 #   ./build.sh test   build and run every test
-#   ./build.sh harden after test: the sanitizer run, the fuzzers briefly, the benchmarks once
+#   ./build.sh harden after test: the sanitizer run, the forge built with gcc and clang
+#                     compared, the fuzzers briefly, the benchmarks once
 set -euo pipefail
 cd "$(dirname "$0")"
 
@@ -32,6 +33,7 @@ case "${1:-play}" in
   test) cd build && ctest --output-on-failure -j "$jobs" ;;
   harden)
     tools/ci/sanitize.sh
+    tools/ci/reproducible.sh
     fuzz/run.sh ci
     # The benchmarks once, briefly, to show they still run (the drawing one needs a display).
     xvfb-run -a -s "-screen 0 1280x1024x24" build/zerk_bench --benchmark_min_time=0.01 ;;
