@@ -10,6 +10,7 @@
 namespace zerk {
 
 Particle* particles = nullptr;
+int32_t liveParticleCount = 0;
 
 bool isBloodColour(int32_t r, int32_t g, int32_t b) {
     return r > 130 && r < 220 && g > 11 && g < 33 && b > 7 && b < 19;
@@ -24,8 +25,10 @@ static uint8_t unblend(uint8_t texel, uint8_t background) {
 }
 
 Particle* newDirtClod(int16_t x, int16_t y, float size, Particle* next) {
+    if (!particleRoomLeft()) return next;
     Particle* p = new (std::nothrow) Particle;
     if (!p) return next;
+    liveParticleCount += 1;
     p->x = float(x);
     p->y = float(y);
     p->velX = 0.8f * randomNormal();
@@ -55,8 +58,10 @@ Particle* newDirtClod(int16_t x, int16_t y, float size, Particle* next) {
 }
 
 Particle* newBloodDrop(const Worm& worm, float size, Particle* next) {
+    if (!particleRoomLeft()) return next;
     Particle* p = new (std::nothrow) Particle;
     if (!p) return next;
+    liveParticleCount += 1;
     p->x = worm.x + 9.0f;
     p->y = worm.y + 9.0f;
     p->velX = 0.25f * randomTruncatedLogistic(0.0f, 1.0f, -1.6f, 1.2f) + worm.velX;
@@ -84,12 +89,14 @@ void removeDeadParticles() {
             Particle* dead = p->next;
             p->next = dead->next;
             delete dead;
+            liveParticleCount -= 1;
         }
     }
     if (particles && !(particles->flags & Alive)) {
         Particle* dead = particles;
         particles = dead->next;
         delete dead;
+        liveParticleCount -= 1;
     }
 }
 
@@ -99,6 +106,7 @@ void freeAllParticles() {
         particles = p->next;
         delete p;
     }
+    liveParticleCount = 0;
 }
 
 }  // namespace zerk

@@ -23,6 +23,15 @@ struct Particle {
 
 extern Particle* particles;  // newest first; only removeDeadParticles frees them
 
+// Particles made by the constructors below and not yet freed. Blood, clods and casings
+// the data asks for in millions would fill memory and stall every tick, so none is made
+// while maxLiveParticles exist: the constructor then returns next unchanged and makes no
+// random draws. Matches of the menu's settings stay far below it (blood at 2000 %
+// peaks near 30 000).
+extern int32_t liveParticleCount;
+constexpr int32_t maxLiveParticles = 100000;
+inline bool particleRoomLeft() { return liveParticleCount < maxLiveParticles; }
+
 Particle* newDirtClod(int16_t x, int16_t y, float size, Particle* next);
 Particle* newBloodDrop(const Worm& worm, float size, Particle* next);
 bool isBloodColour(int32_t r, int32_t g, int32_t b);

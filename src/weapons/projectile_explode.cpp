@@ -105,7 +105,7 @@ void explodeProjectile(Projectile& p, BoundedArray<Player>& players, Projectile*
         addExplosion(p.x, p.y, float(drawExplosionSize(p)));
         shakeViews(p, players);
         int32_t children = p.subProjectile->count;
-        for (int32_t k = 0; k < children; ++k) spawnChild(p, list);
+        for (int32_t k = 0; k < children && liveProjectileCount < maxLiveProjectiles; ++k) spawnChild(p, list);
     } else {
         // After a contact crater the centre is usually open again, so a shot into soft dirt
         // shows no fireball; one into rock or a worm does.

@@ -46,6 +46,9 @@ struct Explosion {
 
 extern BoundedArray<Explosion> explosions;  // growth policy 4
 
+// A burst of thousands of pieces would otherwise stack thousands of fireballs; beyond this
+// many running animations a new one is not shown (the explosion itself still happens).
+constexpr int32_t maxExplosions = 1000;
 void addExplosion(float x, float y, float size);
 void removeFinishedExplosions();
 

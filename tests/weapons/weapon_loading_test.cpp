@@ -151,7 +151,11 @@ TEST_F(WeaponLoading, StageFileFieldsInOrder) {
                              float(p.count), float(p.digRadius), float(p.explosionSizeMax),
                              float(p.explosionSizeMin), p.opacity, float(p.fixedOrientation),
                              p.surfaceRefraction};
-    for (int f = 1; f <= 28; ++f) EXPECT_FLOAT_EQ(numbers[f - 1], float(f * 2)) << "field " << f;
+    // The impulse and the two frictions meet their bounds, the others lie within theirs.
+    for (int f = 1; f <= 28; ++f) {
+        float expected = f == 7 ? maxImpulse : f == 8 || f == 9 ? maxFriction : float(f * 2);
+        EXPECT_FLOAT_EQ(numbers[f - 1], expected) << "field " << f;
+    }
 }
 
 TEST_F(WeaponLoading, StagesChainWithTheirOwnPictures) {
@@ -195,7 +199,10 @@ TEST_F(WeaponLoading, UnreadFieldsStayZero) {
         const float fields[] = {p.aiBias, p.reserved2, p.minSpeed, p.maxSpeed, p.acceleration, p.gravityFactor,
                                 p.impulse, p.airFriction, p.liquidFriction, p.reserved10, p.greenRockBounce,
                                 p.bounce, float(p.reserved13), p.spreadMean};
-        for (int f = 0; f < 14; ++f) EXPECT_EQ(fields[f], f < c.readFields ? float(f + 1) : 0.0f) << "field " << f + 1;
+        for (int f = 0; f < 14; ++f) {
+            float read = f == 7 || f == 8 ? maxFriction : float(f + 1);  // the frictions' bound
+            EXPECT_EQ(fields[f], f < c.readFields ? read : 0.0f) << "field " << f + 1;
+        }
         EXPECT_EQ(p.lifetime, 0);
         EXPECT_EQ(p.count, 0);
         EXPECT_EQ(p.subProjectile, nullptr);
@@ -221,7 +228,7 @@ TEST_F(WeaponLoading, IntegersBeyondTheirFieldAreClamped) {
     EXPECT_EQ(p.lifetime, INT32_MAX - 1);  // one below the top, so that dying stays in range
     EXPECT_EQ(p.impactMode, -32768);
     EXPECT_EQ(p.count, 32767);
-    EXPECT_EQ(p.digRadius, -32768);
+    EXPECT_EQ(p.digRadius, -maxDigRadius);  // within 16 bits, then within its bound
     EXPECT_EQ(p.explosionSizeMax, 32767);
     EXPECT_EQ(p.explosionSizeMin, -32768);
 
@@ -231,7 +238,7 @@ TEST_F(WeaponLoading, IntegersBeyondTheirFieldAreClamped) {
     EXPECT_EQ(w.ammoCap, INT32_MAX);
     EXPECT_EQ(w.clipSize, 32767);
     EXPECT_EQ(w.reloadTime, -32768);
-    EXPECT_EQ(w.casingCount, 32767);
+    EXPECT_EQ(w.casingCount, maxCasingsPerShot);
 }
 
 TEST_F(WeaponLoading, BonusItemsHaveNoPictureAndNoProjectile) {
