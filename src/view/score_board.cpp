@@ -40,7 +40,12 @@ int32_t nextDamageScoreLimit(int32_t v) {
 
 static bool resumeExists() { return mapLoaded && settings.resumable; }
 
-static int32_t capped(int32_t v) { return v > 100000 ? 100000 : v; }
+// The handicap being typed, worked out in 64 bits since the preferences may hold any
+// 32-bit number; below -100 it ends at -100 anyway.
+static int32_t capped(int64_t v) { return int32_t(v > 100000 ? 100000 : v < -100 ? -100 : v); }
+
+// The next of n values 0 to n - 1, for a number the preferences may hold at the top of 32 bits.
+static int32_t nextOf(int32_t v, int32_t n) { return int32_t((int64_t(v) + 1) % n); }
 
 // Typing a handicap: digits append, Delete drops the last digit, Insert flips the sign,
 // the arrows step by one; only Return or Escape (pressed afresh) ends it.
@@ -55,10 +60,10 @@ static void typePercent() {
         returnArmed = 0;
     }
 
-    if (isKeyDown(KeyLeft)) v -= 1;
+    if (isKeyDown(KeyLeft) && v > INT32_MIN) v -= 1;
     if (isKeyDown(KeyDelete) && digitKeyArmed) v = v / 10;
-    if (isKeyDown(KeyInsert) && digitKeyArmed) v = -v;
-    if (isKeyDown(KeyRight)) v = capped(v + 1);
+    if (isKeyDown(KeyInsert) && digitKeyArmed) v = v == INT32_MIN ? INT32_MAX : -v;
+    if (isKeyDown(KeyRight)) v = capped(int64_t(v) + 1);
 
     bool anyDown = isKeyDown(KeyDelete) || isKeyDown(KeyInsert);
     bool armed = digitKeyArmed != 0;
@@ -67,7 +72,7 @@ static void typePercent() {
             if (!isKeyDown(uint8_t(first + d))) continue;
             anyDown = true;
             if (armed) {
-                v = capped(v * 10 + d);
+                v = capped(int64_t(v) * 10 + d);
                 digitKeyArmed = 0;
             }
         }
@@ -95,12 +100,12 @@ static void pressReturn() {
             p.worm.inPlay = p.worm.inPlay ? 0 : 1;
             unstampWorm(p.worm);
         } else if (scoreBoardColumn == 1) {
-            p.team = (p.team + 1) % 8;
+            p.team = nextOf(p.team, 8);
         } else if (scoreBoardColumn >= 2) {
             editingPercent = true;
         }
     }
-    if (row == 8 && returnArmed) settings.gameType = (settings.gameType + 1) % 6;
+    if (row == 8 && returnArmed) settings.gameType = nextOf(settings.gameType, 6);
     if (row == 9 && returnArmed) nextLimit();
     if (row == 10 && returnArmed) settings.teamAttack = settings.teamAttack == 0 ? 1 : 0;
     // The setup menu's lines act on a fresh press (New Game) or a held one (Resume Game).

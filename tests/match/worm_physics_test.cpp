@@ -69,6 +69,9 @@ TEST_F(WormPhysics, FallDamageTextTruncatesToOneDecimal) {
     EXPECT_EQ(fallDamageText(6.5115f), "Fall Damage:6.5");
     EXPECT_EQ(fallDamageText(2.99f), "Fall Damage:2.9");
     EXPECT_EQ(fallDamageText(11.0f), "Fall Damage:11.0");
+    // A handicap of billions of percent: more than 32 bits hold, said as a billion.
+    EXPECT_EQ(fallDamageText(3.0e10f), "Fall Damage:1000000000.0");
+    EXPECT_EQ(fallDamageText(-3.0e10f), "Fall Damage:-1000000000.0");
 }
 
 TEST_F(WormPhysics, SinksSlowlyInOpenWater) {
@@ -211,16 +214,24 @@ TEST_F(WormPhysics, PushOutFreesAWholeBodyWellWithinItsBound) {
 }
 
 TEST_F(WormPhysics, LavaThrowsBurnsAndHurtsUnlessInvincible) {
-    struct Case { int32_t invincible; float health; };
-    const Case cases[] = {{0, 90.0f}, {7, 100.0f}};
+    // Lava takes a tenth of the handicap; the first tick of burning may add 0.3 % of it.
+    struct Case { int32_t invincible, takenPercent; float health, burning; };
+    const Case cases[] = {
+        {0, 100, 90.0f, 0.31f},
+        {7, 100, 100.0f, 0.31f},
+        {0, 15, 99.0f, 0.05f},                     // truncated to a whole point
+        {0, 300000000, -29999900.0f, 1.0e6f},     // ten times the handicap overflows 32 bits
+    };
     for (const Case& c : cases) {
         SetUp();
         fill(400, 0, 600, 99, Dirt);
         fill(520, 100, 530, 130, Lava);  // two cells right of the box
         Worm& w = placeWorm(0, 500.0f, 100.0f);
+        players.at(0).damageTakenPercent = c.takenPercent;
         w.invincibleFrames = c.invincible;
         wormStep(w);
-        EXPECT_NEAR(w.health, c.health, 0.31f);  // the first tick of burning may add 0.3
+        EXPECT_LE(w.health, c.health + 0.001f * std::fabs(c.health)) << c.takenPercent;
+        EXPECT_GE(w.health, c.health - c.burning) << c.takenPercent;
         EXPECT_LT(w.velX, -3.0f);
         EXPECT_GT(w.burn, 150.0f);
     }

@@ -180,6 +180,38 @@ TEST_F(ScoreBoard, ReturnCyclesTheGameSettings) {
     EXPECT_EQ(settings.teamAttack, 0);
 }
 
+TEST_F(ScoreBoard, NumbersAtTheEndsOf32BitsStepWithoutOverflowing) {
+    // Values the preferences may hold, beyond anything the menus make.
+    player(0).team = INT32_MAX;
+    scoreBoardColumn = 1;
+    press({KeyReturn});
+    EXPECT_GE(player(0).team, 0);
+    EXPECT_LT(player(0).team, 8);
+
+    settings.gameType = INT32_MAX;
+    scoreBoardRow = 8;
+    press({KeyReturn});
+    EXPECT_GE(settings.gameType, 0);
+    EXPECT_LT(settings.gameType, 6);
+
+    struct Case { int32_t before; uint8_t key; int32_t after; };
+    const Case cases[] = {
+        {INT32_MAX, '1', 100000},        // appending a digit is capped
+        {INT32_MAX, KeyRight, 100000},
+        {INT32_MIN, '1', -100},
+        {INT32_MIN, KeyLeft, -100},
+        {INT32_MIN, KeyInsert, INT32_MAX},
+    };
+    scoreBoardRow = 0;
+    scoreBoardColumn = 2;
+    for (const Case& c : cases) {
+        editingPercent = true;
+        player(0).damageDealtPercent = c.before;
+        press({c.key});
+        EXPECT_EQ(player(0).damageDealtPercent, c.after) << c.before << " " << int(c.key);
+    }
+}
+
 TEST_F(ScoreBoard, HeldReturnActsOnceOnASetting) {
     scoreBoardRow = 4;
     scoreBoardColumn = 1;
