@@ -1,4 +1,5 @@
 #include <cmath>
+#include <limits>
 
 #include "match/worm_fixture.h"
 
@@ -234,6 +235,37 @@ TEST_F(WormPhysics, LavaThrowsBurnsAndHurtsUnlessInvincible) {
         EXPECT_GE(w.health, c.health - c.burning) << c.takenPercent;
         EXPECT_LT(w.velX, -3.0f);
         EXPECT_GT(w.burn, 150.0f);
+    }
+}
+
+TEST_F(WormPhysics, RunawaySpeedsStopDeadBeforeTheWormMoves) {
+    // A shot's push arrives after the controls kept the speed in limits; the step itself
+    // must not carry a worm out of every cell index on it.
+    const float inf = std::numeric_limits<float>::infinity(), nan = std::numeric_limits<float>::quiet_NaN();
+    struct Case { float velX, velY; bool keptX, keptY; };
+    const Case cases[] = {
+        {1.0e30f, 0.0f, false, true},
+        {nan, -0.5f, false, true},
+        {-inf, 3.0e38f, false, false},
+        {-2000.0f, nan, false, false},
+        {3.0f, -2.0f, true, true},
+    };
+    for (const Case& c : cases) {
+        SetUp();
+        fill(300, 0, 700, 99, Dirt);
+        Worm& w = placeWorm(0, 500.0f, 300.0f);
+        w.velX = w.prevVelX = c.velX;
+        w.velY = w.prevVelY = c.velY;
+        wormStep(w);
+        EXPECT_TRUE(std::isfinite(w.x) && std::isfinite(w.y)) << c.velX << " " << c.velY;
+        EXPECT_TRUE(std::isfinite(w.velX) && std::isfinite(w.velY)) << c.velX << " " << c.velY;
+        EXPECT_GE(w.x, 0.0f);
+        EXPECT_LT(w.x, 1024.0f);
+        EXPECT_GE(w.y, 0.0f);
+        EXPECT_LT(w.y, 1024.0f);
+        if (!c.keptX) EXPECT_NEAR(w.velX, 0.0f, 0.01f) << c.velX;
+        if (c.keptX) EXPECT_NEAR(w.velX, c.velX, 0.1f);
+        if (!c.keptY) EXPECT_NEAR(w.velY, -0.075f, 0.01f) << c.velY;  // dropped, then gravity
     }
 }
 

@@ -147,6 +147,12 @@ TEST_F(Explosions, TheSweepDropsFinishedAnimationsAndKeepsTheOrder) {
     for (int i = 0; i < 3; ++i) EXPECT_FLOAT_EQ(explosions.at(i).x, kept[i]);
 }
 
+TEST_F(Explosions, ABurstOfThousandsShowsABoundedNumberOfFireballs) {
+    for (int32_t i = 0; i < maxExplosions + 50; ++i) addExplosion(float(i), 0.0f, 10.0f);
+    ASSERT_EQ(explosions.size(), maxExplosions);
+    EXPECT_FLOAT_EQ(explosions.at(maxExplosions - 1).x, float(maxExplosions - 1));  // the first ones stay
+}
+
 TEST_F(Explosions, SizesComeFromTheRangeAndAnInvertedRangeGivesTheMinimum) {
     struct Case { int16_t low, high; int expectLow, expectHigh; };
     const Case cases[] = {{12, 12, 12, 12}, {10, 14, 10, 14}, {30, 20, 30, 30}, {5, -5, 5, 5}};

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <set>
 #include <sstream>
 
 #include "weapon_fixtures.h"
@@ -239,6 +240,59 @@ TEST_F(WeaponLoading, IntegersBeyondTheirFieldAreClamped) {
     EXPECT_EQ(w.clipSize, 32767);
     EXPECT_EQ(w.reloadTime, -32768);
     EXPECT_EQ(w.casingCount, maxCasingsPerShot);
+}
+
+TEST_F(WeaponLoading, ValuesBeyondTheirBoundsAreTakenAsTheBound) {
+    // Every number field at the top, then at the bottom, of what a float holds (the
+    // integer fields 1).
+    const std::set<int> integers = {13, 16, 18, 21, 22, 23, 24, 25, 27};
+    for (const char* extreme : {"3e38", "-3e38"}) {
+        SCOPED_TRACE(extreme);
+        const float sign = extreme[0] == '-' ? -1.0f : 1.0f;
+        std::ostringstream stage;
+        for (int f = 1; f <= 28; ++f) stage << (integers.count(f) ? "1" : extreme) << " ";
+        stage << "0\n";
+        std::ostringstream weapon;
+        weapon << "0 0 0 0";
+        for (int f = 5; f <= 13; ++f) weapon << " " << (f == 7 || f == 8 || f == 10 ? "0" : extreme);
+        addWeapon("gun", weapon.str());
+        addStage("gun", 1, stage.str());
+        WeaponDef w = loadWeaponDef("gun");
+        EXPECT_EQ(w.rateMin, sign * float(maxShotsPerFrame));
+        EXPECT_EQ(w.rateMax, sign * float(maxShotsPerFrame));
+        EXPECT_EQ(w.chargeSpeed, sign * maxChargeSpeed);
+        EXPECT_EQ(w.casingSpeed, sign * maxLaunchSpeed);
+        EXPECT_EQ(w.casingSpeedSpread, sign * maxLaunchSpeed);
+        EXPECT_EQ(w.casingAngleSpread, sign * maxAngle);
+
+        const ProjectileDef& p = w.projectile;
+        struct Field { const char* name; float value, bound; };
+        const Field fields[] = {
+            {"aiBias", p.aiBias, maxAiBias},
+            {"minSpeed", p.minSpeed, maxLaunchSpeed},
+            {"maxSpeed", p.maxSpeed, maxLaunchSpeed},
+            {"acceleration", p.acceleration, maxAcceleration},
+            {"gravityFactor", p.gravityFactor, maxGravityFactor},
+            {"impulse", p.impulse, maxImpulse},
+            {"airFriction", p.airFriction, maxFriction},
+            {"liquidFriction", p.liquidFriction, maxFriction},
+            {"greenRockBounce", p.greenRockBounce, maxBounce},
+            {"bounce", p.bounce, maxBounce},
+            {"spreadMean", p.spreadMean, maxAngle},
+            {"spreadDeviation", p.spreadDeviation, maxAngle},
+            {"turnRate", p.turnRate, maxAngle},
+            {"damage", p.damage, maxDamage},
+            {"burn", p.burn, maxDamage},
+            // read and kept, or only drawn: as in the file
+            {"reserved2", p.reserved2, 3e38f},
+            {"opacity", p.opacity, 3e38f},
+        };
+        for (const Field& f : fields) EXPECT_EQ(f.value, sign * f.bound) << f.name;
+        freeProjectileChain(w.projectile.subProjectile);
+    }
+
+    addStage("s", 1, stageFile({{23, "32767"}}));
+    EXPECT_EQ(loadProjectileDef("s", 1).digRadius, maxDigRadius);
 }
 
 TEST_F(WeaponLoading, BonusItemsHaveNoPictureAndNoProjectile) {
