@@ -161,6 +161,7 @@ void matchUpdate() {
     }
 
     matchTick += 1;
+    craterAreaThisTick = 0;
     if (isKeyDown(KeyEscape)) GameState = 4;
     if (matchStarted) setupEscapeArmed = false;
 

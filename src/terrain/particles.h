@@ -27,9 +27,9 @@ extern Particle* particles;  // newest first; only removeDeadParticles frees the
 // the data asks for in millions would fill memory and stall every tick, so none is made
 // while maxLiveParticles exist: the constructor then returns next unchanged and makes no
 // random draws. Matches of the menu's settings stay far below it (blood at 2000 %
-// peaks near 30 000).
+// peaks near 27 000).
 extern int32_t liveParticleCount;
-constexpr int32_t maxLiveParticles = 100000;
+constexpr int32_t maxLiveParticles = 50000;
 inline bool particleRoomLeft() { return liveParticleCount < maxLiveParticles; }
 
 Particle* newDirtClod(int16_t x, int16_t y, float size, Particle* next);

@@ -14,6 +14,17 @@ namespace zerk {
 // fill memory with blood.
 static constexpr int32_t maxBloodDropsPerHit = 30000;
 
+int64_t craterAreaThisTick = 0;
+
+static void digCrater(const Projectile& p) {
+    if (p.digRadius == 0) return;
+    int64_t r = p.digRadius < 0 ? -int64_t(p.digRadius) : int64_t(p.digRadius);
+    int64_t area = (2 * r + 1) * (2 * r + 1);
+    if (craterAreaThisTick + area > maxCraterAreaPerTick) return;
+    craterAreaThisTick += area;
+    digCircle(int32_t(p.x), int32_t(p.y), p.digRadius);
+}
+
 int32_t drawExplosionSize(const ProjectileDef& p) {
     int32_t r = rand();
     int32_t span = int32_t(p.explosionSizeMax) - int32_t(p.explosionSizeMin) + 1;
@@ -96,7 +107,7 @@ static void hurt(Projectile& p, BoundedArray<Player>& players, int32_t i) {
 
 void explodeProjectile(Projectile& p, BoundedArray<Player>& players, Projectile*& list) {
     uint8_t c = cellUnder(p.x, p.y);
-    if (p.impactMode == 1 || (p.impactMode == -1 && c >= PlayerCell)) digCircle(int32_t(p.x), int32_t(p.y), p.digRadius);
+    if (p.impactMode == 1 || (p.impactMode == -1 && c >= PlayerCell)) digCrater(p);
 
     c = cellUnder(p.x, p.y);
     if (c >= PlayerCell && c < PlayerCell + players.size()) hurt(p, players, c - PlayerCell);
@@ -113,7 +124,7 @@ void explodeProjectile(Projectile& p, BoundedArray<Player>& players, Projectile*
             addExplosion(p.x, p.y, float(drawExplosionSize(p)));
             shakeViews(p, players);
         }
-        digCircle(int32_t(p.x), int32_t(p.y), p.digRadius);
+        digCrater(p);
     }
     markDead(p);
 }

@@ -27,6 +27,14 @@ void freeAllProjectiles();
 inline bool isDead(const Projectile& p) { return p.age > p.lifetime; }
 inline void markDead(Projectile& p) { p.age = p.lifetime + 1; }
 
+// The craters blasts dig in one tick, counted as the squares around them (a radius r
+// counts (2r + 1)^2 cells). A burst of thousands of pieces with wide craters would dig for
+// seconds; a blast that would go beyond the budget digs nothing (and draws nothing) and
+// still does the rest. Matches of the shipped weapons stay far below; the tick starts
+// each at 0.
+constexpr int64_t maxCraterAreaPerTick = 65536;
+extern int64_t craterAreaThisTick;
+
 // The explosion of p where it stands: crater, damage, blood, burning, the animation, the
 // shaking of the views that see it and the next stage. p is dead afterwards.
 void explodeProjectile(Projectile& p, BoundedArray<Player>& players, Projectile*& list);

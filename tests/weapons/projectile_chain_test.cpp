@@ -225,5 +225,26 @@ TEST_F(Explosions, CratersAndTheFireballRule) {
     }
 }
 
+TEST_F(Explosions, BeyondTheTickBudgetABlastDigsNothing) {
+    struct Case { int64_t spent; uint8_t centreAfter; int64_t spentAfter; };
+    const Case cases[] = {
+        {0, Empty, 242},  // radius 5: 11 x 11, dug on contact and again as the last stage
+        {maxCraterAreaPerTick - 121, Empty, maxCraterAreaPerTick},          // the first fits
+        {maxCraterAreaPerTick - 120, Dirt, maxCraterAreaPerTick - 120},     // does not
+    };
+    for (const Case& c : cases) {
+        SetUp();
+        fill(480, 480, 520, 520, Dirt);
+        settings.dirtRecycling = 5;
+        craterAreaThisTick = c.spent;
+        Projectile p = plainShot(500, 500, 0, 0);
+        p.impactMode = 1;
+        p.digRadius = 5;
+        explodeProjectile(p, players, projectiles);
+        EXPECT_EQ(cellAt(500, 500), c.centreAfter) << c.spent;
+        EXPECT_EQ(craterAreaThisTick, c.spentAfter) << c.spent;
+    }
+}
+
 }  // namespace
 }  // namespace zerk
