@@ -1,5 +1,6 @@
 #include "terrain/particles.h"
 
+#include <cstdlib>
 #include <new>
 
 #include "match/player.h"
@@ -11,6 +12,49 @@ namespace zerk {
 
 Particle* particles = nullptr;
 int32_t liveParticleCount = 0;
+
+namespace {
+
+union ParticleSlot {
+    ParticleSlot* nextFree;
+    alignas(Particle) unsigned char bytes[sizeof(Particle)];
+};
+
+ParticleSlot* freeSlots = nullptr;  // every block stays reachable through the slots
+constexpr size_t slotsPerBlock = 4096;
+
+void addBlock() {
+    auto* block = static_cast<ParticleSlot*>(std::malloc(sizeof(ParticleSlot) * slotsPerBlock));
+    if (!block) return;
+    for (size_t i = slotsPerBlock; i-- > 0;) {
+        block[i].nextFree = freeSlots;
+        freeSlots = &block[i];
+    }
+}
+
+}  // namespace
+
+void* Particle::operator new(size_t size, const std::nothrow_t&) noexcept {
+    if (size > sizeof(ParticleSlot)) return nullptr;
+    if (!freeSlots) addBlock();
+    if (!freeSlots) return nullptr;
+    ParticleSlot* slot = freeSlots;
+    freeSlots = slot->nextFree;
+    return slot;
+}
+
+void* Particle::operator new(size_t size) {
+    void* p = operator new(size, std::nothrow);
+    if (!p) std::abort();
+    return p;
+}
+
+void Particle::operator delete(void* p) noexcept {
+    if (!p) return;
+    auto* slot = static_cast<ParticleSlot*>(p);
+    slot->nextFree = freeSlots;
+    freeSlots = slot;
+}
 
 bool isBloodColour(int32_t r, int32_t g, int32_t b) {
     return r > 130 && r < 220 && g > 11 && g < 33 && b > 7 && b < 19;

@@ -15,9 +15,10 @@ extern Projectile* projectiles;  // newest first
 // Live projectiles, dead ones included until the sweep frees them. A chain whose stages
 // multiply could otherwise fill memory within a few frames, so no projectile is made
 // while maxLiveProjectiles exist: launchProjectile then returns next unchanged (no recoil,
-// no random draws) and spawnChild makes nothing.
+// no random draws) and spawnChild makes nothing. Matches of the shipped arsenal peak well
+// below a hundred; the bound keeps a tick of the worst data near the stress budget.
 extern int32_t liveProjectileCount;
-constexpr int32_t maxLiveProjectiles = 20000;
+constexpr int32_t maxLiveProjectiles = 2000;
 
 Projectile* launchProjectile(Worm& worm, const WeaponDef& weapon, Projectile* next);
 void updateProjectile(Projectile& p, BoundedArray<Player>& players, Projectile*& list);
