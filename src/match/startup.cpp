@@ -1,5 +1,6 @@
 #include "match/match.h"
 #include "setup/settings.h"
+#include "setup/user_settings.h"
 #include "shell/main_loop.h"
 #include "shell/random.h"
 #include "shell/textures.h"
@@ -37,8 +38,9 @@ void runStartup() {
         if (i >= 2) players.at(i).aiControlled = 1;
     }
 
-    loadMap(gamePath("maps\\which map.txt"), 6);
+    loadMap(mapListFile, 6);
     readPreferences();
+    readUserSettings();
     GameState = 4;
 }
 
