@@ -67,7 +67,8 @@ static void bleed(const Projectile& p, const Worm& worm) {
     float level = float(settings.bloodLevel) * p.damage / 100.0f;
     float drops = 3.0f * std::trunc(level);
     int32_t count = drops < float(maxBloodDropsPerHit) ? int32_t(drops) : maxBloodDropsPerHit;
-    for (int32_t k = 0; k < count; ++k) addBloodDrop(p, worm, speed);
+    // Once the particles are at their cap no drop is made, so the draws for them end too.
+    for (int32_t k = 0; k < count && particleRoomLeft(); ++k) addBloodDrop(p, worm, speed);
 
     // Hits too weak for a whole drop still bleed now and then.
     if (settings.bloodLevel != 0 && level < 1.0f) {
