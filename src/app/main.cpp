@@ -10,6 +10,7 @@
 #include "setup/settings.h"
 #include "shell/main_loop.h"
 #include "shell/program_folder.h"
+#include "sound/sound.h"
 
 namespace {
 
@@ -36,6 +37,7 @@ int run() {
 
     drawWholeFrame();  // GameState 2: loads the font and shows "Loading..."
     runStartup();
+    startSound();
 
     for (;;) {
         Pumped p;
@@ -45,6 +47,7 @@ int run() {
                 return quitCode;
             }
         if (!runFrame()) return 0;
+        soundFrame();
     }
 }
 
@@ -53,7 +56,9 @@ int run() {
 int main() {
     zerk::choosePreferencesFolder(enterDataFolder());
     if (!zerk::startPlatform()) return 0;
+    zerk::startAudio();  // without a device the game runs silent
     int code = run();
+    zerk::stopAudio();
     zerk::stopPlatform();
     return code;
 }
