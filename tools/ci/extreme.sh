@@ -14,6 +14,9 @@ cd "$(dirname "$0")/../.."
 game=${1:-build/game}
 ticks=${2:-20000}
 limit=${ZERK_EXTREME_TIMEOUT:-900}
+# In a sanitizer build any report ends the run.
+export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1}
+export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
 [ -x "$game/zerk-soak" ] && [ -x "$game/zerk-sim" ] || { echo "extreme: no zerk-soak and zerk-sim in $game" >&2; exit 2; }
 variants=${ZERK_EXTREME_VARIANTS:-issue top bottom random1 random2 random3}
 if [ -n "${ZERK_EXTREME_KEEP:-}" ]; then
