@@ -9,6 +9,7 @@
 #include "bench_match.h"
 #include "match/match.h"
 #include "match/replay_match.h"
+#include "setup/map_choice.h"
 #include "setup/replays.h"
 #include "shell/textures.h"
 
@@ -38,10 +39,10 @@ Replay recordEightWormMatch(int32_t ticks) {
     settings.gameType = 0;
     rebuildTeamRoster();
     Replay r;
-    captureReplayStart(r.start);
+    captureReplayStart(r.start, chosenMapList());
     newGame();
     matchStarted = true;
-    if (GameState == 3) loadMap(mapListFile, 6);
+    if (GameState == 3) loadMap(chosenMapList(), 6);
     clearAllKeys();
     for (int32_t t = 0; t < ticks; ++t) {
         r.ticks.push_back(readTickInput());
@@ -105,7 +106,7 @@ void BM_RecordingPerTick(benchmark::State& state) {
     if (!enterGameFolder(state)) return;
     bench::startEightWormMatch();
     ReplayStart start;
-    captureReplayStart(start);
+    captureReplayStart(start, chosenMapList());
     std::string path = "/dev/null";
     ReplayRecorder rec;
     beginRecording(rec, path, start);

@@ -186,6 +186,8 @@ bool readStart(const std::vector<uint8_t>& raw, ReplayStart& s) {
     s.date = f.text("date");
     s.gameVersion = f.text("game_version");
     s.mapName = f.text("map");
+    s.mapList = f.text("map_list");
+    s.levelList = f.text("level_list");
     s.weaponsHash = f.text("data.weapons");
     s.charactersHash = f.text("data.characters");
     s.mapHash = f.text("data.map");
@@ -260,6 +262,8 @@ std::vector<uint8_t> replayFileStart(const ReplayStart& s) {
     line(text, "date", s.date);
     line(text, "game_version", s.gameVersion);
     line(text, "map", s.mapName);
+    line(text, "map_list", s.mapList);
+    line(text, "level_list", s.levelList);
     line(text, "data.weapons", s.weaponsHash);
     line(text, "data.characters", s.charactersHash);
     line(text, "data.map", s.mapHash);

@@ -29,6 +29,9 @@ struct ReplayStart {
     std::string date;  // "2026-12-31 22:45:10", local time
     std::string gameVersion;
     std::string mapName;
+    // The map list the match was played on, and the one the level in memory had been
+    // loaded from when New Game came (another map is loaded when they differ).
+    std::string mapList, levelList;
     // Hashes of the data the match used, one per kind, so a mismatch can be named.
     std::string weaponsHash, charactersHash, mapHash;
     GameSettings settings;

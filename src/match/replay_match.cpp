@@ -52,9 +52,9 @@ struct FileHash {
 
 // The map list names the map and its two pictures, one to a line; a tool may name a list
 // of its own, kept anywhere (its content counts, not its name).
-std::vector<std::string> mapFiles() {
-    std::vector<std::string> names = {mapListFile, "maps\\default map.map"};
-    FILE* f = std::fopen(gamePath(mapListFile).c_str(), "rb");
+std::vector<std::string> mapFiles(const std::string& mapList) {
+    std::vector<std::string> names = {mapList, "maps\\default map.map"};
+    FILE* f = std::fopen(gamePath(mapList).c_str(), "rb");
     if (!f) return names;
     char line[512];
     for (int32_t i = 0; i < 3 && std::fgets(line, sizeof line, f); ++i) {
@@ -133,7 +133,7 @@ void restoreLevel(const ReplayStart& s) {
 
 }  // namespace
 
-void dataHashes(std::string& weapons, std::string& characters, std::string& map) {
+void dataHashes(const std::string& mapList, std::string& weapons, std::string& characters, std::string& map) {
     std::vector<std::string> names;
     if (DIR* d = opendir(gamePath("weapons").c_str())) {
         while (dirent* e = readdir(d))
@@ -144,7 +144,7 @@ void dataHashes(std::string& weapons, std::string& characters, std::string& map)
     FileHash w, c, m;
     for (const std::string& n : names) w.file(n);
     c.file("characters.txt");
-    std::vector<std::string> maps = mapFiles();
+    std::vector<std::string> maps = mapFiles(mapList);
     for (size_t i = 0; i < maps.size(); ++i) m.file(maps[i], i > 0);
     weapons = w.text();
     characters = c.text();
@@ -153,7 +153,7 @@ void dataHashes(std::string& weapons, std::string& characters, std::string& map)
 
 std::string dataMismatch(const ReplayStart& s) {
     std::string w, c, m;
-    dataHashes(w, c, m);
+    dataHashes(s.mapList, w, c, m);
     std::vector<std::string> differ;
     if (w != s.weaponsHash) differ.push_back("the weapons");
     if (c != s.charactersHash) differ.push_back("the characters");
@@ -165,16 +165,18 @@ std::string dataMismatch(const ReplayStart& s) {
     return text + (one ? " differs" : " differ") + " from this game folder's";
 }
 
-void captureReplayStart(ReplayStart& s) {
+void captureReplayStart(ReplayStart& s, const std::string& mapList) {
     s = ReplayStart();
     std::time_t now = std::time(nullptr);
     char date[32] = "";
     if (std::tm* t = std::localtime(&now)) std::strftime(date, sizeof date, "%Y-%m-%d %H:%M:%S", t);
     s.date = date;
     s.gameVersion = zerkVersion;
-    std::vector<std::string> files = mapFiles();
+    s.mapList = mapList;
+    s.levelList = loadedMapList.empty() ? mapList : loadedMapList;
+    std::vector<std::string> files = mapFiles(mapList);
     s.mapName = files.size() > 2 ? baseName(files[2]) : "default map";
-    dataHashes(s.weaponsHash, s.charactersHash, s.mapHash);
+    dataHashes(mapList, s.weaponsHash, s.charactersHash, s.mapHash);
     s.settings = settings;
     for (int32_t i = 0; i < 8 && i < players.size(); ++i) s.slots[i] = slotOf(players.at(i));
     s.randomState = randomState;
@@ -189,6 +191,8 @@ void captureReplayStart(ReplayStart& s) {
 }
 
 void putBackReplayStart(const ReplayStart& s, bool freshLevel) {
+    // First, as loading another map than the one in memory sends every worm back in.
+    if (freshLevel) loadMap(s.levelList, GameState);
     for (int32_t i = 0; i < 8 && i < players.size(); ++i) resetPlayer(i, s.slots[i]);
     clearLeftovers();
 
@@ -196,7 +200,6 @@ void putBackReplayStart(const ReplayStart& s, bool freshLevel) {
     settings = s.settings;
     settings.fullscreen = fullscreen;
 
-    if (freshLevel) loadMap(mapListFile, GameState);
     restoreLevel(s);
 
     clearAllKeys();
@@ -210,7 +213,10 @@ void startReplayMatch(const ReplayStart& s) {
     putBackReplayStart(s, true);
     newGame();
     matchStarted = true;
-    if (GameState == 3) loadMap(mapListFile, 6);
+    // New Game on another map than the one in the level loads it, whatever the reload
+    // setting says.
+    if (GameState == 6 && !loadedMapList.empty() && gamePath(s.mapList) != loadedMapList) GameState = 3;
+    if (GameState == 3) loadMap(s.mapList, 6);
 }
 
 void stepReplayTick(const TickInput& input) {

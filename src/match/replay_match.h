@@ -14,9 +14,11 @@ extern const char* const zerkVersion;
 // Everything a replay needs to start the match again, read just before New Game runs:
 // settings, the eight slots, the generator, the computer players' keys, the level's cells,
 // the map's name and the hashes of the data in the game folder. Reads, changes nothing.
-void captureReplayStart(ReplayStart& s);
-// The hashes of the weapon, character and map files in the game folder.
-void dataHashes(std::string& weapons, std::string& characters, std::string& map);
+// mapList is the map list the match is to be played on.
+void captureReplayStart(ReplayStart& s, const std::string& mapList);
+// The hashes of the weapon and character files in the game folder, and of the map list and
+// the files it names.
+void dataHashes(const std::string& mapList, std::string& weapons, std::string& characters, std::string& map);
 // "" when the replay's data hashes are the game folder's, else one phrase naming what
 // differs ("the weapons and the map differ from this game folder's").
 std::string dataMismatch(const ReplayStart& s);

@@ -10,6 +10,7 @@
 #include "match/match.h"
 #include "match/match_digest.h"
 #include "match/replay_match.h"
+#include "setup/map_choice.h"
 #include "setup/settings.h"
 #include "shell/main_loop.h"
 #include "view/view.h"
@@ -106,7 +107,7 @@ void recordNewGame() {
     std::string folder = replayFolder();
     pruneReplays(folder, replaysKept - 1);
     ReplayStart s;
-    captureReplayStart(s);
+    captureReplayStart(s, chosenMapList());
     // What the last match left in the players, the lists and the level's stains would be
     // part of this one, and the replay could not know it: the match starts from what the
     // replay holds, its texels drawn afresh from the cells.

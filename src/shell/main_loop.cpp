@@ -2,9 +2,8 @@
 
 #include <GL/gl.h>
 
-#include <fstream>
-
 #include "match/match.h"
+#include "setup/map_choice.h"
 #include "setup/replays.h"
 #include "setup/settings.h"
 #include "shell/gl_bridge.h"
@@ -27,7 +26,6 @@ bool resultsEscapeArmed = false;
 
 // Created by the first step and never written: an empty "replay" file is part of what a
 // run leaves in its folder.
-static std::ofstream replayFile;
 static bool replayOpened = false;
 
 static void clearScreen() {
@@ -37,7 +35,7 @@ static void clearScreen() {
 void stepFrame() {
     if (!replayOpened) {
         replayOpened = true;
-        replayFile.open(replayPath, std::ios::binary | std::ios::trunc);
+        createReplayFile();
     }
     if (GameState != previousGameState) clearScreen();
     switch (GameState) {
@@ -45,7 +43,7 @@ void stepFrame() {
         runStartup();
         setupMenuStep();
         break;
-    case 3: loadMap(mapListFile, 6); break;
+    case 3: loadMap(chosenMapList(), 6); break;
     case 4: setupMenuStep(); break;
     case 5: stepScoreBoard(); break;
     case 6: recordMatchTick(); break;
@@ -75,7 +73,9 @@ void drawFrame() {
 }
 
 void resultsStep() {
-    setupCursor = 24;
+    // Whatever brought the scores up, the way back lands where the next Return is safe:
+    // on "Resume Game" while the match goes on, on "New Game" once it is over.
+    setupCursor = matchRunning && settings.resumable ? setupResumeLine : setupNewGameLine;
     bool returnDown = isKeyDown(KeyReturn);
     bool escapeDown = isKeyDown(KeyEscape);
     if (returnDown) resultsReturnSeen = true;

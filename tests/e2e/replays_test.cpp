@@ -96,7 +96,7 @@ TEST(Replays, PlayAMatchThenWatchItAndJumpAbout) {
     unsigned long window = display.waitForWindow("Zerk!", 20000);
     ASSERT_NE(window, 0u) << said();
     Screen screen{display, window, display.waitForSize(window, 1024, 768, 10000)};
-    ASSERT_TRUE(screen.waitText(400, 80, 100, 30, 30000)) << "New Game" << said();
+    ASSERT_TRUE(screen.waitText(400, 60, 100, 30, 30000)) << "New Game" << said();
 
     // A few seconds of a match: player 1 walks and shoots.
     ASSERT_TRUE(screen.tapUntil("Return", [&] { return screen.waitText(25, 73, 60, 30, 5000); })) << said();
@@ -110,15 +110,13 @@ TEST(Replays, PlayAMatchThenWatchItAndJumpAbout) {
     // Left for the menu, the match is in the replay folder already.
     std::vector<std::string> replays = filesIn(game.configHome + "/zerk/replays");
     ASSERT_EQ(replays.size(), 1u) << said();
-    runCommand("cp '" + game.configHome + "/zerk/replays/" + replays[0] + "' /tmp/rp/win.zrp");
 
     // A file that is not a replay lies beside it.
     runCommand("echo hello > '" + game.configHome + "/zerk/replays/0000-00-00_00-00-00_broken.zrp'");
 
-    // The cursor stands on "Resume Game"; "Replays..." is the last line, under the two
-    // sound lines.
-    for (int y : {40, 20, 0})
-        ASSERT_TRUE(screen.tapUntil("Down", [&] { return screen.waitText(375, y, 12, 8, 1000); })) << y << said();
+    // The cursor stands on "Resume Game"; "Replays..." is the line after it, atop the
+    // right-hand column.
+    ASSERT_TRUE(screen.tapUntil("Down", [&] { return screen.waitText(775, 280, 12, 8, 1000); })) << said();
     ASSERT_TRUE(screen.tapUntil("Return", [&] { return screen.waitText(40, 720, 80, 30, 2000); }))
         << "the list's title" << said();
     ASSERT_TRUE(screen.waitText(40, 660, 150, 40, 2000)) << "the match's date" << said();
@@ -189,7 +187,7 @@ void playAndCheckHeadless(bool fight) {
     unsigned long window = display.waitForWindow("Zerk!", 20000);
     ASSERT_NE(window, 0u);
     Screen screen{display, window, display.waitForSize(window, 1024, 768, 10000)};
-    ASSERT_TRUE(screen.waitText(400, 80, 100, 30, 30000));
+    ASSERT_TRUE(screen.waitText(400, 60, 100, 30, 30000));
 
     const char* const ways[] = {"", "F3", "F2"};
     for (const char* held : ways) {
@@ -222,19 +220,19 @@ void playAndCheckHeadless(bool fight) {
         // Game", the line above; one whose time ran out (fast forward gets there) came
         // back through the scores, the cursor on "New Game". Either way the line then says
         // "New Game" and the next Return starts anew.
-        if (screen.waitText(375, 60, 12, 8, 1000)) {
-            bool onEnd = screen.tapUntil("Up", [&] { return screen.waitText(375, 80, 12, 8, 1000); });
+        if (screen.waitText(375, 40, 12, 8, 1000)) {
+            bool onEnd = screen.tapUntil("Up", [&] { return screen.waitText(375, 60, 12, 8, 1000); });
             if (!onEnd) display.screenshot().writePpm(::testing::TempDir() + "zerk-replays-window-failure.ppm");
             ASSERT_TRUE(onEnd) << held;
             ASSERT_TRUE(screen.tapUntil("Return", [&] {
                 for (int waited = 0; waited < 1000; waited += 50) {
-                    if (screen.count(display.screenshot(), 500, 80, 60, 15, isBrightText) == 0) return true;
+                    if (screen.count(display.screenshot(), 500, 60, 60, 15, isBrightText) == 0) return true;
                     pause(50);
                 }
                 return false;
             })) << "End Current Game, " << held;
         }
-        ASSERT_TRUE(screen.waitText(375, 80, 12, 8, 1000)) << "on New Game, " << held;
+        ASSERT_TRUE(screen.waitText(375, 60, 12, 8, 1000)) << "on New Game, " << held;
     }
     display.requestClose(window);
     waitForExit(game, 10000);

@@ -76,12 +76,10 @@ TEST_F(SimReplay, EveryMapAndGameTypeReplays) {
         SimRun recorded = runProgram(sim + " --seed 8 --ticks 2000 --players " + std::to_string(c.players) +
                                      " --game-type " + std::to_string(c.type) + list + " --record " + file);
         ASSERT_EQ(recorded.status, 0) << c.map << recorded.out;
-        SimRun replayed = runProgram(sim + " --replay " + file + list);
+        // The replay names the map list it was played on.
+        SimRun replayed = runProgram(sim + " --replay " + file);
         EXPECT_EQ(value(replayed.out, "replay_ok"), "1") << c.map << " " << c.type << "\n" << replayed.out;
         EXPECT_EQ(value(replayed.out, "game_type"), std::to_string(c.type));
-        // Another map list than the recording's is another map.
-        SimRun other = runProgram(sim + " --replay " + file);
-        EXPECT_EQ(other.status, c.map == std::string("rootcaves") ? 0 : 2) << c.map << other.out;
     }
 }
 

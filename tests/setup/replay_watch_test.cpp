@@ -8,6 +8,7 @@
 #include "match/match.h"
 #include "match/match_digest.h"
 #include "match/replay_match.h"
+#include "setup/map_choice.h"
 #include "match/replay_file.h"
 #include "match/sim_runner.h"
 #include "setup/replays.h"
@@ -104,7 +105,7 @@ TEST_F(ReplayWatch, ALevelCarriedOverFromTheLastMatchIsInTheReplay) {
 
     // New Game, as the setup menu runs it.
     Replay r;
-    captureReplayStart(r.start);
+    captureReplayStart(r.start, chosenMapList());
     r.start.texelRandomState = r.start.randomState;
     putBackReplayStart(r.start, false);
     newGame();

@@ -150,8 +150,12 @@ Level warrens() {
     for (const Room& r : rooms) fillEllipse(level, r.x, r.y, r.rx, r.ry, Open, diggable | only(Rock));
     for (int i = 0; i < 12; ++i) {
         const Room& from = rooms[noise.range(8)];
-        wanderTunnel(level, seed + 10 + uint32_t(i), from.x, from.y, noise.unit() * 6.283f, 50 + noise.range(70),
-                     10 + noise.range(5));
+        // One draw per statement: the order of a call's arguments is the compiler's choice,
+        // and these are the draws in the order the shipped map was first made with.
+        float radius = 10 + noise.range(5);
+        int steps = 50 + noise.range(70);
+        float heading = noise.unit() * 6.283f;
+        wanderTunnel(level, seed + 10 + uint32_t(i), from.x, from.y, heading, steps, radius);
     }
     fillTube(level, 180, 180, 520, 140, 15, Open, diggable);
     fillTube(level, 520, 140, 850, 200, 15, Open, diggable);
@@ -250,8 +254,15 @@ bool forgeMaps(const std::string& dir) {
     ok = ok && writeBytes(dir + "/maps/default map.map", rawMap(pit)) &&
          writeBmp(dir + "/maps/quarry background.bmp", paintSkyBackdrop(pit, 44, true)) &&
          writeBmp(dir + "/maps/quarry terrain.bmp", paintGround(pit, sandstone));
-    ok = ok && writeText(dir + "/maps/which map.txt",
-                         "maps\\rootcaves.bmp\nmaps\\rootcaves background.bmp\nmaps\\rootcaves terrain.bmp\n");
+    // One list per level for the setup menu's "Map:" line; "which map.txt" is the default.
+    const char* const lists[][2] = {
+        {"rootcaves", "maps\\rootcaves.bmp\nmaps\\rootcaves background.bmp\nmaps\\rootcaves terrain.bmp\n"},
+        {"skyreach", "maps\\skyreach.tga\nmaps\\skyreach background.bmp\nmaps\\skyreach terrain.bmp\n"},
+        {"warrens", "maps\\warrens.bmp\nmaps\\warrens background.bmp\nmaps\\warrens terrain.bmp\n"},
+        {"quarry", "maps\\default map.map\nmaps\\quarry background.bmp\nmaps\\quarry terrain.bmp\n"},
+    };
+    for (const auto& list : lists) ok = ok && writeText(dir + "/maps/" + list[0] + ".txt", list[1]);
+    ok = ok && writeText(dir + "/maps/which map.txt", lists[0][1]);
     return ok;
 }
 

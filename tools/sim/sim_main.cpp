@@ -1,11 +1,12 @@
 // zerk-sim --seed N --ticks N [--players N] [--keys FILE] [--game-type N] [--maps FILE] [--trace N]
 //          [--record FILE]
-// zerk-sim --replay FILE [--force] [--maps FILE] [--trace N]
+// zerk-sim --replay FILE [--force] [--trace N]
 //
 // Loads the game data from the program's own folder, starts a match as "New Game" does
 // (game type and settings from "Zerk prefs"), runs it without a window and prints what
 // happened as name=value lines. The same seed and script give the same digest. A replay
 // is played the same way, from what its recording started with and its controls.
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -17,10 +18,13 @@
 #include <unordered_set>
 #include <vector>
 
+#include "../common/whole_number.h"
+#include "shell/printable.h"
 #include "shell/program_folder.h"
 #include "match/match.h"
 #include "match/match_digest.h"
 #include "match/replay_match.h"
+#include "setup/map_choice.h"
 #include "setup/replays.h"
 #include "setup/settings.h"
 #include "shell/keys.h"
@@ -47,22 +51,14 @@ struct Options {
 
 constexpr int64_t mostTicks = 10000000;
 
-int usage(const char* message) {
-    if (message) std::fprintf(stderr, "zerk-sim: %s\n", message);
-    std::fprintf(stderr,
-                 "usage: zerk-sim --seed N --ticks N [--players N] [--keys FILE] [--game-type N] [--maps FILE] "
-                 "[--trace N] [--record FILE]\n"
-                 "       zerk-sim --replay FILE [--force] [--maps FILE] [--trace N]\n");
-    return 2;
-}
+const char* const usageLine =
+    "usage: zerk-sim --seed N --ticks N [--players N] [--keys FILE] [--game-type N] [--maps FILE] [--trace N]\n"
+    "                [--record FILE]\n"
+    "       zerk-sim --replay FILE [--force] [--trace N]\n";
 
-bool parseNumber(const char* text, int64_t low, int64_t high, int64_t& out) {
-    char* end = nullptr;
-    errno = 0;
-    long long v = std::strtoll(text, &end, 10);
-    if (errno != 0 || end == text || *end != '\0' || v < low || v > high) return false;
-    out = v;
-    return true;
+int usage(const std::string& message) {
+    std::fprintf(stderr, "zerk-sim: %s\n%s", zerk::printable(message).c_str(), usageLine);
+    return 2;
 }
 
 uint32_t clockSeed = 1;
@@ -82,52 +78,55 @@ int main(int argc, char** argv) {
     Options o;
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
+        if (a == "--help" || a == "-h") {
+            std::printf("%s", usageLine);
+            return 0;
+        }
         if (a == "--force") {
             o.force = true;
             continue;
         }
-        if (i + 1 >= argc) return usage(("missing value after " + a).c_str());
+        if (a != "--seed" && a != "--ticks" && a != "--players" && a != "--keys" && a != "--game-type" &&
+            a != "--maps" && a != "--trace" && a != "--record" && a != "--replay")
+            return usage("unknown option " + a);
+        if (i + 1 >= argc) return usage("missing value after " + a);
         const char* v = argv[++i];
         int64_t n = 0;
         if (a == "--seed") {
-            if (!parseNumber(v, 0, UINT32_MAX, n)) return usage("--seed takes 0 to 4294967295");
+            if (!tools::wholeNumber(v, 0, UINT32_MAX, n)) return usage("--seed takes 0 to 4294967295");
             o.seed = uint32_t(n);
         } else if (a == "--ticks") {
-            if (!parseNumber(v, 0, mostTicks, n)) return usage("--ticks takes 0 to 10000000");
+            if (!tools::wholeNumber(v, 0, mostTicks, n)) return usage("--ticks takes 0 to 10000000");
             o.ticks = n;
         } else if (a == "--players") {
-            if (!parseNumber(v, 2, 8, n)) return usage("--players takes 2 to 8 (players 1 and 2 always play)");
+            if (!tools::wholeNumber(v, 2, 8, n)) return usage("--players takes 2 to 8 (players 1 and 2 always play)");
             o.players = int32_t(n);
-        } else if (a == "--keys") {
-            o.keys = v;
         } else if (a == "--game-type") {
-            if (!parseNumber(v, 0, 5, n)) return usage("--game-type takes 0 to 5");
+            if (!tools::wholeNumber(v, 0, 5, n)) return usage("--game-type takes 0 to 5");
             o.gameType = int32_t(n);
         } else if (a == "--maps") {
+            if (v[0] == '\0') return usage("--maps takes the name of a map list");
             o.maps = v;
+        } else if (a == "--record" || a == "--replay") {
+            if (v[0] == '\0') return usage(a + " takes the name of a replay file");
+            (a == "--record" ? o.record : o.replay) = v;
         } else if (a == "--trace") {
-            if (!parseNumber(v, 0, mostTicks, n)) return usage("--trace takes 0 to 10000000");
+            if (!tools::wholeNumber(v, 0, mostTicks, n)) return usage("--trace takes 0 to 10000000");
             o.traceEvery = n;
-        } else if (a == "--record") {
-            o.record = v;
-        } else if (a == "--replay") {
-            o.replay = v;
         } else {
-            return usage(("unknown option " + a).c_str());
+            if (v[0] == '\0') return usage("--keys takes the name of a key script");
+            o.keys = v;
         }
     }
 
-    if (!o.replay.empty() && (!o.keys.empty() || !o.record.empty() || o.players > 0 || o.gameType >= 0))
-        return usage("--replay plays the replay's own match: no --keys, --record, --players or --game-type with it");
+    if (!o.replay.empty() && (!o.keys.empty() || !o.record.empty() || o.players > 0 || o.gameType >= 0 || !o.maps.empty()))
+        return usage("--replay plays the replay's own match: no --keys, --record, --players, --game-type or --maps with it");
     if (o.force && o.replay.empty()) return usage("--force goes with --replay");
 
     std::vector<sim::KeyEvent> script;
     if (!o.keys.empty()) {
         std::string error;
-        if (!sim::readKeyScript(o.keys, script, error)) {
-            std::fprintf(stderr, "zerk-sim: %s\n", error.c_str());
-            return 2;
-        }
+        if (!sim::readKeyScript(o.keys, script, error)) return usage(error);
     }
     // The program works in its own folder; the files named on the command line are where
     // the user stands.
@@ -138,11 +137,10 @@ int main(int argc, char** argv) {
     }
     if (!o.maps.empty()) {
         // Named from where the runner was started, read after it has moved to its folder.
+        struct stat s;
+        if (::stat(o.maps.c_str(), &s) == 0 && S_ISDIR(s.st_mode)) return usage(o.maps + " is a folder, not a map list");
         char* full = realpath(o.maps.c_str(), nullptr);
-        if (!full) {
-            std::fprintf(stderr, "zerk-sim: the map list %s could not be opened\n", o.maps.c_str());
-            return 2;
-        }
+        if (!full) return usage("the map list " + o.maps + " could not be opened");
         mapListFile = full;
         std::free(full);
     }
@@ -162,16 +160,18 @@ int main(int argc, char** argv) {
     if (!o.replay.empty()) {
         ReplayReading reading = readReplayFile(o.replay, replay);
         if (!reading.usable) {
-            std::fprintf(stderr, "zerk-sim: %s\n", reading.problem.c_str());
+            std::fprintf(stderr, "zerk-sim: %s\n", printable(reading.problem).c_str());
             return 2;
         }
-        if (!reading.problem.empty()) std::fprintf(stderr, "zerk-sim: %s; playing what is there\n", reading.problem.c_str());
+        if (!reading.problem.empty())
+            std::fprintf(stderr, "zerk-sim: %s; playing what is there\n", printable(reading.problem).c_str());
         std::string mismatch = dataMismatch(replay.start);
         if (!mismatch.empty() && !o.force) {
-            std::fprintf(stderr, "zerk-sim: %s: %s (--force plays it anyway)\n", o.replay.c_str(), mismatch.c_str());
+            std::fprintf(stderr, "zerk-sim: %s: %s (--force plays it anyway)\n", printable(o.replay).c_str(), mismatch.c_str());
             return 2;
         }
-        if (!mismatch.empty()) std::fprintf(stderr, "zerk-sim: %s: %s; playing it anyway\n", o.replay.c_str(), mismatch.c_str());
+        if (!mismatch.empty())
+            std::fprintf(stderr, "zerk-sim: %s: %s; playing it anyway\n", printable(o.replay).c_str(), mismatch.c_str());
         startReplayMatch(replay.start);
         o.seed = replay.start.randomState;
         o.ticks = int64_t(replay.ticks.size());
@@ -186,15 +186,15 @@ int main(int argc, char** argv) {
         rebuildTeamRoster();
         if (!o.record.empty()) {
             ReplayStart start;
-            captureReplayStart(start);
+            captureReplayStart(start, chosenMapList());
             if (!beginRecording(recording, o.record, start)) {
-                std::fprintf(stderr, "zerk-sim: %s could not be written\n", o.record.c_str());
+                std::fprintf(stderr, "zerk-sim: %s could not be written\n", printable(o.record).c_str());
                 return 1;
             }
         }
         newGame();
         matchStarted = true;
-        if (GameState == 3) loadMap(mapListFile, 6);
+        if (GameState == 3) loadMap(chosenMapList(), 6);
     }
     clearAllKeys();
     int64_t takingPart = 0;
@@ -213,6 +213,7 @@ int main(int argc, char** argv) {
             const sim::KeyEvent& e = script[next];
             if (e.tick == t) setKey(players.at(e.player - 1).keys[e.control], e.down);
         }
+
         TickInput input = o.replay.empty() ? readTickInput() : replay.ticks[size_t(t - 1)];
 
         int32_t before = matchTick;
@@ -257,7 +258,7 @@ int main(int argc, char** argv) {
     std::printf("players=%lld\n", (long long)takingPart);
     std::printf("game_type=%d\n", settings.gameType);
     std::printf("match_over=%d\n", GameState == 7 ? 1 : 0);
-    std::printf("digest=%016llx\n", (unsigned long long)matchDigest());
+    std::printf("digest=%016llx\n", (unsigned long long)sim::matchDigest());
     std::printf("us_per_tick_median=%.2f\n", percentile(microseconds, 0.5));
     std::printf("us_per_tick_p99=%.2f\n", percentile(microseconds, 0.99));
     std::printf("kills=%lld\n", (long long)kills);
@@ -271,16 +272,16 @@ int main(int argc, char** argv) {
         bool ok = replay.ended && replay.end.ticks == matchTick && replay.end.digest == matchDigest();
         std::printf("replay_ok=%d\n", ok ? 1 : 0);
         if (!replay.ended)
-            std::fprintf(stderr, "zerk-sim: %s has no end record to check against\n", o.replay.c_str());
+            std::fprintf(stderr, "zerk-sim: %s has no end record to check against\n", printable(o.replay).c_str());
         else if (!ok)
             std::fprintf(stderr, "zerk-sim: %s ends differently from its recording (digest %016llx recorded)\n",
-                         o.replay.c_str(), (unsigned long long)replay.end.digest);
+                         printable(o.replay).c_str(), (unsigned long long)replay.end.digest);
         status = ok ? 0 : 1;
     }
     if (recording.active) {
         endRecording(recording, replayEndNow(GameState == 7));
         if (recording.failed) {
-            std::fprintf(stderr, "zerk-sim: %s could not be written\n", o.record.c_str());
+            std::fprintf(stderr, "zerk-sim: %s could not be written\n", printable(o.record).c_str());
             status = 1;
         }
     }
