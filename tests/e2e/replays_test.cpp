@@ -117,6 +117,8 @@ TEST(Replays, PlayAMatchThenWatchItAndJumpAbout) {
     // The cursor stands on "Resume Game"; "Replays..." is the line after it, atop the
     // right-hand column.
     ASSERT_TRUE(screen.tapUntil("Down", [&] { return screen.waitText(775, 280, 12, 8, 1000); })) << said();
+    ASSERT_TRUE(screen.waitText(800, 280, 80, 40, 1000)) << "\"Replays...\"" << said();
+    display.screenshot().writePpm(shots + "/menu-on-replays.ppm");
     ASSERT_TRUE(screen.tapUntil("Return", [&] { return screen.waitText(40, 720, 80, 30, 2000); }))
         << "the list's title" << said();
     ASSERT_TRUE(screen.waitText(40, 660, 150, 40, 2000)) << "the match's date" << said();
