@@ -7,6 +7,7 @@
 
 #include "match/match.h"
 #include "shell/gl_bridge.h"
+#include "shell/textures.h"
 #include "terrain/particles.h"
 #include "weapons/projectiles.h"
 
@@ -19,12 +20,11 @@ void teamColour(int32_t team, float alpha);  // the team's colour, bytes / 255
 
 // A picture upright over a rectangle: texture (0, 0) at the lower-left corner.
 void pictureQuad(float left, float bottom, float right, float top);
+// The same cut to the picture's visible area (shell/textures.h): the same pixels, less to fill.
+void visiblePictureQuad(float left, float bottom, float right, float top, const VisibleArea& area);
 // An untextured rectangle in the current colour (binds whiteTexture).
 void filledQuad(float left, float bottom, float right, float top);
 void darkenScreen();  // the black veil of alpha 0.8 the menus draw over the match
-
-// The four corners of a square of the given side centred on a point, for a GL_QUADS run.
-void squareVertices(float cx, float cy, float side);
 
 void drawProjectile(const Projectile& p, float originX, float originY);
 void drawRope(const Worm& w, float originX, float originY, const Worm& viewer);
@@ -33,9 +33,8 @@ void drawWorm(const Player& p, float originX, float originY, const Worm& viewer)
 void drawLaserDot(const Player& p, float originX, float originY, const Worm& viewer);
 void drawBonus(const WeaponDef& crate, float originX, float originY);
 void drawFloatingMessage(const FloatingMessage& m, float originX, float originY);
-// Particles are only vertices and colours: the caller wraps all of them in one GL_QUADS
-// run with blending on, which keeps thousands of them cheap.
-void drawParticle(Particle& p, float originX, float originY);
+// The particles the viewer's camera holds, blended, in one draw of plain-colour squares.
+void drawParticles(const Worm& viewer, float originX, float originY);
 void drawExplosion(const Explosion& e, float originX, float originY);
 
 // Whether the viewer sees this worm at all: an invisible worm shows only in its own view.
