@@ -160,16 +160,25 @@ TEST_F(RenderTest, PlainShapesLookTheSameWithoutTheWhitePicture) {
     EXPECT_GT(countBrighterThan(0, 0, 1024, 768, 100), 1000);  // the frame is not empty
 }
 
-// Shots and explosions are drawn only over the part of their picture that can show; the
-// frame must be the one their whole pictures give, up to the renderer's rounding of the
-// texture coordinates, turned, scaled and shadowed alike.
+// Shots, held weapons and explosions are drawn only over the part of their picture that can
+// show; the frame must be the one their whole pictures give, up to the renderer's rounding
+// of the texture coordinates, turned, mirrored, scaled and shadowed alike.
 TEST_F(RenderTest, PicturesCutToTheirVisibleAreaLookLikeWholePictures) {
     const char* shots[] = {"pistol1", "harpoon1", "comet1", "needle1", "balloon1", "nova1"};
     paintLevel(90, 60, 30, 300, 20, 120, 200);
-    player(0).worm.x = 300;
-    player(0).worm.y = 500;
     std::vector<uint32_t> pictures;
     for (int32_t i = 0; i < 16; ++i) pictures.push_back(explosionFrames.at(i));
+    const char* held[] = {"needle", "longbow"};
+    for (int32_t i = 0; i < 2; ++i) {
+        Worm& w = player(i).worm;
+        w.x = 280.0f + 40.0f * float(i);
+        w.y = 490;
+        w.weaponSlot = 1;
+        w.aimAngle = 35.0f - 70.0f * float(i);
+        w.facing = i == 0 ? 1 : -1;
+        ASSERT_TRUE(loadBmpTexture(w.inventory.at(1).picture, std::string("pictures\\weapons\\") + held[i] + ".bmp"));
+        pictures.push_back(w.inventory.at(1).picture);
+    }
     for (int32_t k = 0; k < 12; ++k) {
         Projectile* p = new Projectile();
         ASSERT_TRUE(loadBmpTexture(p->picture, std::string("pictures\\projectile\\") + shots[k % 6] + ".bmp"));

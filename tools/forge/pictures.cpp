@@ -160,11 +160,11 @@ struct Chunk {
 static Chunk debrisChunk(int k, float t) {
     Noise n(uint32_t(7001 + 37 * k));
     float angle = (float(k) + 0.6f * n.unit()) * 2 * pi / 11;
-    float speed = 17 + 9 * n.unit();
+    float speed = 12 + 7 * n.unit();
     float size = 1.1f + 1.1f * n.unit();
     float reach = 5 + speed * (1 - (1 - t) * (1 - t));
     // y grows downwards in the picture: the chunks fall as they fly
-    return Chunk{reach * std::cos(angle), reach * std::sin(angle) + 14 * t * t, size};
+    return Chunk{reach * std::cos(angle), reach * std::sin(angle) + 8 * t * t, size};
 }
 
 // One frame of the explosion, 16 in all, shown one per drawn frame: a white flash with a
@@ -176,8 +176,8 @@ void explosionFrame(int frame, Image& colour, Image& alpha) {
     const float t = frame / 15.0f;
     const float flash = std::fmax(0, 1 - frame / 2.5f);
     const float ballRadius = 9 + 15 * (1 - (1 - t) * (1 - t)) - 6 * t * t;
-    const float smokeRadius = 10 + 19 * std::sqrt(t);
-    const float ringRadius = 9 + 22 * std::sqrt(std::fmin(1, t * 2.5f));
+    const float smokeRadius = 8 + 14 * std::sqrt(t);
+    const float ringRadius = 8 + 17 * std::sqrt(std::fmin(1, t * 2.5f));
     Chunk chunks[11];
     for (int k = 0; k < 11; ++k) chunks[k] = debrisChunk(k, t);
 
@@ -209,7 +209,7 @@ void explosionFrame(int frame, Image& colour, Image& alpha) {
                     l.over(fireColour(heat + 0.25f), ballBody * (1 - smoothstep(0.55f, 1.0f, t)));
 
                     // The flash and the ring of the shock wave, gone within a few frames.
-                    float core = 1 - smoothstep(10 + 9 * frame, 16 + 11 * frame, d);
+                    float core = 1 - smoothstep(9 + 4.5f * frame, 15 + 4.5f * frame, d);
                     l.over(rgb(255, 255, 236), core * flash);
                     float ring = 1 - smoothstep(1.2f, 2.6f, std::fabs(d - ringRadius));
                     l.over(rgb(255, 236, 190), ring * 0.75f * std::fmax(0, 1 - t * 2.6f));
