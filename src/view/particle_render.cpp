@@ -70,6 +70,8 @@ static void explosionQuad(float cx, float cy, float h, const VisibleArea& area) 
     visiblePictureQuad(cx - h, cy - h, cx + h, cy + h, area);
 }
 
+static const float explosionMargin = 12.0f;
+
 void drawExplosion(const Explosion& e, float originX, float originY) {
     int32_t n = e.frame;
     if (n < 1 || n > 16) return;
@@ -80,7 +82,9 @@ void drawExplosion(const Explosion& e, float originX, float originY) {
     originY += float(rand() % 2 - 1);
     float j = float(rand() % 2 - 1);
     glEnable(GL_BLEND);
-    float cx = e.x - originX + j, cy = e.y - originY + j, h = e.size / 2.0f;
+    // Most shots burst with a size of 6 to 8: the blast is drawn a fixed margin larger, so
+    // that its flash and smoke read at all, while big blasts grow by little.
+    float cx = e.x - originX + j, cy = e.y - originY + j, h = (e.size + explosionMargin) / 2.0f;
 
     float a = 0.97f + float(rand() % 40) / 1000.0f - 0.035f * float(n);
     colour(0, 0, 0, 0.4f * a);
