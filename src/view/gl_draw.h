@@ -26,7 +26,7 @@ void visiblePictureQuad(float left, float bottom, float right, float top, const 
 void filledQuad(float left, float bottom, float right, float top);
 void darkenScreen();  // the black veil of alpha 0.8 the menus draw over the match
 
-void drawProjectile(const Projectile& p, float originX, float originY);
+void drawProjectiles(const Worm& viewer, float originX, float originY);  // those the camera holds
 void drawRope(const Worm& w, float originX, float originY, const Worm& viewer);
 void drawWormShadow(const Player& p, float originX, float originY, const Worm& viewer);
 void drawWorm(const Player& p, float originX, float originY, const Worm& viewer);

@@ -75,8 +75,7 @@ void drawPlayerView(Player& viewerPlayer) {
 
     drawTerrain(viewer, sx0, sy0);
 
-    for (const Projectile* p = projectiles; p; p = p->next)
-        if (insideCamera(viewer, p->x, p->y)) drawProjectile(*p, ox, oy);
+    drawProjectiles(viewer, ox, oy);
 
     for (int32_t i = 0; i < players.size(); ++i) drawRope(players.at(i).worm, ox, oy, viewer);
 
