@@ -38,7 +38,7 @@ void runStartup() {
         if (i >= 2) players.at(i).aiControlled = 1;
     }
 
-    loadMap(gamePath("maps\\which map.txt"), 6);
+    loadMap(mapListFile, 6);
     readPreferences();
     readUserSettings();
     GameState = 4;

@@ -44,7 +44,7 @@ void stepFrame() {
         runStartup();
         setupMenuStep();
         break;
-    case 3: loadMap(gamePath("maps\\which map.txt"), 6); break;
+    case 3: loadMap(mapListFile, 6); break;
     case 4: setupMenuStep(); break;
     case 5: stepScoreBoard(); break;
     case 6: matchUpdate(); break;

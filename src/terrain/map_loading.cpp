@@ -99,6 +99,8 @@ static void refreshWholeLevel() {
     uploadWholeLevel();
 }
 
+std::string mapListFile = "maps\\which map.txt";
+
 static void copyCells(BoundedArray2D<uint8_t>& to, const BoundedArray2D<uint8_t>& from) {
     std::memcpy(to.cells, from.cells, rawMapBytes);
 }

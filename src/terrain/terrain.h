@@ -55,7 +55,8 @@ void refreshCellPixel(int32_t x, int32_t y, bool upload);
 void uploadLevelBlock(int32_t x, int32_t y, int32_t width, int32_t height);  // clipped to the texture
 void uploadWholeLevel();
 
-// Map loading.
+// Map loading. mapListFile names the three-line list of the map and its pictures.
+extern std::string mapListFile;  // "maps\\which map.txt" unless a tool names another
 bool loadMap(const std::string& listFileName, int32_t nextState);
 bool loadMapPicture(const std::string& fileName, BoundedArray2D<Rgb>& image);
 bool readBmpMapPicture(const std::string& fileName, BoundedArray2D<Rgb>& image);

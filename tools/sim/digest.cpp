@@ -1,5 +1,7 @@
 #include <cstring>
 
+#include "shell/random.h"
+
 #include "match/match.h"
 #include "sim.h"
 #include "terrain/particles.h"
@@ -64,6 +66,30 @@ uint64_t matchDigest() {
         h.i(c->crateLife), h.i(c->ammo);
         h.s(c->name);
     }
+    return h.value;
+}
+
+uint64_t traceStep(uint64_t trace) {
+    using namespace zerk;
+    Hash h;
+    h.i(int64_t(trace));
+    h.i(matchTick);
+    h.i(randomState);
+    for (int32_t slot = 0; slot < players.size(); ++slot) {
+        const Worm& w = players.at(slot).worm;
+        h.f(w.x), h.f(w.y), h.f(w.velX), h.f(w.velY), h.f(w.health);
+        h.i(w.inPlay), h.i(w.weaponSlot), h.f(w.rope.hook.x), h.f(w.rope.hook.y);
+    }
+    int64_t count = 0;
+    for (const Projectile* p = projectiles; p; p = p->next) ++count;
+    h.i(count);
+    count = 0;
+    for (const Particle* p = particles; p; p = p->next) ++count;
+    h.i(count);
+    count = 0;
+    for (const WeaponDef* c = bonusCrates; c; c = c->nextCrate) ++count;
+    h.i(count);
+    h.i(floatingMessages.size());
     return h.value;
 }
 

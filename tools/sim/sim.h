@@ -21,5 +21,9 @@ bool readKeyScript(const std::string& path, std::vector<KeyEvent>& events, std::
 
 // A hash of the level's cells, the worms, the projectiles, the particles and the crates.
 uint64_t matchDigest();
+// The trace after one more tick: the previous trace folded with the tick, the random state,
+// the worms' motion and health and how many shots, particles, crates and messages there
+// are. Cheap enough for every tick; a first difference names its tick.
+uint64_t traceStep(uint64_t trace);
 
 }  // namespace sim

@@ -1,4 +1,4 @@
-// zerk-sim --seed N --ticks N [--players N] [--keys FILE]
+// zerk-sim --seed N --ticks N [--players N] [--keys FILE] [--game-type N] [--maps FILE] [--trace N]
 //
 // Loads the game data from the program's own folder, starts a match as "New Game" does
 // (game type and settings from "Zerk prefs"), runs it without a window and prints what
@@ -31,13 +31,18 @@ struct Options {
     int64_t ticks = 1000;
     int32_t players = 0;  // 0: as the preferences say
     std::string keys;
+    int32_t gameType = -1;  // -1: as the preferences say
+    std::string maps;       // empty: the game's own maps/which map.txt
+    int64_t traceEvery = -1;  // -1: no trace; 0: the trace at the end; N: also every N ticks
 };
 
 constexpr int64_t mostTicks = 10000000;
 
 int usage(const char* message) {
     if (message) std::fprintf(stderr, "zerk-sim: %s\n", message);
-    std::fprintf(stderr, "usage: zerk-sim --seed N --ticks N [--players N] [--keys FILE]\n");
+    std::fprintf(stderr,
+                 "usage: zerk-sim --seed N --ticks N [--players N] [--keys FILE] [--game-type N] [--maps FILE] "
+                 "[--trace N]\n");
     return 2;
 }
 
@@ -81,6 +86,14 @@ int main(int argc, char** argv) {
             o.players = int32_t(n);
         } else if (a == "--keys") {
             o.keys = v;
+        } else if (a == "--game-type") {
+            if (!parseNumber(v, 0, 5, n)) return usage("--game-type takes 0 to 5");
+            o.gameType = int32_t(n);
+        } else if (a == "--maps") {
+            o.maps = v;
+        } else if (a == "--trace") {
+            if (!parseNumber(v, 0, mostTicks, n)) return usage("--trace takes 0 to 10000000");
+            o.traceEvery = n;
         } else {
             return usage(("unknown option " + a).c_str());
         }
@@ -94,6 +107,16 @@ int main(int argc, char** argv) {
             return 2;
         }
     }
+    if (!o.maps.empty()) {
+        // Named from where the runner was started, read after it has moved to its folder.
+        char* full = realpath(o.maps.c_str(), nullptr);
+        if (!full) {
+            std::fprintf(stderr, "zerk-sim: the map list %s could not be opened\n", o.maps.c_str());
+            return 2;
+        }
+        mapListFile = full;
+        std::free(full);
+    }
     if (!enterProgramFolder()) {
         std::fprintf(stderr, "zerk-sim: cannot find the folder of the program\n");
         return 1;
@@ -103,6 +126,7 @@ int main(int argc, char** argv) {
     clockSeed = o.seed;
     platformServices.clockMs = seedClock;
     runStartup();
+    if (o.gameType >= 0) settings.gameType = o.gameType;
 
     for (int32_t i = 0; i < players.size(); ++i) {
         Player& p = players.at(i);
@@ -125,6 +149,7 @@ int main(int argc, char** argv) {
     int64_t shots = 0, crates = 0, digs = 0;
     bool digging[8] = {};
     size_t next = 0;
+    uint64_t trace = 0;
 
     for (int64_t t = 1; t <= o.ticks && GameState == 6; ++t) {
         for (; next < script.size() && script[next].tick <= t; ++next) {
@@ -136,6 +161,11 @@ int main(int argc, char** argv) {
         matchUpdate();
         auto end = std::chrono::steady_clock::now();
         microseconds.push_back(std::chrono::duration<float, std::micro>(end - start).count());
+        if (o.traceEvery >= 0) {
+            trace = sim::traceStep(trace);
+            if (o.traceEvery > 0 && t % o.traceEvery == 0)
+                std::printf("trace@%lld=%016llx\n", (long long)t, (unsigned long long)trace);
+        }
 
         seen.clear();
         for (const Projectile* p = projectiles; p; p = p->next) {
@@ -175,6 +205,7 @@ int main(int argc, char** argv) {
     std::printf("crates=%lld\n", (long long)crates);
     std::printf("digs=%lld\n", (long long)digs);
     std::printf("crates_left=%d\n", bonusCount);
+    if (o.traceEvery >= 0) std::printf("trace=%016llx\n", (unsigned long long)trace);
 
     // The player table goes with the program, but rope segments hang from it by plain
     // pointers: free them first, so that a leak check at exit sees nothing left over.
