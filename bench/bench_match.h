@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "match/match.h"
+#include "setup/map_choice.h"
 #include "setup/settings.h"
 #include "shell/keys.h"
 #include "shell/main_loop.h"
@@ -40,7 +41,7 @@ inline void beginEightWormMatch() {
     rebuildTeamRoster();
     newGame();
     matchStarted = true;
-    if (GameState == 3) loadMap(gamePath("maps\\which map.txt"), 6);
+    if (GameState == 3) loadMap(chosenMapList(), 6);
     clearAllKeys();
 }
 

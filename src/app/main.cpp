@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <climits>
+#include <cstdlib>
 #include <string>
 
 #include "match/match.h"
@@ -10,6 +11,7 @@
 #include "setup/settings.h"
 #include "shell/main_loop.h"
 #include "shell/program_folder.h"
+#include "sound/sound.h"
 
 namespace {
 
@@ -36,6 +38,7 @@ int run() {
 
     drawWholeFrame();  // GameState 2: loads the font and shows "Loading..."
     runStartup();
+    startSound();
 
     for (;;) {
         Pumped p;
@@ -45,6 +48,7 @@ int run() {
                 return quitCode;
             }
         if (!runFrame()) return 0;
+        soundFrame();
     }
 }
 
@@ -52,8 +56,13 @@ int run() {
 
 int main() {
     zerk::choosePreferencesFolder(enterDataFolder());
+    // Every normal end (the window closed, Escape in the setup menu) keeps what the player
+    // changed in the menus; nothing is written before the preferences have been read.
+    std::atexit(zerk::saveChangedPreferences);
     if (!zerk::startPlatform()) return 0;
+    zerk::startAudio();  // without a device the game runs silent
     int code = run();
+    zerk::stopAudio();
     zerk::stopPlatform();
     return code;
 }

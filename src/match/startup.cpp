@@ -1,4 +1,5 @@
 #include "match/match.h"
+#include "setup/map_choice.h"
 #include "setup/settings.h"
 #include "setup/user_settings.h"
 #include "shell/main_loop.h"
@@ -38,9 +39,10 @@ void runStartup() {
         if (i >= 2) players.at(i).aiControlled = 1;
     }
 
-    loadMap(mapListFile, 6);
-    readPreferences();
+    // The user's settings say which map to play, so they come before it.
     readUserSettings();
+    loadMap(chosenMapList(), 6);
+    readPreferences();
     GameState = 4;
 }
 

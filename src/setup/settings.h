@@ -8,6 +8,8 @@
 
 namespace zerk {
 
+enum ComputerSkill : int32_t { ClassicComputers = 0, EasierComputers = 1, HarderComputers = 2 };
+
 struct GameSettings {
     bool fullscreen = true;
     bool resumable = true;
@@ -25,6 +27,10 @@ struct GameSettings {
     int32_t livesOrScoreLimit = 2;
     int32_t damageScoreLimit = 500;
     int32_t maxPlayers = 8;
+    // Options that change the match, taken from the user's settings when a match starts
+    // (not kept in "Zerk prefs"); both off gives the match as it always was.
+    bool safeSpawns = false;
+    int32_t computerSkill = ClassicComputers;
 };
 
 extern GameSettings settings;
@@ -34,6 +40,10 @@ extern bool matchRunning;
 extern bool mapLoaded;
 extern bool matchStarted;
 extern int32_t setupCursor;
+// The setup menu's lines that other screens hand the cursor to.
+constexpr int32_t setupMapLine = 24;      // "Map:", the list the next new game loads
+constexpr int32_t setupNewGameLine = 25;  // "New Game", or "End Current Game" during a match
+constexpr int32_t setupResumeLine = 26;   // "Resume Game", when there is a match to resume
 extern bool setupEscapeArmed;
 
 // The value cycles of the setup menu's setting lines and how each value is shown.
@@ -69,17 +79,35 @@ void watchGamepadStart(int32_t human);
 // The preferences file.
 extern std::string preferencesPath;  // "Zerk prefs" in the working folder until chosen
 extern std::string replayPath;       // the empty "replay" file, beside the preferences
+// The game folder's own "Zerk prefs", read when the player has none; empty: none.
+extern std::string shippedPreferencesPath;
+// False when the preferences must not be written (they were read from a folder that cannot
+// be written, or could not be read at all): changes then last until the game ends.
+extern bool preferencesSaving;
 
 // $XDG_CONFIG_HOME/zerk, else ~/.config/zerk; empty when neither can be named.
 std::string userConfigFolder();
 // Points preferencesPath and replayPath into the user's config folder, made if need be,
 // and on first run copies the "Zerk prefs" of the program's folder there. When that folder
-// cannot be written, both stay in the program's folder and the answer is false.
+// cannot be written, both stay in the program's folder and the answer is false; but a
+// player's readable preferences there are still read, and then never written. What went
+// wrong is said once on standard error.
 bool choosePreferencesFolder(const std::string& programFolder);
+// Creates the empty "replay" file, or empties it; a symbolic link there is left alone.
+void createReplayFile();
+// Takes every value of the file that can be used, each kept to what the menus produce;
+// the rest are the shipped values. Says on standard error what it could not take.
 void readPreferences();
-void writePreferences();
+// False, said once on standard error, when the file could not be written. A file the
+// reader found damaged is first copied beside it as "Zerk prefs.damaged".
+bool writePreferences();
+// At the end of the program: writes the preferences when they changed since read or saved.
+void saveChangedPreferences();
 // Writes a whole file under a temporary name and renames it over path, so a crash or a full
-// disk leaves the old file or the new one, never a part of one.
+// disk leaves the old file or the new one, never a part of one. A symbolic link at path is
+// followed: its target is replaced and the link stays. On failure errno says why.
 bool replaceFileAtomically(const std::string& path, const std::string& text);
+// The file path names once its symbolic links are followed (a loop gives up at the last).
+std::string followLinks(const std::string& path);
 
 }  // namespace zerk

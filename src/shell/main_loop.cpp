@@ -2,9 +2,8 @@
 
 #include <GL/gl.h>
 
-#include <fstream>
-
 #include "match/match.h"
+#include "setup/map_choice.h"
 #include "setup/settings.h"
 #include "shell/gl_bridge.h"
 #include "shell/keys.h"
@@ -26,7 +25,6 @@ bool resultsEscapeArmed = false;
 
 // Created by the first step and never written: an empty "replay" file is part of what a
 // run leaves in its folder.
-static std::ofstream replayFile;
 static bool replayOpened = false;
 
 static void clearScreen() {
@@ -36,7 +34,7 @@ static void clearScreen() {
 void stepFrame() {
     if (!replayOpened) {
         replayOpened = true;
-        replayFile.open(replayPath, std::ios::binary | std::ios::trunc);
+        createReplayFile();
     }
     if (GameState != previousGameState) clearScreen();
     switch (GameState) {
@@ -44,7 +42,7 @@ void stepFrame() {
         runStartup();
         setupMenuStep();
         break;
-    case 3: loadMap(mapListFile, 6); break;
+    case 3: loadMap(chosenMapList(), 6); break;
     case 4: setupMenuStep(); break;
     case 5: stepScoreBoard(); break;
     case 6: matchUpdate(); break;
@@ -70,7 +68,9 @@ void drawFrame() {
 }
 
 void resultsStep() {
-    setupCursor = 24;
+    // Whatever brought the scores up, the way back lands where the next Return is safe:
+    // on "Resume Game" while the match goes on, on "New Game" once it is over.
+    setupCursor = matchRunning && settings.resumable ? setupResumeLine : setupNewGameLine;
     bool returnDown = isKeyDown(KeyReturn);
     bool escapeDown = isKeyDown(KeyEscape);
     if (returnDown) resultsReturnSeen = true;

@@ -58,6 +58,9 @@ void uploadWholeLevel();
 // Map loading. mapListFile names the three-line list of the map and its pictures.
 extern std::string mapListFile;  // "maps\\which map.txt" unless a tool names another
 bool loadMap(const std::string& listFileName, int32_t nextState);
+// The list the level was last read from (a game path): loading it again only puts the
+// level back as it was loaded, another list is read afresh.
+extern std::string loadedMapList;
 bool loadMapPicture(const std::string& fileName, BoundedArray2D<Rgb>& image);
 bool readBmpMapPicture(const std::string& fileName, BoundedArray2D<Rgb>& image);
 bool readTgaMapPicture(const std::string& fileName, BoundedArray2D<Rgb>& image);

@@ -4,11 +4,13 @@
 #include <GL/gl.h>
 
 #include <cstdint>
+#include <string>
 
 #include "match/match.h"
 #include "shell/gl_bridge.h"
 #include "shell/textures.h"
 #include "terrain/particles.h"
+#include "view/view.h"
 #include "weapons/projectiles.h"
 
 namespace zerk {
@@ -24,7 +26,15 @@ void pictureQuad(float left, float bottom, float right, float top);
 void visiblePictureQuad(float left, float bottom, float right, float top, const VisibleArea& area);
 // An untextured rectangle in the current colour (binds whiteTexture).
 void filledQuad(float left, float bottom, float right, float top);
+// A panel of the heads-up display: a dark fill with a light frame of one unit.
+void framedPanel(float left, float bottom, float right, float top, float alpha);
 void darkenScreen();  // the black veil of alpha 0.8 the menus draw over the match
+
+// What the menus share: text centred on x, a dark panel with a thin light frame, and the
+// one line at the bottom of a menu that says which keys do what there.
+void centredText(float x, float y, const std::string& text);
+void framedPanel(float left, float bottom, float right, float top);
+void drawKeyHint(const std::string& hint);
 
 void drawProjectiles(const Worm& viewer, float originX, float originY);  // those the camera holds
 void drawRope(const Worm& w, float originX, float originY, const Worm& viewer);
@@ -32,7 +42,11 @@ void drawWormShadow(const Player& p, float originX, float originY, const Worm& v
 void drawWorm(const Player& p, float originX, float originY, const Worm& viewer);
 void drawLaserDot(const Player& p, float originX, float originY, const Worm& viewer);
 void drawBonus(const WeaponDef& crate, float originX, float originY);
-void drawFloatingMessage(const FloatingMessage& m, float originX, float originY);
+// The name tags of the worms in this view (when userSettings.nameTags), drawn over all of
+// them and kept clear of each other; taken gets the boxes of the worms and their tags.
+void drawNameTags(const Worm& viewer, float originX, float originY, BoundedArray<ScreenBox>& taken);
+// The view's floating texts, stacked clear of each other and of what is taken, inside the view.
+void drawFloatingMessages(const Worm& viewer, float originX, float originY, BoundedArray<ScreenBox>& taken);
 // The particles the viewer's camera holds, blended, in one draw of plain-colour squares.
 void drawParticles(const Worm& viewer, float originX, float originY);
 void drawExplosion(const Explosion& e, float originX, float originY);

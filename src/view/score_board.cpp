@@ -1,5 +1,6 @@
 #include "match/match.h"
 #include "setup/settings.h"
+#include "setup/user_settings.h"
 #include "shell/keys.h"
 #include "shell/main_loop.h"
 #include "shell/text.h"
@@ -42,8 +43,19 @@ static bool resumeExists() { return mapLoaded && settings.resumable; }
 
 static int32_t capped(int32_t v) { return v > 100000 ? 100000 : v; }
 
-// Typing a handicap: digits append, Delete drops the last digit, Insert flips the sign,
-// the arrows step by one; only Return or Escape (pressed afresh) ends it.
+// Whether a digit or Backspace was typed since the field was entered: the first digit
+// replaces the value, later ones append to it.
+static bool percentTyped = false;
+// Escape that left a field must be let go before it can leave the score board too.
+static bool escapeLeftField = false;
+// Backspace's code is also one of the computer players' own keys. One they held when the
+// field was entered stays down while the match waits, so it counts only once it goes up:
+// that release ends a real press the held code hid.
+static bool backspaceHeldByComputer = false;
+
+// Typing a handicap: the first digit replaces the value and later ones append, Backspace
+// or Delete drops the last digit, Insert flips the sign, Left and Right step by one. Return
+// or Escape pressed afresh ends it, and so does Up or Down (the caller then moves on).
 static void typePercent() {
     Player& p = player(scoreBoardRow);
     int32_t& v = scoreBoardColumn == 2 ? p.damageDealtPercent : p.damageTakenPercent;
@@ -53,21 +65,38 @@ static void typePercent() {
     } else if (returnArmed) {
         editingPercent = false;
         returnArmed = 0;
+        escapeLeftField = isKeyDown(KeyEscape);
+        return;
+    }
+    if (isKeyDown(KeyUp) || isKeyDown(KeyDown)) {
+        editingPercent = false;
+        return;
     }
 
+    bool backspace = isKeyDown(KeyBackspace), backspaceReleased = false;
+    if (backspaceHeldByComputer) {
+        backspaceReleased = !backspace;
+        backspaceHeldByComputer = backspace;
+        backspace = false;
+    }
+    bool deleting = isKeyDown(KeyDelete) || backspace;
     if (isKeyDown(KeyLeft)) v -= 1;
-    if (isKeyDown(KeyDelete) && digitKeyArmed) v = v / 10;
+    if ((deleting && digitKeyArmed) || backspaceReleased) {
+        v = v / 10;
+        percentTyped = true;
+    }
     if (isKeyDown(KeyInsert) && digitKeyArmed) v = -v;
     if (isKeyDown(KeyRight)) v = capped(v + 1);
 
-    bool anyDown = isKeyDown(KeyDelete) || isKeyDown(KeyInsert);
+    bool anyDown = deleting || isKeyDown(KeyInsert);
     bool armed = digitKeyArmed != 0;
     for (int32_t first : {48, 96})
         for (int32_t d = 0; d <= 9; ++d) {
             if (!isKeyDown(uint8_t(first + d))) continue;
             anyDown = true;
             if (armed) {
-                v = capped(v * 10 + d);
+                v = percentTyped ? capped(v * 10 + d) : d;
+                percentTyped = true;
                 digitKeyArmed = 0;
             }
         }
@@ -98,14 +127,24 @@ static void pressReturn() {
             p.team = (p.team + 1) % 8;
         } else if (scoreBoardColumn >= 2) {
             editingPercent = true;
+            percentTyped = false;
+            backspaceHeldByComputer = isKeyDown(KeyBackspace);
         }
     }
-    if (row == 8 && returnArmed) settings.gameType = (settings.gameType + 1) % 6;
-    if (row == 9 && returnArmed) nextLimit();
-    if (row == 10 && returnArmed) settings.teamAttack = settings.teamAttack == 0 ? 1 : 0;
+    if (row == GameTypeLine && returnArmed) settings.gameType = (settings.gameType + 1) % 6;
+    if (row == LimitLine && returnArmed) nextLimit();
+    if (row == TeamAttackLine && returnArmed) settings.teamAttack = settings.teamAttack == 0 ? 1 : 0;
+    // The user's own settings are kept at once; the two that change the match reach it
+    // with the next New Game.
+    if (row >= NameTagsLine && row <= ComputerPlayersLine && returnArmed) {
+        if (row == NameTagsLine) userSettings.nameTags = !userSettings.nameTags;
+        if (row == SafeSpawnsLine) userSettings.safeSpawns = !userSettings.safeSpawns;
+        if (row == ComputerPlayersLine) userSettings.computerSkill = (userSettings.computerSkill + 1) % 3;
+        writeUserSettings();
+    }
     // The setup menu's lines act on a fresh press (New Game) or a held one (Resume Game).
-    if (row == 11 || row == 12) {
-        setupCursor = row == 11 ? 24 : 25;
+    if (row == NewGameLine || row == ResumeGameLine) {
+        setupCursor = row == NewGameLine ? setupNewGameLine : setupResumeLine;
         scoreBoardRow = 0;
         GameState = 4;
     }
@@ -113,7 +152,7 @@ static void pressReturn() {
 }
 
 static void navigate() {
-    int32_t rows = resumeExists() ? 13 : 12;
+    int32_t rows = resumeExists() ? ResumeGameLine + 1 : NewGameLine + 1;
     bool up = isKeyDown(KeyUp), down = isKeyDown(KeyDown);
     bool left = isKeyDown(KeyLeft), right = isKeyDown(KeyRight);
 
@@ -123,11 +162,11 @@ static void navigate() {
         // "Unlimited" has no limit line to stop on.
         if (up) {
             row -= 1;
-            if (row == 9 && settings.gameType == 0) row = 8;
+            if (row == LimitLine && settings.gameType == 0) row = GameTypeLine;
         }
         if (down) {
             row += 1;
-            if (row == 9 && settings.gameType == 0) row = 10;
+            if (row == LimitLine && settings.gameType == 0) row = TeamAttackLine;
         }
         if (right) {
             column = (column + 1) % 4;
@@ -145,10 +184,16 @@ static void navigate() {
 
 void stepScoreBoard() {
     scoreBoardRepeat += 1;
+    if (!isKeyDown(KeyEscape)) escapeLeftField = false;
     if (editingPercent) {
         typePercent();
+        // Up or Down leaves the field for the row it points to.
+        if (!editingPercent && (isKeyDown(KeyUp) || isKeyDown(KeyDown))) {
+            scoreBoardRepeat = 0;
+            navigate();
+        }
     } else {
-        if (isKeyDown(KeyEscape)) {
+        if (isKeyDown(KeyEscape) && !escapeLeftField) {
             GameState = 4;
             setupEscapeArmed = false;
             returnArmed = 0;
@@ -164,6 +209,23 @@ void stepScoreBoard() {
         matchUpdate();
 
     rebuildTeamRoster();
+}
+
+// Minutes always shown, so that half a minute reads "0:30".
+static std::string minutesAndSeconds(int32_t t) { return (t >= 0 && t < 60 ? "0" : "") + formatSeconds(t); }
+
+std::string limitLineText() {
+    int32_t type = settings.gameType;
+    if (type == 1 || type == 2) return "Time limit: " + minutesAndSeconds(settings.timeLimit);
+    if (type == 3) return "Lives: " + intToText(settings.livesOrScoreLimit);
+    if (type == 4) return "Score to reach: " + intToText(settings.livesOrScoreLimit);
+    if (type == 5) return "Damage score to reach: " + intToText(settings.damageScoreLimit);
+    return "";
+}
+
+const char* computerSkillName(int32_t skill) {
+    static const char* const names[] = {"classic", "easier", "harder"};
+    return skill >= 0 && skill <= 2 ? names[skill] : "classic";
 }
 
 static void text(float x, float y, const std::string& s) {
@@ -184,14 +246,14 @@ void drawScoreBoard() {
     else
         text(375, float((16 - r) * 30), ">");
 
-    text(690, 630, "Damage Delt%     Damage Suffered%");
+    text(690, 630, "Damage Dealt%    Damage Suffered%");
 
     for (int32_t p = 0; p < 8; ++p) {
         const Player& pl = player(p);
         float y = float(600 - 30 * p);
         white();
         text(300, y, "Player " + intToText(p + 1));
-        if (p >= 2) text(415, y, std::string("Status: ") + (pl.worm.inPlay ? "AI controled" : "Closed"));
+        if (p >= 2) text(415, y, std::string("Status: ") + (pl.worm.inPlay ? "AI controlled" : "Closed"));
         bindTexture(whiteTexture);
         teamColour(pl.team, 1);
         filledQuad(620, y, 640, y + 20);
@@ -208,12 +270,18 @@ void drawScoreBoard() {
     bindTexture(whiteTexture);
     int32_t type = settings.gameType;
     text(400, 240, std::string("Game Type: ") + gameTypeName(type));
-    if (type == 1 || type == 2) text(400, 210, formatSeconds(settings.timeLimit));
-    if (type == 3 || type == 4) text(400, 210, intToText(settings.livesOrScoreLimit));
-    if (type == 5) text(400, 210, intToText(settings.damageScoreLimit));
+    text(400, 210, limitLineText());
     text(400, 180, std::string("Team attack: ") + (settings.teamAttack != 0 ? "On" : "Off"));
-    text(400, 150, "New Game");
-    if (resumeExists()) text(400, 120, "Resume Game");
+    text(400, 150, std::string("Name tags: ") + (userSettings.nameTags ? "On" : "Off"));
+    text(400, 120, std::string("Safe spawns: ") + (userSettings.safeSpawns ? "On" : "Off"));
+    text(400, 90, std::string("Computer players: ") + computerSkillName(userSettings.computerSkill));
+    text(400, 60, "New Game");
+    if (resumeExists()) text(400, 30, "Resume Game");
+
+    if (editingPercent)
+        drawKeyHint("Digits: new value   Backspace: delete   Left/Right: -1/+1   Up/Down, Return or Escape: done");
+    else
+        drawKeyHint("Arrows: choose   Return: change   Escape: back to the setup menu");
 }
 
 }  // namespace zerk

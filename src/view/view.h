@@ -3,6 +3,7 @@
 #pragma once
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "match/player.h"
 #include "shell/bounded_array.h"
@@ -28,11 +29,25 @@ void drawPlayerView(Player& viewer);
 int32_t effectBlink(int32_t frames, int32_t frame);
 bool insideCamera(const Worm& viewer, float x, float y);
 
+// --- floating texts ---
+struct ScreenBox {
+    float left, bottom, right, top;
+};
+// Moves box to the free place nearest its own inside area: first sideways into the area,
+// then up or down clear of every box taken. False, box unchanged, when there is none.
+bool stackBox(ScreenBox& box, const BoundedArray<ScreenBox>& taken, const ScreenBox& area);
+
 // --- heads-up display ---
 void drawHud(Player& viewer);
 // The part of the weapon line after "Weapon:".
 std::string hudWeaponText(const WeaponDef& w, const Character& c);
 std::string hudHealthText(float health);
+void healthBarColour(float health, float rgb[3]);  // red, yellow, green as health grows
+// Where the health bar was, while the worm is dead: "Back in 5  -  Fire: now", "Out of
+// lives", or nothing once it may come back.
+std::string respawnText(const Player& p);
+// The match clock: "Time left 0:30" in the timed games, "Time 1:05" in the others.
+std::string clockText();
 struct PanelCell {
     int32_t slot, left, row;  // inventory slot, left edge, row (0 at y 140)
 };
@@ -46,6 +61,14 @@ extern int32_t scoreBoardRepeat;
 extern bool editingPercent;
 extern int32_t returnArmed;
 extern int32_t digitKeyArmed;
+// The score board's lines below the eight players' rows.
+enum ScoreBoardLine : int32_t {
+    GameTypeLine = 8, LimitLine, TeamAttackLine, NameTagsLine, SafeSpawnsLine, ComputerPlayersLine,
+    NewGameLine, ResumeGameLine,
+};
+// The label and value of the limit line ("Time limit: 0:30"); empty for "Unlimited".
+std::string limitLineText();
+const char* computerSkillName(int32_t skill);  // "classic", "easier", "harder"
 void drawScoreBoard();
 void stepScoreBoard();
 int32_t nextTimeLimit(int32_t v);
@@ -56,16 +79,33 @@ int32_t nextDamageScoreLimit(int32_t v);
 void drawResults();
 // The winning teams in increasing order, by the rule of the current game type.
 BoundedArray<int32_t> winningTeams();
+// The figures as the former results lines wrote them (the fraction without its sign); the
+// results screen now writes tenthsText.
 std::string resultsHealthText(float health);
-std::string twoDecimalsText(float v);   // "Damage delt: "
-std::string oneDecimalText(float v);    // "Damage suffered: "
-std::string damageScoreText(float d);   // "Damage score: "
+std::string twoDecimalsText(float v);
+std::string oneDecimalText(float v);
+std::string damageScoreText(float d);
+// The figure the game type ranks by: score, damage score or lives left.
+float rankingScore(const Player& p, int32_t gameType);
+// Every player taking part, best first by rankingScore; ties go to the better of the other
+// figure (damage score or score), then to the lower slot.
+BoundedArray<int32_t> rankedPlayers();
+std::string playerName(int32_t slot);  // "Player 3"
+// A figure with one decimal cut off towards zero, its sign kept however small ("-0.5").
+std::string tenthsText(float v);
+// The results screen's large line, in parts: team -1 is white, else that team's colour.
+struct TitlePart {
+    std::string text;
+    int32_t team;
+};
+std::vector<TitlePart> resultsTitle(const BoundedArray<int32_t>& winners);
 
 // --- setup menu ---
 extern int32_t setupColumn;
 extern bool waitingForKey;
 extern bool setupReturnArmed;
 extern int32_t arrowRepeatTicks;
+extern bool askingToQuit;  // "Quit Zerk?" is shown and waits for Return or Escape
 int32_t setupLineCount();
 void setupMenuStep();
 void drawSetupMenu();

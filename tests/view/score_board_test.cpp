@@ -1,12 +1,16 @@
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <initializer_list>
+#include <sstream>
 
 #include "match/match.h"
 #include "setup/settings.h"
+#include "setup/user_settings.h"
 #include "shell/keys.h"
 #include "shell/main_loop.h"
 #include "view/view.h"
+#include "shell/scratch_folder.h"
 
 namespace zerk {
 namespace {
@@ -74,12 +78,12 @@ TEST_F(ScoreBoard, HumanRowsHaveNoStatusColumn) {
 
 TEST_F(ScoreBoard, UpFromTheFirstRowWrapsToTheLastExistingRow) {
     press({KeyUp});
-    EXPECT_EQ(scoreBoardRow, 11);
+    EXPECT_EQ(scoreBoardRow, NewGameLine);
     mapLoaded = true;
     settings.resumable = true;
     scoreBoardRow = 0;
     press({KeyUp});
-    EXPECT_EQ(scoreBoardRow, 12);
+    EXPECT_EQ(scoreBoardRow, ResumeGameLine);
     press({KeyDown});
     EXPECT_EQ(scoreBoardRow, 0);
 }
@@ -105,10 +109,13 @@ TEST_F(ScoreBoard, TypingAHandicap) {
         int32_t value;
     };
     const Step steps[] = {
-        {{'1'}, 1001},
-        {{'2'}, 10012},
-        {{'5'}, 100000},        // 100125 is capped
-        {{KeyDelete}, 10000},
+        {{'5'}, 5},             // the first digit replaces the 100 the field held
+        {{'0'}, 50},
+        {{'2'}, 502},
+        {{'7'}, 5027},
+        {{'9', '9'}, 50279},    // one digit for one press, however many keys show it
+        {{'8'}, 100000},        // 502798 is capped
+        {{KeyBackspace}, 10000},
         {{KeyInsert}, -100},    // -10000 is raised at once
         {{KeyDelete}, -10},
         {{KeyRight}, -9},
@@ -126,12 +133,63 @@ TEST_F(ScoreBoard, TypingAHandicap) {
     EXPECT_EQ(GameState, 5);
 }
 
+TEST_F(ScoreBoard, BackspaceFirstKeepsTheRestForDigitsToFollow) {
+    scoreBoardColumn = 3;
+    press({KeyReturn});
+    press({KeyBackspace});
+    press({'5'});
+    EXPECT_EQ(player(0).damageTakenPercent, 105);
+    // Typing again starts afresh.
+    press({KeyReturn});
+    press({KeyReturn});
+    press({'4'});
+    EXPECT_EQ(player(0).damageTakenPercent, 4);
+}
+
+TEST_F(ScoreBoard, BackspaceHeldByAComputerPlayerDeletesNothing) {
+    // The computer players' keys share codes 1 to 10 with Backspace and Tab; the paused
+    // match leaves theirs as they were.
+    scoreBoardColumn = 2;
+    setKey(KeyBackspace, true);
+    stepScoreBoard();
+    setKey(KeyReturn, true);
+    stepScoreBoard();
+    setKey(KeyReturn, false);
+    ASSERT_TRUE(editingPercent);
+    for (int32_t i = 0; i < 4; ++i) stepScoreBoard();
+    EXPECT_EQ(player(0).damageDealtPercent, 100);
+    // A real press hides under the held code; its release deletes, and later presses too.
+    setKey(KeyBackspace, false);
+    stepScoreBoard();
+    EXPECT_EQ(player(0).damageDealtPercent, 10);
+    press({'4'});
+    press({KeyBackspace});
+    EXPECT_EQ(player(0).damageDealtPercent, 10);
+}
+
 TEST_F(ScoreBoard, HeldDigitEntersOnce) {
     scoreBoardColumn = 3;
     press({KeyReturn});
     setKey('7', true);
     for (int32_t i = 0; i < 5; ++i) stepScoreBoard();
-    EXPECT_EQ(player(0).damageTakenPercent, 1007);
+    EXPECT_EQ(player(0).damageTakenPercent, 7);
+}
+
+TEST_F(ScoreBoard, UpOrDownLeavesTheFieldForTheNextRow) {
+    struct Case { uint8_t key; int32_t row; };
+    const Case cases[] = {{KeyDown, 4}, {KeyUp, 2}};
+    for (const Case& c : cases) {
+        scoreBoardRow = 3;
+        scoreBoardColumn = 2;
+        press({KeyReturn});
+        press({'6'});
+        press({c.key});
+        EXPECT_FALSE(editingPercent) << int(c.key);
+        EXPECT_EQ(scoreBoardRow, c.row) << int(c.key);
+        EXPECT_EQ(player(3).damageDealtPercent, 6);
+        press({'1'});
+        EXPECT_EQ(player(c.row).damageDealtPercent, 100) << "digits outside a field change nothing";
+    }
 }
 
 TEST_F(ScoreBoard, EscapeEndsTypingWithoutLeavingTheMenu) {
@@ -143,6 +201,16 @@ TEST_F(ScoreBoard, EscapeEndsTypingWithoutLeavingTheMenu) {
     press({KeyEscape});
     EXPECT_EQ(GameState, 4);
     EXPECT_FALSE(setupEscapeArmed);
+}
+
+TEST_F(ScoreBoard, EscapeHeldAfterTypingStaysInTheMenuUntilLetGo) {
+    scoreBoardColumn = 2;
+    press({KeyReturn});
+    clearAllKeys();
+    setKey(KeyEscape, true);
+    for (int32_t i = 0; i < 4; ++i) stepScoreBoard();
+    EXPECT_FALSE(editingPercent);
+    EXPECT_EQ(GameState, 5);
 }
 
 TEST_F(ScoreBoard, ReturnCyclesTheGameSettings) {
@@ -178,6 +246,62 @@ TEST_F(ScoreBoard, ReturnCyclesTheGameSettings) {
     settings.teamAttack = 1;
     press({KeyReturn});
     EXPECT_EQ(settings.teamAttack, 0);
+}
+
+TEST_F(ScoreBoard, UserOptionLinesCycleAndAreKeptAtOnce) {
+    ScratchFolder folder("score_board_options");
+    std::string savedPath = preferencesPath;
+    preferencesPath = folder.file("Zerk prefs");
+    userSettings = UserSettings();
+
+    struct Case { int32_t line; const char* kept; };
+    const Case cases[] = {
+        {NameTagsLine, "name_tags = 0"},
+        {SafeSpawnsLine, "safe_spawns = 1"},
+        {ComputerPlayersLine, "computer_players = 1"},
+        {ComputerPlayersLine, "computer_players = 2"},
+        {ComputerPlayersLine, "computer_players = 0"},
+    };
+    for (const Case& c : cases) {
+        scoreBoardRow = c.line;
+        press({KeyReturn});
+        std::ifstream in(folder.file("settings.txt"));
+        std::stringstream text;
+        text << in.rdbuf();
+        EXPECT_NE(text.str().find(c.kept), std::string::npos) << c.kept << " in\n" << text.str();
+    }
+    // The match keeps what it started with until the next New Game.
+    EXPECT_FALSE(settings.safeSpawns);
+    EXPECT_TRUE(userSettings.safeSpawns);
+
+    settings.gameType = 0;  // the limit line is skipped, the option lines are not
+    scoreBoardRow = TeamAttackLine;
+    press({KeyDown});
+    EXPECT_EQ(scoreBoardRow, NameTagsLine);
+    preferencesPath = savedPath;
+    userSettings = UserSettings();
+}
+
+TEST(ScoreBoardText, TheLimitLineIsLabelled) {
+    GameSettings saved = settings;
+    struct Case { int32_t type, time, livesOrScore, damage; const char* text; };
+    const Case cases[] = {
+        {0, 30, 2, 500, ""},
+        {1, 30, 2, 500, "Time limit: 0:30"},
+        {2, 120, 2, 500, "Time limit: 2:00"},
+        {2, 3600, 2, 500, "Time limit: 1:00:00"},
+        {3, 30, 5, 500, "Lives: 5"},
+        {4, 30, 12, 500, "Score to reach: 12"},
+        {5, 30, 2, 1000, "Damage score to reach: 1000"},
+    };
+    for (const Case& c : cases) {
+        settings.gameType = c.type;
+        settings.timeLimit = c.time;
+        settings.livesOrScoreLimit = c.livesOrScore;
+        settings.damageScoreLimit = c.damage;
+        EXPECT_EQ(limitLineText(), c.text);
+    }
+    settings = saved;
 }
 
 TEST_F(ScoreBoard, HeldReturnActsOnceOnASetting) {
@@ -221,20 +345,20 @@ TEST_F(ScoreBoard, TheLevelFightsOnBehindTheMenuExceptWhileTyping) {
 }
 
 TEST_F(ScoreBoard, NewGameAndResumeHandBackToTheSetupMenu) {
-    scoreBoardRow = 11;
+    scoreBoardRow = NewGameLine;
     setKey(KeyReturn, true);  // already held when the menu opened
     stepScoreBoard();
     EXPECT_EQ(GameState, 4);
-    EXPECT_EQ(setupCursor, 24);
+    EXPECT_EQ(setupCursor, setupNewGameLine);
     EXPECT_EQ(scoreBoardRow, 0);
 
     GameState = 5;
     mapLoaded = true;
     settings.resumable = true;
-    scoreBoardRow = 12;
+    scoreBoardRow = ResumeGameLine;
     stepScoreBoard();
     EXPECT_EQ(GameState, 4);
-    EXPECT_EQ(setupCursor, 25);
+    EXPECT_EQ(setupCursor, setupResumeLine);
     mapLoaded = false;
 }
 
