@@ -176,6 +176,7 @@ void matchUpdate() {
     }
 
     matchTick += 1;
+    craterAreaThisTick = 0;
     if (isKeyDown(KeyEscape)) GameState = 4;
     if (matchStarted) setupEscapeArmed = false;
 

@@ -53,6 +53,35 @@ TEST(BoundedArray, ResizeKeepsElementsInOrder) {
     EXPECT_EQ(a.data, nullptr);
 }
 
+TEST(BoundedArray, AppendingOneAtATimeMovesTheBlockRarely) {
+    for (int32_t policy : {1, 4, 7, 8}) {
+        BoundedArray<int> a;
+        a.growthPolicy = policy;
+        int32_t moves = 0;
+        for (int32_t i = 0; i < 20000; ++i) {
+            const int* before = a.data;
+            a.append(i);
+            moves += a.data != before;
+        }
+        EXPECT_LE(moves, 20) << "policy " << policy;
+        EXPECT_EQ(a.capacity, a.capacityFor(20000)) << "policy " << policy;
+        for (int32_t i = 0; i < 20000; i += 997) EXPECT_EQ(a.at(i), i);
+    }
+}
+
+TEST(BoundedArray, EntriesPastAChangeOfCapacityReadAsNew) {
+    BoundedArray<int> a;
+    a.growthPolicy = 4;
+    for (int32_t i = 1; i <= 10; ++i) a.append(i);  // capacity 12
+    a.resize(9);                                      // still 12: the tenth stays behind
+    a.resize(10);
+    EXPECT_EQ(a.at(9), 10);
+    a.resize(2);  // capacity 4: what lay past it is gone, as with a fresh block
+    a.resize(10);
+    for (int32_t i = 2; i < 10; ++i) EXPECT_EQ(a.at(i), 0) << i;
+    EXPECT_EQ(a.at(1), 2);
+}
+
 TEST(BoundedArray, CopiesAreIndependent) {
     BoundedArray<std::string> a;
     a.fallback[0] = "none";

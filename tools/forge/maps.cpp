@@ -150,11 +150,11 @@ Level warrens() {
     for (const Room& r : rooms) fillEllipse(level, r.x, r.y, r.rx, r.ry, Open, diggable | only(Rock));
     for (int i = 0; i < 12; ++i) {
         const Room& from = rooms[noise.range(8)];
-        // One draw per statement, so that every compiler draws them in this order (the order
-        // the level was first made with).
-        const float radius = 10 + noise.range(5);
-        const int steps = 50 + noise.range(70);
-        const float heading = noise.unit() * 6.283f;
+        // One draw per statement: the order of a call's arguments is the compiler's choice,
+        // and these are the draws in the order the shipped map was first made with.
+        float radius = 10 + noise.range(5);
+        int steps = 50 + noise.range(70);
+        float heading = noise.unit() * 6.283f;
         wanderTunnel(level, seed + 10 + uint32_t(i), from.x, from.y, heading, steps, radius);
     }
     fillTube(level, 180, 180, 520, 140, 15, Open, diggable);
