@@ -156,6 +156,8 @@ TEST(ResultsStep, WaitsForEscapeUpThenLeaves) {
         {"nothing pressed", {{false, false, 7}, {false, false, 7}}},
     };
     int32_t savedState = GameState;
+    bool savedRunning = matchRunning;
+    matchRunning = false;  // an ended match: the menu comes back on "New Game"
     for (const Case& c : cases) {
         resultsReturnSeen = resultsEscapeArmed = false;
         GameState = 7;
@@ -172,6 +174,7 @@ TEST(ResultsStep, WaitsForEscapeUpThenLeaves) {
         }
     }
     GameState = savedState;
+    matchRunning = savedRunning;
     clearAllKeys();
 }
 
