@@ -105,7 +105,7 @@ TEST(Replays, PlayAMatchThenWatchItAndJumpAbout) {
     display.keyUp(window, "d");
     screen.tap("f");
     pause(1500);
-    ASSERT_TRUE(screen.tapUntil("Escape", [&] { return screen.waitText(400, 260, 100, 30, 2000); })) << said();
+    ASSERT_TRUE(screen.tapUntil("Escape", [&] { return screen.waitText(400, 260, 100, 30, 6000); })) << said();
 
     // Left for the menu, the match is in the replay folder already.
     std::vector<std::string> replays = filesIn(game.configHome + "/zerk/replays");
@@ -165,7 +165,7 @@ TEST(Replays, PlayAMatchThenWatchItAndJumpAbout) {
 
     // Escape: the list again; Escape: the menu.
     ASSERT_TRUE(screen.tapUntil("Escape", [&] { return screen.waitText(40, 720, 80, 30, 2000); })) << said();
-    ASSERT_TRUE(screen.tapUntil("Escape", [&] { return screen.waitText(400, 260, 100, 30, 2000); })) << said();
+    ASSERT_TRUE(screen.tapUntil("Escape", [&] { return screen.waitText(400, 260, 100, 30, 6000); })) << said();
 
     // The simulator reads the window's recording.
     std::string out = runCommand(folder + "/zerk-sim --replay '" + game.configHome + "/zerk/replays/" + replays[0] + "' 2>&1");
@@ -176,6 +176,8 @@ TEST(Replays, PlayAMatchThenWatchItAndJumpAbout) {
     EXPECT_GE(waitForExit(game, 10000), 0) << said();
 }
 
+// (A second Escape in the menu would ask whether to quit: each wait for the menu after one
+// is long enough for a slow frame.)
 // Plays three short matches in the window, drawn every frame, every fourth (F3 held) and
 // slowed down (F2 held), and checks each one's replay headless. With fight, player 2 shoots.
 void playAndCheckHeadless(bool fight) {
@@ -213,7 +215,7 @@ void playAndCheckHeadless(bool fight) {
         pause(800);
         display.keyUp(window, "Insert");
         display.keyUp(window, "Left");
-        ASSERT_TRUE(screen.tapUntil("Escape", [&] { return screen.waitText(400, 260, 100, 30, 2000); })) << held;
+        ASSERT_TRUE(screen.tapUntil("Escape", [&] { return screen.waitText(400, 260, 100, 30, 6000); })) << held;
         std::vector<std::string> replays = filesIn(dir);
         ASSERT_EQ(replays.size(), 1u) << held;
         std::string out = runCommand(folder + "/zerk-sim --replay '" + dir + "/" + replays[0] + "' 2>&1");
