@@ -16,6 +16,7 @@
 
 #include "shell/program_folder.h"
 #include "match/match.h"
+#include "match/world.h"
 #include "setup/settings.h"
 #include "shell/keys.h"
 #include "shell/main_loop.h"
@@ -138,10 +139,14 @@ int main(int argc, char** argv) {
     rebuildTeamRoster();
     newGame();
     matchStarted = true;
-    if (GameState == 3) loadMap(gamePath("maps\\which map.txt"), 6);
+    if (GameState == 3) loadMap(mapListFile, 6);
     clearAllKeys();
     int64_t takingPart = 0;
     for (int32_t i = 0; i < players.size(); ++i) takingPart += i < 2 || players.at(i).worm.inPlay;
+
+    // The match from here on is a value of its own, stepped tick by tick.
+    World world;
+    swapWorld(world);
 
     std::vector<float> microseconds;
     microseconds.reserve(size_t(o.ticks));
@@ -150,53 +155,57 @@ int main(int argc, char** argv) {
     bool digging[8] = {};
     size_t next = 0;
     uint64_t trace = 0;
+    TickInput input;
 
-    for (int64_t t = 1; t <= o.ticks && GameState == 6; ++t) {
+    for (int64_t t = 1; t <= o.ticks && world.gameState == 6; ++t) {
         for (; next < script.size() && script[next].tick <= t; ++next) {
             const sim::KeyEvent& e = script[next];
-            if (e.tick == t) setKey(players.at(e.player - 1).keys[e.control], e.down);
+            if (e.tick != t) continue;
+            uint16_t bit = uint16_t(1u << e.control);
+            uint16_t& controls = input.controls[e.player - 1];
+            controls = e.down ? uint16_t(controls | bit) : uint16_t(controls & ~bit);
         }
 
         auto start = std::chrono::steady_clock::now();
-        matchUpdate();
+        step(world, input);
         auto end = std::chrono::steady_clock::now();
         microseconds.push_back(std::chrono::duration<float, std::micro>(end - start).count());
         if (o.traceEvery >= 0) {
-            trace = sim::traceStep(trace);
+            trace = sim::traceStep(trace, world);
             if (o.traceEvery > 0 && t % o.traceEvery == 0)
                 std::printf("trace@%lld=%016llx\n", (long long)t, (unsigned long long)trace);
         }
 
         seen.clear();
-        for (const Projectile* p = projectiles; p; p = p->next) {
+        for (const Projectile* p = world.projectiles; p; p = p->next) {
             seen.insert(p);
             if (!liveShots.count(p)) ++shots;
         }
         liveShots.swap(seen);
         seen.clear();
-        for (const WeaponDef* c = bonusCrates; c; c = c->nextCrate) {
+        for (const WeaponDef* c = world.bonusCrates; c; c = c->nextCrate) {
             seen.insert(c);
             if (!liveCrates.count(c)) ++crates;
         }
         liveCrates.swap(seen);
-        for (int32_t i = 0; i < players.size() && i < 8; ++i) {
-            bool d = players.at(i).digLatch;
+        for (int32_t i = 0; i < world.players.size() && i < 8; ++i) {
+            bool d = world.players.at(i).digLatch;
             if (d && !digging[i]) ++digs;
             digging[i] = d;
         }
     }
 
     int64_t kills = 0, deaths = 0;
-    for (int32_t i = 0; i < players.size(); ++i) {
-        kills += players.at(i).kills;
-        deaths += players.at(i).deaths;
+    for (int32_t i = 0; i < world.players.size(); ++i) {
+        kills += world.players.at(i).kills;
+        deaths += world.players.at(i).deaths;
     }
     std::printf("seed=%u\n", o.seed);
-    std::printf("ticks=%d\n", matchTick);
+    std::printf("ticks=%d\n", world.matchTick);
     std::printf("players=%lld\n", (long long)takingPart);
-    std::printf("game_type=%d\n", settings.gameType);
-    std::printf("match_over=%d\n", GameState == 7 ? 1 : 0);
-    std::printf("digest=%016llx\n", (unsigned long long)sim::matchDigest());
+    std::printf("game_type=%d\n", world.settings.gameType);
+    std::printf("match_over=%d\n", world.gameState == 7 ? 1 : 0);
+    std::printf("digest=%016llx\n", (unsigned long long)sim::matchDigest(world));
     std::printf("us_per_tick_median=%.2f\n", percentile(microseconds, 0.5));
     std::printf("us_per_tick_p99=%.2f\n", percentile(microseconds, 0.99));
     std::printf("kills=%lld\n", (long long)kills);
@@ -204,11 +213,8 @@ int main(int argc, char** argv) {
     std::printf("shots=%lld\n", (long long)shots);
     std::printf("crates=%lld\n", (long long)crates);
     std::printf("digs=%lld\n", (long long)digs);
-    std::printf("crates_left=%d\n", bonusCount);
+    std::printf("crates_left=%d\n", world.bonusCount);
     if (o.traceEvery >= 0) std::printf("trace=%016llx\n", (unsigned long long)trace);
 
-    // The player table goes with the program, but rope segments hang from it by plain
-    // pointers: free them first, so that a leak check at exit sees nothing left over.
-    for (int32_t i = 0; i < players.size(); ++i) freeSegments(players.at(i).worm.rope);
     return 0;
 }
