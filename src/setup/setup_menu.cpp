@@ -1,6 +1,7 @@
 #include <cstdlib>
 
 #include "match/match.h"
+#include "match/world.h"
 #include "setup/settings.h"
 #include "shell/keys.h"
 #include "shell/main_loop.h"
@@ -133,7 +134,7 @@ void setupMenuStep() {
         setupCursor = 25;
         matchStarted = true;
     } else if (!matchStarted && mapLoaded && settings.resumable && !isKeyDown(KeyUp) && !isKeyDown(KeyDown)) {
-        matchUpdate();
+        stepBound(readTickInput(KeyState));
     }
 
     rebuildTeamRoster();

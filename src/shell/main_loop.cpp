@@ -5,6 +5,7 @@
 #include <fstream>
 
 #include "match/match.h"
+#include "match/world.h"
 #include "setup/settings.h"
 #include "shell/gl_bridge.h"
 #include "shell/keys.h"
@@ -47,7 +48,7 @@ void stepFrame() {
     case 3: loadMap(mapListFile, 6); break;
     case 4: setupMenuStep(); break;
     case 5: stepScoreBoard(); break;
-    case 6: matchUpdate(); break;
+    case 6: stepBound(readTickInput(KeyState)); break;
     case 7: resultsStep(); break;
     default: break;
     }

@@ -1,4 +1,5 @@
 #include "match/match.h"
+#include "match/world.h"
 #include "setup/settings.h"
 #include "shell/keys.h"
 #include "shell/main_loop.h"
@@ -161,7 +162,7 @@ void stepScoreBoard() {
 
     if (!matchStarted && mapLoaded && settings.resumable && GameState == 5 && !editingPercent &&
         !isKeyDown(KeyUp) && !isKeyDown(KeyDown))
-        matchUpdate();
+        stepBound(readTickInput(KeyState));
 
     rebuildTeamRoster();
 }
