@@ -1,5 +1,6 @@
 #include "match/match.h"
 #include "setup/settings.h"
+#include "setup/user_settings.h"
 #include "shell/main_loop.h"
 #include "shell/random.h"
 #include "shell/textures.h"
@@ -39,6 +40,7 @@ void runStartup() {
 
     loadMap(mapListFile, 6);
     readPreferences();
+    readUserSettings();
     GameState = 4;
 }
 

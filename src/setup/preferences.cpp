@@ -187,7 +187,7 @@ static std::string folderOf(const std::string& path) {
 
 // The new file is complete and on the disk before it takes the old one's name, so a crash
 // or a full disk leaves either the old file or the new one, never a part of one.
-static bool replaceFileAtomically(const std::string& path, const std::string& text) {
+bool replaceFileAtomically(const std::string& path, const std::string& text) {
     std::string temporary = path + ".new";
     int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     if (fd < 0) return false;

@@ -78,5 +78,8 @@ std::string userConfigFolder();
 bool choosePreferencesFolder(const std::string& programFolder);
 void readPreferences();
 void writePreferences();
+// Writes a whole file under a temporary name and renames it over path, so a crash or a full
+// disk leaves the old file or the new one, never a part of one.
+bool replaceFileAtomically(const std::string& path, const std::string& text);
 
 }  // namespace zerk
