@@ -170,8 +170,8 @@ void BM_DrawFullMatchFrame(benchmark::State& state) {
     for (auto _ : state) {
         // Keep the explosions alive and the shake going frame after frame.
         for (int32_t i = 0; i < explosions.size(); ++i) explosions.at(i).frame = 1 + i % 16;
-        player(0).worm.shake = 8;
-        player(1).worm.shake = 8;
+        viewState.shake[0] = 8;
+        viewState.shake[1] = 8;
         glClear(GL_COLOR_BUFFER_BIT);
         drawGameView();
         glFinish();

@@ -203,7 +203,6 @@ void respawn(Worm& w) {
     w.killStreak = 0;
     if (w.index > 1 && !w.inPlay) return;
 
-    w.shake = 0.0f;
     w.burn = 0.0f;
 
     w.viewLeft = 504 * w.index + 16;

@@ -161,6 +161,7 @@ void matchUpdate() {
     }
 
     matchTick += 1;
+    ageExplosions();
     if (isKeyDown(KeyEscape)) GameState = 4;
     if (matchStarted) setupEscapeArmed = false;
 

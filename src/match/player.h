@@ -63,11 +63,9 @@ struct Worm {
     bool fireReleased = false;
     BoundedArray<WeaponDef> inventory{inventorySlots};
     int32_t viewTop = 752, viewBottom = 128, viewLeft = 16, viewRight = 504;
-    int32_t cameraTop = 0, cameraBottom = 0, cameraLeft = 0, cameraRight = 0;
     int32_t autoChangeFromMeleeAndPistol = 0;
     int32_t autoChangeFromEmpty = 0;
     float x = 10.0f, y = 10.0f;  // lower-left corner of the box; the centre is (x + 9, y + 9)
-    float shake = 0;
 };
 
 enum KeyRole : int32_t {

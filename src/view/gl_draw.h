@@ -35,7 +35,7 @@ void drawBonus(const WeaponDef& crate, float originX, float originY);
 void drawFloatingMessage(const FloatingMessage& m, float originX, float originY);
 // Particles are only vertices and colours: the caller wraps all of them in one GL_QUADS
 // run with blending on, which keeps thousands of them cheap.
-void drawParticle(Particle& p, float originX, float originY);
+void drawParticle(const Particle& p, float originX, float originY);
 void drawExplosion(const Explosion& e, float originX, float originY);
 
 // Whether the viewer sees this worm at all: an invisible worm shows only in its own view.

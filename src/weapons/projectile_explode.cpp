@@ -21,17 +21,6 @@ int32_t drawExplosionSize(const ProjectileDef& p) {
     return p.explosionSizeMin + r % span;
 }
 
-static void shakeViews(const Projectile& p, BoundedArray<Player>& players) {
-    for (int32_t k = 0; k < 2; ++k) {
-        Worm& view = players.at(k).worm;
-        if (float(view.cameraLeft) < p.x && p.x < float(view.cameraRight) && float(view.cameraBottom) < p.y &&
-            p.y < float(view.cameraTop)) {
-            view.shake += float(drawExplosionSize(p)) / 15.0f;
-            view.shake = std::min(view.shake, 24.0f);
-        }
-    }
-}
-
 static void addBloodDrop(const Projectile& p, const Worm& worm, float speed) {
     float size = float(rand() % 3000) / 1000.0f + 0.7f;
     Particle* oldHead = particles;
@@ -103,7 +92,6 @@ void explodeProjectile(Projectile& p, BoundedArray<Player>& players, Projectile*
 
     if (p.subProjectile != nullptr) {
         addExplosion(p.x, p.y, float(drawExplosionSize(p)));
-        shakeViews(p, players);
         int32_t children = p.subProjectile->count;
         for (int32_t k = 0; k < children; ++k) spawnChild(p, list);
     } else {
@@ -111,7 +99,6 @@ void explodeProjectile(Projectile& p, BoundedArray<Player>& players, Projectile*
         // shows no fireball; one into rock or a worm does.
         if (cellUnder(p.x, p.y) >= Dirt) {
             addExplosion(p.x, p.y, float(drawExplosionSize(p)));
-            shakeViews(p, players);
         }
         digCircle(int32_t(p.x), int32_t(p.y), p.digRadius);
     }

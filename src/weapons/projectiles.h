@@ -27,8 +27,8 @@ void freeAllProjectiles();
 inline bool isDead(const Projectile& p) { return p.age > p.lifetime; }
 inline void markDead(Projectile& p) { p.age = p.lifetime + 1; }
 
-// The explosion of p where it stands: crater, damage, blood, burning, the animation, the
-// shaking of the views that see it and the next stage. p is dead afterwards.
+// The explosion of p where it stands: crater, damage, blood, burning, the animation and
+// the next stage. p is dead afterwards.
 void explodeProjectile(Projectile& p, BoundedArray<Player>& players, Projectile*& list);
 // The size of one explosion of p, a draw from its size range; an inverted range
 // (explosionSizeMax below explosionSizeMin) gives explosionSizeMin. One draw either way.
@@ -47,6 +47,9 @@ struct Explosion {
 extern BoundedArray<Explosion> explosions;  // growth policy 4
 
 void addExplosion(float x, float y, float size);
+// An explosion's frame counts the ticks it has been going (1 in the tick it went off): each
+// tick first ages the ones there are, then, last of all, sweeps those past the animation.
+void ageExplosions();
 void removeFinishedExplosions();
 
 }  // namespace zerk

@@ -70,7 +70,6 @@ void RenderTest::SetUp() {
         w.health = 100;
         w.x = 100.0f + 100.0f * float(i);
         w.y = 900;
-        w.shake = 0;
         w.rope.ropeTicks = 0;
         w.burn = 0;
         w.weaponSlot = 0;

@@ -142,7 +142,9 @@ TEST_F(RenderTest, PlainShapesLookTheSameWithoutTheWhitePicture) {
     }
     auto drawn = [&] {
         for (int32_t i = 0; i < 6; ++i) explosions.append({280.0f + 9.0f * float(i), 480.0f, 40.0f, 1 + 2 * i});
-        seedRandom(11);
+        viewState = ViewState{};  // the same flicker, and no blast counted as new
+        viewState.randomState = 11;
+        viewState.lastTickSeen = matchTick;
         clearScreen();
         drawGameView();
         explosions.resize(0);
@@ -173,8 +175,9 @@ TEST_F(RenderTest, TheLevelCopiedTexelForTexelLooksFiltered) {
     player(1).worm.x = 3;  // at the level's edge
     auto drawn = [&](bool native) {
         drawingAtNativeSize = native;
-        seedRandom(5);
-        player(0).worm.shake = 9;
+        viewState.randomState = 5;
+        viewState.lastTickSeen = matchTick;
+        viewState.shake[0] = 9;
         clearScreen();
         drawGameView();
         drawingAtNativeSize = true;
