@@ -40,7 +40,7 @@ inline void beginEightWormMatch() {
     rebuildTeamRoster();
     newGame();
     matchStarted = true;
-    if (GameState == 3) loadMap(gamePath("maps\\which map.txt"), 6);
+    if (GameState == ScreenMapLoading) loadMap(mapListFile, ScreenMatch);
     clearAllKeys();
 }
 

@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "match/match.h"
-#include "setup/settings.h"
+#include "shell/game_settings.h"
 #include "shell/keys.h"
 #include "shell/random.h"
 #include "terrain/particles.h"
@@ -296,7 +296,7 @@ void playerFrame(Player& p) {
 
     if (matchStarted && (w.index <= 1 || w.inPlay)) deathAndReturn(p);
 
-    if (!w.inPlay || (p.aiControlled && p.lives < 1 && settings.gameType == 3)) {
+    if (!w.inPlay || (p.aiControlled && p.lives < 1 && settings.gameType == GameLives)) {
         removeLeftOverBody(w);
         return;
     }

@@ -2,7 +2,7 @@
 #include <string>
 
 #include "match/match.h"
-#include "setup/settings.h"
+#include "shell/game_settings.h"
 #include "shell/keys.h"
 #include "shell/random.h"
 #include "terrain/particles.h"
@@ -77,14 +77,14 @@ static void dropWeapon(Worm& w) {
     crate.crateVelX = 0.0f;
     crate.crateVelY = 0.0f;
     crate.crateParachute = 1;
-    crate.crateLife = 10010;
+    crate.crateLife = droppedCrateLife;
     addCrate(crate);
 }
 
 static void die(Player& p) {
     Worm& w = p.worm;
     p.lives -= 1;
-    w.health = -10001.0f;
+    w.health = awaitingSpawnHealth;
     p.deathFrame = matchTick;
     bloodBurst(w);
     creditKill(p);
@@ -101,7 +101,7 @@ static void comeBack(Player& p) {
     bool fireHeld = isKeyDown(p.keys[FireKey]);
     bool waitedLongEnough = p.deathFrame + 800 < matchTick;
 
-    if (settings.gameType == 3 && (fireHeld || p.aiControlled) && p.lives <= 0 && waitedLongEnough) {
+    if (settings.gameType == GameLives && (fireHeld || p.aiControlled) && p.lives <= 0 && waitedLongEnough) {
         for (int32_t t = 0; t < players.size(); ++t) {
             Player& mate = players.at(t);
             if (mate.worm.inPlay && mate.team == p.team && mate.lives > 1) {
@@ -112,7 +112,7 @@ static void comeBack(Player& p) {
     }
 
     bool asks = fireHeld || waitedLongEnough || (p.aiControlled && w.index <= 1);
-    if (asks && (settings.gameType != 3 || p.lives > 0)) w.inPlay = 1;
+    if (asks && (settings.gameType != GameLives || p.lives > 0)) w.inPlay = 1;
 
     // The spawn place is kept open for as long as the worm waits there.
     if (w.health < -1000.0f)
@@ -125,7 +125,7 @@ void deathAndReturn(Player& p) {
     if (!w.inPlay && w.index > 1) return;
 
     if (w.health <= 0.0f) {
-        if (w.health > -10000.0f) die(p);
+        if (w.health > waitingHealthBelow) die(p);
         if (!p.aiControlled) w.inPlay = 0;
     }
     comeBack(p);

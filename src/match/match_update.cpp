@@ -2,7 +2,7 @@
 #include <cmath>
 
 #include "match/match.h"
-#include "setup/settings.h"
+#include "shell/game_settings.h"
 #include "shell/keys.h"
 #include "shell/main_loop.h"
 #include "terrain/particles.h"
@@ -93,11 +93,11 @@ static bool damageScoreReached() {
 
 static bool matchIsOver() {
     switch (settings.gameType) {
-    case 1:
-    case 2: return matchTick >= matchEndTick;
-    case 3: return livesGameOver();
-    case 4: return scoreReached();
-    case 5: return damageScoreReached();
+    case GameTimeScore:
+    case GameTimeDamage: return matchTick >= matchEndTick;
+    case GameLives: return livesGameOver();
+    case GameFirstToScore: return scoreReached();
+    case GameFirstToDamage: return damageScoreReached();
     default: return false;
     }
 }
@@ -147,13 +147,13 @@ static void removeExpiredMessages() {
 
 void matchUpdate() {
     if (matchStarted) {
-        if (settings.gameType == 0) {
+        if (settings.gameType == GameUnlimited) {
             if (isKeyDown(KeyEscape)) {
-                GameState = 7;
+                GameState = ScreenResults;
                 return;
             }
         } else if (matchIsOver()) {
-            GameState = 7;
+            GameState = ScreenResults;
             settings.resumable = false;
             matchRunning = false;
             return;
@@ -162,7 +162,7 @@ void matchUpdate() {
 
     matchTick += 1;
     ageExplosions();
-    if (isKeyDown(KeyEscape)) GameState = 4;
+    if (isKeyDown(KeyEscape)) GameState = ScreenSetupMenu;
     if (matchStarted) setupEscapeArmed = false;
 
     regrowStep();
@@ -189,7 +189,7 @@ void matchUpdate() {
 }
 
 void newGame() {
-    GameState = settings.reloadMapOnNewGame == 1 ? 3 : 6;
+    GameState = settings.reloadMapOnNewGame == 1 ? ScreenMapLoading : ScreenMatch;
     matchRunning = true;
     matchTick = 0;
     // A time limit read from a damaged file must not overflow the end tick.

@@ -5,7 +5,7 @@
 #include <fstream>
 
 #include "match/match.h"
-#include "setup/settings.h"
+#include "shell/game_settings.h"
 #include "shell/textures.h"
 
 namespace zerk {
@@ -51,7 +51,7 @@ void resetForMatch(Player& p) {
     p.damageDealt = 0.0f;
     p.damageTaken = 0.0f;
     p.worm.weaponSlot = 0;
-    p.worm.health = -10001.0f;
+    p.worm.health = awaitingSpawnHealth;
     p.worm.stamped = false;
     chooseSpawnPlace(p.worm);
     p.killList.resize(0);

@@ -41,6 +41,11 @@ struct Rope {
 
 constexpr int32_t inventorySlots = 51;
 
+// A worm's health below this means it is not in the fight: dead and waiting to come back,
+// or not yet born. Such a worm cannot die again or pick anything up.
+constexpr float waitingHealthBelow = -10000.0f;
+constexpr float awaitingSpawnHealth = -10001.0f;  // what death and a fresh player set
+
 struct Worm {
     BoundedArray2D<uint8_t> backdrop;  // what lay under the 18 x 18 box when it was stamped
     int32_t character = 0;
@@ -50,7 +55,7 @@ struct Worm {
     float burn = 0;
     int32_t index = 0;
     bool stamped = false;
-    float health = -10001.0f;
+    float health = awaitingSpawnHealth;
     float velX = 0, velY = 0;
     float prevVelX = 0, prevVelY = 0;
     float aimAngle = 0;

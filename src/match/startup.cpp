@@ -38,10 +38,10 @@ void runStartup() {
         if (i >= 2) players.at(i).aiControlled = 1;
     }
 
-    loadMap(mapListFile, 6);
+    loadMap(mapListFile, ScreenMatch);
     readPreferences();
     readUserSettings();
-    GameState = 4;
+    GameState = ScreenSetupMenu;
 }
 
 }  // namespace zerk

@@ -11,7 +11,8 @@
 #include <cstdint>
 
 #include "match/match.h"
-#include "setup/settings.h"
+#include "shell/game_settings.h"
+#include "shell/main_loop.h"
 #include "terrain/particles.h"
 #include "terrain/terrain.h"
 #include "weapons/projectiles.h"
@@ -51,7 +52,7 @@ struct World {
     uint32_t randomState = 1;
     GameSettings settings;
     bool matchRunning = false, mapLoaded = false, matchStarted = false, setupEscapeArmed = true;
-    int32_t gameState = 6;  // the screen the match leaves the program on: 6 on, 7 over, 4 menu
+    int32_t gameState = ScreenMatch;  // the screen the match leaves the program on: 6 on, 7 over, 4 menu
 
     // The keys as the match sees them: the humans' keys as the inputs left them, and the
     // keys the computer players press (one set they all share, held from one to the next).

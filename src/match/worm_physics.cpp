@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "match/match.h"
-#include "setup/settings.h"
+#include "shell/game_settings.h"
 #include "shell/random.h"
 #include "shell/text.h"
 #include "terrain/particles.h"

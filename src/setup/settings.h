@@ -4,37 +4,14 @@
 #include <cstdint>
 #include <string>
 
+#include "shell/game_settings.h"
 #include "shell/keys.h"
 
 namespace zerk {
 
-struct GameSettings {
-    bool fullscreen = true;
-    bool resumable = true;
-    int32_t gravity = 75;
-    int32_t mapRegrowth = 10;
-    int32_t bloodLevel = 100;
-    int32_t gameSpeed = 5;
-    int32_t maxWeapons = 12;
-    int32_t dirtRecycling = 3;
-    int32_t weaponRarity = 800;
-    int32_t teamAttack = 1;
-    int32_t reloadMapOnNewGame = 1;
-    int32_t gameType = 1;
-    int32_t timeLimit = 30;
-    int32_t livesOrScoreLimit = 2;
-    int32_t damageScoreLimit = 500;
-    int32_t maxPlayers = 8;
-};
 
-extern GameSettings settings;
-
-// Menu flags and state of the setup menu.
-extern bool matchRunning;
-extern bool mapLoaded;
-extern bool matchStarted;
+// State of the setup menu.
 extern int32_t setupCursor;
-extern bool setupEscapeArmed;
 
 // The value cycles of the setup menu's setting lines and how each value is shown.
 int32_t nextReloadMap(int32_t v);

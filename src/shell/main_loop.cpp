@@ -16,7 +16,7 @@
 
 namespace zerk {
 
-int32_t GameState = 2;
+int32_t GameState = ScreenStartUp;
 int32_t previousGameState = 0;
 int32_t frameCounter = 0;
 int32_t framesPerSecond = 0;
@@ -41,15 +41,15 @@ void stepFrame() {
     }
     if (GameState != previousGameState) clearScreen();
     switch (GameState) {
-    case 2:
+    case ScreenStartUp:
         runStartup();
         setupMenuStep();
         break;
-    case 3: loadMap(mapListFile, 6); break;
-    case 4: setupMenuStep(); break;
-    case 5: stepScoreBoard(); break;
-    case 6: stepBound(readTickInput(KeyState)); break;
-    case 7: resultsStep(); break;
+    case ScreenMapLoading: loadMap(mapListFile, ScreenMatch); break;
+    case ScreenSetupMenu: setupMenuStep(); break;
+    case ScreenScoreBoard: stepScoreBoard(); break;
+    case ScreenMatch: stepBound(readTickInput(KeyState)); break;
+    case ScreenResults: resultsStep(); break;
     default: break;
     }
     previousGameState = GameState;
@@ -59,12 +59,12 @@ void drawFrame() {
     frameCounter += 1;
     if (!textRenderer.fontLoaded) loadFont(gameCharset);
     switch (GameState) {
-    case 2:
-    case 3: drawLoadingScreen(); break;
-    case 4: drawSetupMenu(); break;
-    case 5: drawScoreBoard(); break;
-    case 6: drawGameView(); break;
-    case 7: drawResults(); break;
+    case ScreenStartUp:
+    case ScreenMapLoading: drawLoadingScreen(); break;
+    case ScreenSetupMenu: drawSetupMenu(); break;
+    case ScreenScoreBoard: drawScoreBoard(); break;
+    case ScreenMatch: drawGameView(); break;
+    case ScreenResults: drawResults(); break;
     default: break;
     }
     textRenderer.textScale = 1.0f;
@@ -81,11 +81,11 @@ void resultsStep() {
         return;
 
     if (resultsReturnSeen && !isKeyDown(KeyReturn)) {
-        GameState = 4;
+        GameState = ScreenSetupMenu;
         resultsReturnSeen = resultsEscapeArmed = false;
     }
     if (isKeyDown(KeyEscape)) {
-        GameState = 4;
+        GameState = ScreenSetupMenu;
         resultsReturnSeen = resultsEscapeArmed = false;
         // The setup menu must not see this Escape as a press of its own.
         while (isKeyDown(KeyEscape) && platformServices.pumpOneMessage) pumpOneMessage();
@@ -153,7 +153,7 @@ int32_t nextFramesPerSecond(int32_t previous, int32_t frameMs) {
     return int32_t(average);
 }
 
-bool frameSkipsDrawing() { return isKeyDown(KeyF3) && GameState == 6 && matchTick % 4 != 0; }
+bool frameSkipsDrawing() { return isKeyDown(KeyF3) && GameState == ScreenMatch && matchTick % 4 != 0; }
 
 bool runFrame() {
     if (!frameSkipsDrawing()) drawWholeFrame();

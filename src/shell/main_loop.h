@@ -6,7 +6,12 @@
 
 namespace zerk {
 
-extern int32_t GameState;          // 2 start-up, 3 map loading, 4 setup, 5 score board, 6 match, 7 results
+// The screens, numbered as the program has always numbered them.
+enum ScreenId : int32_t {
+    ScreenStartUp = 2, ScreenMapLoading = 3, ScreenSetupMenu = 4, ScreenScoreBoard = 5, ScreenMatch = 6,
+    ScreenResults = 7,
+};
+extern int32_t GameState;          // the ScreenId that runs
 extern int32_t previousGameState;  // as the last step left it; a change clears the screen
 extern int32_t frameCounter;       // frames drawn; animation timers read it
 extern int32_t framesPerSecond;    // smoothed estimate shown by the game view

@@ -5,7 +5,7 @@
 
 #include "match/match.h"
 #include "match/player.h"
-#include "setup/settings.h"
+#include "shell/game_settings.h"
 #include "shell/main_loop.h"
 #include "shell/picture_files.h"
 #include "terrain/terrain.h"

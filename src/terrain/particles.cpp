@@ -3,7 +3,7 @@
 #include <new>
 
 #include "match/player.h"
-#include "setup/settings.h"
+#include "shell/game_settings.h"
 #include "shell/random.h"
 #include "terrain/terrain.h"
 

@@ -1,6 +1,6 @@
 #include "match/match.h"
 #include "match/player.h"
-#include "setup/settings.h"
+#include "shell/game_settings.h"
 #include "shell/random.h"
 #include "terrain/terrain.h"
 

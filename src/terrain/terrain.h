@@ -31,7 +31,10 @@ struct Terrain {
 
 extern Terrain terrain;
 
-inline bool isSolid(uint8_t v) { return v >= 3 && v <= 8; }
+inline bool isSolid(uint8_t v) { return v >= Lava && v <= GreenRock; }
+// Open space, water and liquid: what worms, shots and particles move through.
+inline bool isOpen(uint8_t v) { return v <= Liquid; }
+inline bool isWormBody(uint8_t v) { return v >= PlayerCell; }
 
 // The cell under a float position: each coordinate truncated toward zero.
 inline uint8_t cellAt(int32_t x, int32_t y) { return terrain.cells.get(x, y); }

@@ -2,7 +2,7 @@
 #include <cmath>
 
 #include "match/player.h"
-#include "setup/settings.h"
+#include "shell/game_settings.h"
 #include "shell/random.h"
 #include "terrain/particles.h"
 #include "terrain/terrain.h"

@@ -1,4 +1,5 @@
 #include "match/world.h"
+#include "setup/settings.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>

@@ -139,7 +139,7 @@ int main(int argc, char** argv) {
     rebuildTeamRoster();
     newGame();
     matchStarted = true;
-    if (GameState == 3) loadMap(mapListFile, 6);
+    if (GameState == ScreenMapLoading) loadMap(mapListFile, ScreenMatch);
     clearAllKeys();
     int64_t takingPart = 0;
     for (int32_t i = 0; i < players.size(); ++i) takingPart += i < 2 || players.at(i).worm.inPlay;
@@ -157,7 +157,7 @@ int main(int argc, char** argv) {
     uint64_t trace = 0;
     TickInput input;
 
-    for (int64_t t = 1; t <= o.ticks && world.gameState == 6; ++t) {
+    for (int64_t t = 1; t <= o.ticks && world.gameState == ScreenMatch; ++t) {
         for (; next < script.size() && script[next].tick <= t; ++next) {
             const sim::KeyEvent& e = script[next];
             if (e.tick != t) continue;
@@ -204,7 +204,7 @@ int main(int argc, char** argv) {
     std::printf("ticks=%d\n", world.matchTick);
     std::printf("players=%lld\n", (long long)takingPart);
     std::printf("game_type=%d\n", world.settings.gameType);
-    std::printf("match_over=%d\n", world.gameState == 7 ? 1 : 0);
+    std::printf("match_over=%d\n", world.gameState == ScreenResults ? 1 : 0);
     std::printf("digest=%016llx\n", (unsigned long long)sim::matchDigest(world));
     std::printf("us_per_tick_median=%.2f\n", percentile(microseconds, 0.5));
     std::printf("us_per_tick_p99=%.2f\n", percentile(microseconds, 0.99));
