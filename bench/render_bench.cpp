@@ -17,6 +17,7 @@
 #include "setup/settings.h"
 #include "shell/keys.h"
 #include "shell/main_loop.h"
+#include "app/frame_loop.h"
 #include "shell/random.h"
 #include "terrain/particles.h"
 #include "terrain/terrain.h"

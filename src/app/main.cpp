@@ -9,6 +9,7 @@
 #include "platform/platform.h"
 #include "setup/settings.h"
 #include "shell/main_loop.h"
+#include "app/frame_loop.h"
 #include "shell/program_folder.h"
 
 namespace {

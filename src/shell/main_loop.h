@@ -1,6 +1,7 @@
-// The frame: which screen runs, the step and draw dispatchers, the paced loop that runs
-// them, and the few services of the window that screens use (pumping one message while
-// they wait for a key).
+// What every screen shares about the frame: which screen runs, the frame counters, the
+// projection, the pacing rules, and the few services of the window that screens use
+// (pumping one message while they wait for a key). The loop itself is the program's own
+// (app/frame_loop.h).
 #pragma once
 #include <cstdint>
 
@@ -17,14 +18,6 @@ extern int32_t frameCounter;       // frames drawn; animation timers read it
 extern int32_t framesPerSecond;    // smoothed estimate shown by the game view
 extern int32_t lastFrameTime;      // process clock (ms) at the end of the previous frame
 
-void stepFrame();
-void drawFrame();
-// The results screen's step: it waits until Escape has been seen up once, then leaves for
-// the setup menu when Return is released or Escape pressed.
-void resultsStep();
-extern bool resultsReturnSeen;
-extern bool resultsEscapeArmed;
-
 // The fixed GL state and the projection: 1024 x 768 units, y upwards, whatever the
 // window's size.
 void initRenderState();
@@ -36,15 +29,6 @@ struct ViewRect {
     int32_t x, y, width, height;
 };
 ViewRect letterbox(int32_t width, int32_t height);
-
-// One whole frame of the loop once the queue is empty: draw (unless F3 skips it), the F8
-// toggle, one step, pacing, F2 slow motion and the frame rate. False when the full-screen
-// toggle failed and the program must end.
-bool runFrame();
-// F3 held during a match shows only the frames whose match tick is a multiple of 4.
-bool frameSkipsDrawing();
-// Clear, draw the current screen, show it.
-void drawWholeFrame();
 
 // The pacing sleep after a step: (10 - gameSpeed) x 3 ms per frame, none of 2 ms or less
 // and none while F3 is held.

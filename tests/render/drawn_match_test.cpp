@@ -9,6 +9,7 @@
 #include "setup/settings.h"
 #include "shell/keys.h"
 #include "shell/main_loop.h"
+#include "app/frame_loop.h"
 #include "terrain/terrain.h"
 #include "view/view.h"
 
