@@ -40,7 +40,7 @@ inline void beginEightWormMatch() {
     rebuildTeamRoster();
     newGame();
     matchStarted = true;
-    if (GameState == ScreenMapLoading) loadMap(mapListFile, ScreenMatch);
+    if (GameState == ScreenMapLoading) openMap(mapListFile, ScreenMatch);
     clearAllKeys();
 }
 

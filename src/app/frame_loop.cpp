@@ -40,7 +40,7 @@ void stepFrame() {
         runStartup();
         setupMenuStep();
         break;
-    case ScreenMapLoading: loadMap(mapListFile, ScreenMatch); break;
+    case ScreenMapLoading: openMap(mapListFile, ScreenMatch); break;
     case ScreenSetupMenu: setupMenuStep(); break;
     case ScreenScoreBoard: stepScoreBoard(); break;
     case ScreenMatch: stepBound(readTickInput(KeyState)); break;

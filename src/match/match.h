@@ -54,6 +54,9 @@ void deathAndReturn(Player& p);  // playerFrame step 2
 void chooseSpawnPlace(Worm& w);
 void respawn(Worm& w);
 void afterMapLoad(Player& p);  // the per-player update once a map is first loaded
+// Loads the map (loadMap), then goes on to screen nextState; a map read afresh gets the
+// per-player update.
+void openMap(const std::string& listFileName, int32_t nextState);
 const char* killStreakText(int32_t streak);  // "" below 2
 extern int32_t spawnAttemptLimit;  // tries before chooseSpawnPlace clears a place itself
 

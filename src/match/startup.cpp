@@ -11,6 +11,13 @@
 
 namespace zerk {
 
+void openMap(const std::string& listFileName, int32_t nextState) {
+    GameState = nextState;
+    mapLoaded = true;
+    if (loadMap(listFileName))
+        for (int32_t slot = 0; slot < 8; ++slot) afterMapLoad(players.at(slot));
+}
+
 void runStartup() {
     loadEffectFrames();
 
@@ -38,7 +45,7 @@ void runStartup() {
         if (i >= 2) players.at(i).aiControlled = 1;
     }
 
-    loadMap(mapListFile, ScreenMatch);
+    openMap(mapListFile, ScreenMatch);
     readPreferences();
     readUserSettings();
     GameState = ScreenSetupMenu;

@@ -3,10 +3,6 @@
 #include <cstring>
 #include <string>
 
-#include "match/match.h"
-#include "match/player.h"
-#include "shell/game_settings.h"
-#include "shell/main_loop.h"
 #include "shell/picture_files.h"
 #include "terrain/terrain.h"
 
@@ -105,16 +101,14 @@ static void copyCells(BoundedArray2D<uint8_t>& to, const BoundedArray2D<uint8_t>
     std::memcpy(to.cells, from.cells, rawMapBytes);
 }
 
-bool loadMap(const std::string& listFileName, int32_t nextState) {
-    GameState = nextState;
-    mapLoaded = true;
+bool loadMap(const std::string& listFileName) {
     prepareTerrainImages();
 
     if (terrain.cells.rows == levelSide && terrain.loadedCells.rows == levelSide &&
         terrain.cells.columns == levelSide && terrain.loadedCells.columns == levelSide) {
         copyCells(terrain.cells, terrain.loadedCells);
         refreshWholeLevel();
-        return true;
+        return false;
     }
 
     FILE* list = std::fopen(gamePath(listFileName).c_str(), "rb");
@@ -143,8 +137,6 @@ bool loadMap(const std::string& listFileName, int32_t nextState) {
 
     copyCells(terrain.loadedCells, terrain.cells);
     refreshWholeLevel();
-
-    for (int32_t slot = 0; slot < 8; ++slot) afterMapLoad(players.at(slot));
     return true;
 }
 

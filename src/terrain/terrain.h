@@ -60,7 +60,9 @@ void uploadWholeLevel();
 
 // Map loading. mapListFile names the three-line list of the map and its pictures.
 extern std::string mapListFile;  // "maps\\which map.txt" unless a tool names another
-bool loadMap(const std::string& listFileName, int32_t nextState);
+// Reads the map the list names, or, once one has been read, puts the level back as it was
+// loaded without reading a file. True when it read the map afresh.
+bool loadMap(const std::string& listFileName);
 bool loadMapPicture(const std::string& fileName, BoundedArray2D<Rgb>& image);
 bool readBmpMapPicture(const std::string& fileName, BoundedArray2D<Rgb>& image);
 bool readTgaMapPicture(const std::string& fileName, BoundedArray2D<Rgb>& image);

@@ -51,7 +51,7 @@ struct WorldMatch : ::testing::Test {
         rebuildTeamRoster();
         newGame();
         matchStarted = true;
-        if (GameState == 3) loadMap(mapListFile, 6);
+        if (GameState == 3) openMap(mapListFile, 6);
         clearAllKeys();
         swapWorld(world);
     }

@@ -37,7 +37,7 @@ protected:
         rebuildTeamRoster();
         newGame();
         matchStarted = true;
-        if (GameState == 3) loadMap(mapListFile, 6);
+        if (GameState == 3) openMap(mapListFile, 6);
         clearAllKeys();
         uploadWholeLevel();
         start = takeWorld();

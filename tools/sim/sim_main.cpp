@@ -139,7 +139,7 @@ int main(int argc, char** argv) {
     rebuildTeamRoster();
     newGame();
     matchStarted = true;
-    if (GameState == ScreenMapLoading) loadMap(mapListFile, ScreenMatch);
+    if (GameState == ScreenMapLoading) openMap(mapListFile, ScreenMatch);
     clearAllKeys();
     int64_t takingPart = 0;
     for (int32_t i = 0; i < players.size(); ++i) takingPart += i < 2 || players.at(i).worm.inPlay;

@@ -93,7 +93,7 @@ void startMatch() {
     rebuildTeamRoster();
     newGame();
     matchStarted = true;
-    if (GameState == ScreenMapLoading) loadMap(mapListFile, ScreenMatch);
+    if (GameState == ScreenMapLoading) openMap(mapListFile, ScreenMatch);
     clearAllKeys();
 }
 
