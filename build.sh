@@ -6,7 +6,7 @@
 set -euo pipefail
 cd "$(dirname "$0")"
 
-packages=(cmake g++ make pkg-config libsdl2-dev libgl-dev libgl1-mesa-dev libgl1-mesa-dri
+packages=(cmake g++ make pkg-config libsdl2-dev libsdl2-mixer-dev libgl-dev libgl1-mesa-dev libgl1-mesa-dri
           libgtest-dev libgmock-dev libbenchmark-dev libfreetype-dev fonts-dejavu-core
           libx11-dev xvfb xauth xdotool x11-utils imagemagick)
 # The hardening run builds with clang's sanitizers and libFuzzer.

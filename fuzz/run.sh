@@ -14,7 +14,7 @@ root=$PWD
 out=$root/build-fuzz
 
 targets=(bmp_picture_fuzz tga_picture_fuzz bmp_texture_fuzz bmp_alpha_texture_fuzz raw_map_fuzz
-         map_list_fuzz weapons_fuzz characters_fuzz font_sizes_fuzz prefs_fuzz)
+         map_list_fuzz weapons_fuzz characters_fuzz font_sizes_fuzz prefs_fuzz sound_list_fuzz)
 
 build() {
   CC=clang CXX=clang++ cmake -S . -B "$out" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
@@ -84,6 +84,8 @@ seeds() {
   cp "$game/pictures/fonts/sizes.txt" "$c/font_sizes_fuzz/forged" 2>/dev/null || true
   printf '12 -3 99999999999 x 7' > "$c/font_sizes_fuzz/odd"
   cp "$game/Zerk prefs" "$c/prefs_fuzz/forged" 2>/dev/null || true
+  cp "$game/weapons/sounds.txt" "$c/sound_list_fuzz/forged" 2>/dev/null || true
+  printf 'gun2 a\ngun21 b\ngun22 none\npistol ../x\n# c\n' > "$c/sound_list_fuzz/stages"
   printf '\1\2\3\4\5\6\7\10\11\12 5 1 0 2 0\3770123456789 5 1 0 2 1 0 100 5 2 5 0 20 0 1 0 10 600 1000 1 0 100 100' \
     > "$c/prefs_fuzz/marker"
 }
@@ -130,6 +132,7 @@ reader_files() {
     characters_fuzz) echo src/match/player.cpp ;;
     font_sizes_fuzz) echo src/shell/text.cpp ;;
     prefs_fuzz) echo src/setup/preferences.cpp ;;
+    sound_list_fuzz) echo src/sound/sound_table.cpp ;;
   esac
 }
 

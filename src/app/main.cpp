@@ -11,6 +11,7 @@
 #include "shell/main_loop.h"
 #include "app/frame_loop.h"
 #include "shell/program_folder.h"
+#include "sound/sound.h"
 
 namespace {
 
@@ -37,6 +38,7 @@ int run() {
 
     drawWholeFrame();  // GameState 2: loads the font and shows "Loading..."
     runStartup();
+    startSound();
 
     for (;;) {
         Pumped p;
@@ -46,6 +48,7 @@ int run() {
                 return quitCode;
             }
         if (!runFrame()) return 0;
+        soundFrame();
     }
 }
 
@@ -54,7 +57,9 @@ int run() {
 int main() {
     zerk::choosePreferencesFolder(enterDataFolder());
     if (!zerk::startPlatform()) return 0;
+    zerk::startAudio();  // without a device the game runs silent
     int code = run();
+    zerk::stopAudio();
     zerk::stopPlatform();
     return code;
 }

@@ -98,6 +98,10 @@ uint8_t lineOfFireEnd(const Player& p, const WeaponDef& w) {
     return Empty;
 }
 
+// Frames between two looks along the line of fire: harder computer players look three
+// times as often, so they open and cease fire sooner.
+int32_t fireDecisionInterval() { return settings.computerSkill == HarderComputers ? 2 : 6; }
+
 }  // namespace
 
 float weaponScore(const WeaponDef& w, float d) {
@@ -208,7 +212,9 @@ void aiFight(Player& p, int32_t target) {
     }
 
     float d = wormDistance(w, t);
-    if (d > 54.0f) {
+    // The sway that keeps classic computer players from aiming straight; harder ones
+    // turn on the target at once.
+    if (d > 54.0f && settings.computerSkill != HarderComputers) {
         int32_t weave = (matchTick / 750) % 8;
         float swayAngle = float(matchTick) / 400.0f * singlePi;
         if (weave == (slot + 4) % 8) p.aiAim += 45.0f * std::sin(swayAngle);
@@ -235,6 +241,11 @@ void aiFight(Player& p, int32_t target) {
         press(AimUpKey);
     else
         press(AimDownKey);
+    // Easier computer players turn their aim on every other frame only: half as fast.
+    if (settings.computerSkill == EasierComputers && matchTick % 2 == 1) {
+        release(AimUpKey);
+        release(AimDownKey);
+    }
 
     if (p.aiTimer > 1 && !shielded) {
         setRole(MoveLeftKey, p.aiDirection == -1);
@@ -302,11 +313,13 @@ void aiFight(Player& p, int32_t target) {
         w.weaponSlot = best;
         if (w.inventory.at(best).name == "empty") w.weaponSlot = 1;
 
-        if (matchTick % 6 == 0) {
+        if (matchTick % fireDecisionInterval() == 0) {
             const WeaponDef& chosen = w.inventory.at(w.weaponSlot);
             uint8_t c = lineOfFireEnd(p, chosen);
             bool fire = w.weaponSlot == 1 || isEnemyCell(c, p) || (matchTick / 500) % 7 == 0 ||
                         chosen.projectile.damage < 0.4f;
+            // Easier ones hold their fire for every other spell of 80 frames.
+            if (settings.computerSkill == EasierComputers && (matchTick / 80) % 2 == 1) fire = false;
             setRole(FireKey, fire);
             p.aiFireToggle = fire;
         } else {

@@ -6,6 +6,7 @@
 #include "shell/game_settings.h"
 #include "shell/keys.h"
 #include "shell/random.h"
+#include "shell/sound_cues.h"
 #include "terrain/particles.h"
 #include "terrain/terrain.h"
 
@@ -53,6 +54,7 @@ void swingBlade(Player& p) {
     float cb = cosDeg(float(b)), sb = sinDeg(float(b));
     float cbAhead = cosDeg(float(b + 4)), sbAhead = sinDeg(float(b + 4));
     float cx = w.x + 9.0f, cy = w.y + 9.0f;
+    bool heard = false;  // one blow a tick is heard, however many points of the blade land
     for (int32_t d = 9; d < 46; d += 3) {
         float fd = float(d);
         int32_t px = int32_t(cx + facing * cb * fd);
@@ -68,6 +70,8 @@ void swingBlade(Player& p) {
         Worm& vw = victim.worm;
         float pushX = facing * fd * (cb - cbAhead);
         float pushY = fd * (sb - sbAhead);
+        if (!heard) addSoundCue(CueKind::MeleeHit, float(px), float(py), vw.index, 0, float(v));
+        heard = true;
         if (vw.invincibleFrames == 0) {
             float raw = float(v) * 0.025f * float(v);
             float loss = float(victim.damageTakenPercent) * raw * float(p.damageDealtPercent) / 10000.0f;
@@ -122,6 +126,7 @@ void walkOrDig(Player& p) {
             float cx = w.x + 9.0f, cy = w.y + 9.0f;
             digCircle(int32_t(cx + 9.0f * float(w.facing) * cosDeg(w.aimAngle)),
                       int32_t(cy + 9.0f * sinDeg(w.aimAngle)), 16);
+            addSoundCue(CueKind::Dig, cx, cy, w.index);
         }
         p.digLatch = true;
         return;
@@ -152,13 +157,17 @@ void chooseWeapon(Player& p) {
     if (!up && !down) p.changeLatch = false;
 }
 
-void load(WeaponDef& weapon) {
+bool isLoaded(const WeaponDef& weapon) { return float(weapon.reloadTime) <= weapon.loadCounter; }
+
+void load(WeaponDef& weapon, const Worm& w) {
     if (weapon.rateAccumulator <= 1.0f)
         weapon.rateAccumulator += float(rand()) / 32767.0f * (weapon.rateMax - weapon.rateMin) + weapon.rateMin;
+    bool wasLoaded = isLoaded(weapon);
     weapon.loadCounter += 1.0f;
+    // A weapon that reloads between every shot clicks on each; only a real reload is heard.
+    if (!wasLoaded && isLoaded(weapon) && weapon.reloadTime > 20)
+        addSoundCue(CueKind::ReloadClick, w.x + 9.0f, w.y + 9.0f, weapon.listIndex);
 }
-
-bool isLoaded(const WeaponDef& weapon) { return float(weapon.reloadTime) <= weapon.loadCounter; }
 
 void fire(Player& p) {
     Worm& w = p.worm;
@@ -169,6 +178,7 @@ void fire(Player& p) {
             if (w.fireReleased) {
                 w.swing = 1;
                 w.fireReleased = false;
+                addSoundCue(CueKind::MeleeSwing, w.x + 9.0f, w.y + 9.0f, w.index);
             }
         } else if (weapon.chargeSpeed == 0.0f) {
             fireWeapon(weapon, w, projectiles);
@@ -270,6 +280,9 @@ int32_t nextWeaponSlot(const Worm& w, int32_t slot, int32_t step) {
 void shootRope(Worm& w) {
     Rope& rope = w.rope;
     bool wasOut = rope.ropeTicks != 0;
+    // Held, the key shoots the hook anew every tick (the rope's own step counted the last
+    // one to 2): that is one shot to the ear.
+    bool heardAlready = wasOut && rope.ropeTicks <= 2;
     rope.ropeTicks = 0;
     ropeUpdate(rope, w);  // takes in what is out, so no segment is left behind
 
@@ -286,6 +299,7 @@ void shootRope(Worm& w) {
     hook.next = nullptr;
     hook.previous = nullptr;
     rope.ropeTicks = 1;
+    if (!heardAlready) addSoundCue(CueKind::RopeShot, hook.x, hook.y, w.index);
 }
 
 void playerFrame(Player& p) {
@@ -329,6 +343,7 @@ void playerFrame(Player& p) {
     if (held(p, JumpKey)) jumpAndSwim(w);
 
     if (held(p, PutAwayKey) && w.rope.ropeTicks != 0) {
+        addSoundCue(CueKind::RopeRelease, w.rope.hook.x, w.rope.hook.y, w.index);
         w.rope.ropeTicks = 0;
         ropeUpdate(w.rope, w);
     }
@@ -337,7 +352,7 @@ void playerFrame(Player& p) {
     if (w.autoChangeFromEmpty && isEmptyWeapon(selected(w))) w.weaponSlot = 1;
     walkOrDig(p);
     chooseWeapon(p);
-    load(selected(w));
+    load(selected(w), w);
     fire(p);
     throwWeapon(p);
     aim(p);
@@ -356,6 +371,7 @@ void fireWeapon(WeaponDef& weapon, Worm& w, Projectile*& list) {
         if (weapon.clipSize != 0 && (weapon.ammo % weapon.clipSize == 1 || weapon.clipSize == 1))
             weapon.loadCounter = 0.0f;
         weapon.ammo -= 1;
+        addSoundCue(CueKind::Shot, w.x + 9.0f, w.y + 9.0f, weapon.listIndex, 0, float(weapon.charge));
         if (weapon.ammo == 0) weapon.name = "empty";
         for (int32_t i = 0; i < weapon.projectile.count; ++i) list = launchProjectile(w, weapon, list);
         for (int32_t i = 0; i < weapon.casingCount; ++i) throwCasing(weapon, w);

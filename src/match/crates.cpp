@@ -4,6 +4,7 @@
 #include "match/match.h"
 #include "shell/game_settings.h"
 #include "shell/random.h"
+#include "shell/sound_cues.h"
 #include "shell/text.h"
 #include "terrain/terrain.h"
 #include "weapons/weapon_defs.h"
@@ -159,6 +160,8 @@ static void moveCrate(WeaponDef& c) {
         if (sy < -0.00001f) {
             uint8_t r = crateProbe(c, SideDown, 0);
             if (isSolid(r)) {
+                // A crate that comes down hard is heard; the parachute's touch-down has a cue of its own.
+                if (c.crateVelY < -2.0f) addSoundCue(CueKind::CrateLands, c.crateX, c.crateY, 0, 0, -c.crateVelY);
                 c.crateVelY = r == GreenRock ? 3.2f - 0.5f * c.crateVelY : -0.25f * c.crateVelY;
                 c.crateVelX *= 0.5f;
                 sy = 0.0f;
@@ -206,7 +209,9 @@ static void catchOnRopes(WeaponDef& c, BoundedArray<Player>& list) {
 }
 
 static void parachute(WeaponDef& c) {
+    bool open = c.crateParachute >= 90;
     if (c.crateParachute > 0 && belowPair(c, 11.0f) != Empty) c.crateParachute -= rand() % 2;
+    if (open && c.crateParachute < 90) addSoundCue(CueKind::CrateLands, c.crateX, c.crateY, 1, 0, 1.0f);
     if (c.crateParachute >= 90) {
         c.crateVelX = (c.crateVelX + randomNormal() / 3.2f) * 0.9f;
         c.crateVelY *= 0.7f;
@@ -290,6 +295,10 @@ static void pickUp(WeaponDef& c, BoundedArray<Player>& list) {
     }
 
     if (!giveTo(c, w)) return;
+    int32_t kind = c.name == "health" ? HealthCrate
+                   : c.name == "invisibility" ? InvisibilityCrate
+                   : c.name == "invincibility" ? InvincibilityCrate : WeaponCrate;
+    addSoundCue(CueKind::CratePickup, c.crateX, c.crateY, kind);
 
     if (c.hookedBy >= 0 && c.hookedBy < list.size()) {
         Player& hooker = list.at(c.hookedBy);

@@ -5,6 +5,7 @@
 #include "shell/game_settings.h"
 #include "shell/keys.h"
 #include "shell/random.h"
+#include "shell/sound_cues.h"
 #include "terrain/particles.h"
 #include "terrain/terrain.h"
 #include "weapons/weapon_defs.h"
@@ -83,6 +84,7 @@ static void dropWeapon(Worm& w) {
 
 static void die(Player& p) {
     Worm& w = p.worm;
+    addSoundCue(CueKind::WormDies, w.x + 9.0f, w.y + 9.0f, w.index);
     p.lives -= 1;
     w.health = awaitingSpawnHealth;
     p.deathFrame = matchTick;
@@ -173,6 +175,32 @@ static void clearSpawnPlace(Worm& w) {
     w.y = float(y);
 }
 
+// Safe spawns: no lava within this many cells of the worm's centre, and no living enemy's
+// centre within the second distance.
+static constexpr int32_t lavaClearance = 60;
+static constexpr float enemyClearance = 120.0f;
+
+static bool lavaNear(int32_t cx, int32_t cy) {
+    for (int32_t i = -lavaClearance; i <= lavaClearance; ++i)
+        for (int32_t j = -lavaClearance; j <= lavaClearance; ++j)
+            if (i * i + j * j <= lavaClearance * lavaClearance && cellAt(cx + i, cy + j) == Lava) return true;
+    return false;
+}
+
+static bool enemyNear(const Worm& w) {
+    int32_t team = player(w.index).team;
+    for (int32_t k = 0; k < players.size(); ++k) {
+        const Player& o = players.at(k);
+        if (k == w.index || o.team == team || !o.worm.inPlay || !(o.worm.health > 0.0f)) continue;
+        if (distance(w.x + 9.0f, w.y + 9.0f, o.worm.x + 9.0f, o.worm.y + 9.0f) < enemyClearance) return true;
+    }
+    return false;
+}
+
+bool safeSpawnPlace(const Worm& w) {
+    return !enemyNear(w) && !lavaNear(int32_t(w.x) + 9, int32_t(w.y) + 9);
+}
+
 void chooseSpawnPlace(Worm& w) {
     bool hasBackdrop = w.backdrop.rows > 0 && w.backdrop.columns > 0;
     if (hasBackdrop) {
@@ -185,12 +213,26 @@ void chooseSpawnPlace(Worm& w) {
     int32_t range = int32_t(std::trunc(float(terrain.mapSize) - 23.4f));
     if (range < 1) range = 1;
     bool found = false;
+    // With safe spawns the search wants a free place that is also safe; the first free one
+    // is kept in case the level has no safe place at all.
+    bool haveFree = false;
+    float freeX = 0.0f, freeY = 0.0f;
     for (int32_t attempt = 0; attempt < spawnAttemptLimit && !found; ++attempt) {
         w.x = float(rand() % range);
         w.y = float(rand() % range);
         for (int32_t i = 0; i < w.backdrop.rows; ++i)
             for (int32_t j = 0; j < w.backdrop.columns; ++j) w.backdrop.set(i, j, 0);
         found = boxIsFree(int32_t(w.x), int32_t(w.y));
+        if (found && settings.safeSpawns && !safeSpawnPlace(w)) {
+            if (!haveFree) freeX = w.x, freeY = w.y;
+            haveFree = true;
+            found = false;
+        }
+    }
+    if (!found && haveFree) {
+        w.x = freeX;
+        w.y = freeY;
+        found = true;
     }
     if (!found) clearSpawnPlace(w);
 
@@ -222,12 +264,15 @@ void respawn(Worm& w) {
 
     w.backdrop.resize(18, 18);
     w.health = 100.0f;
+    addSoundCue(CueKind::WormReturns, w.x + 9.0f, w.y + 9.0f, w.index);
     w.weaponSlot = 0;
 
     // The scan goes on from where it stood, over the new place.
     for (int32_t i = 0; i < 18; ++i)
         for (int32_t j = 0; j < 18; ++j)
             if (cellAt(int32_t(w.x) + i, int32_t(w.y) + j) != Empty) chooseSpawnPlace(w);
+    // A place chosen at the death may have turned unsafe while the worm waited.
+    if (settings.safeSpawns && !safeSpawnPlace(w)) chooseSpawnPlace(w);
 
     w.velX = 0.0f;
     w.velY = 0.0f;

@@ -51,7 +51,11 @@ float weaponScore(const WeaponDef& w, float distance);
 
 // --- death, respawn and scoring ---
 void deathAndReturn(Player& p);  // playerFrame step 2
+// With settings.safeSpawns the place is also safe (see safeSpawnPlace) whenever the search
+// finds one; the random draws are the same as without until a free place is found unsafe.
 void chooseSpawnPlace(Worm& w);
+// No lava within 60 cells of the worm's centre and no living enemy within 120.
+bool safeSpawnPlace(const Worm& w);
 void respawn(Worm& w);
 void afterMapLoad(Player& p);  // the per-player update once a map is first loaded
 // Loads the map (loadMap), then goes on to screen nextState; a map read afresh gets the

@@ -2,9 +2,11 @@
 #include <cmath>
 
 #include "match/match.h"
+#include "setup/user_settings.h"
 #include "shell/game_settings.h"
 #include "shell/keys.h"
 #include "shell/main_loop.h"
+#include "shell/sound_cues.h"
 #include "terrain/particles.h"
 #include "terrain/terrain.h"
 #include "weapons/projectiles.h"
@@ -145,6 +147,19 @@ static void removeExpiredMessages() {
     floatingMessages.resize(kept);
 }
 
+static constexpr int32_t woundedLimit = 8;  // the player slots there are
+
+// Damage comes from a dozen places (blasts, blades, falls, fire, lava, drowning); the
+// health a worm lost over the tick says it once. A killing blow has a cue of its own.
+static void hearWounds(const float* healthBefore) {
+    for (int32_t i = 0; i < players.size() && i < woundedLimit; ++i) {
+        const Worm& w = players.at(i).worm;
+        float lost = healthBefore[i] - w.health;
+        if (lost > 0.0f && w.health > 0.0f && healthBefore[i] > 0.0f)
+            addSoundCue(CueKind::WormHurt, w.x + 9.0f, w.y + 9.0f, i, 0, lost);
+    }
+}
+
 void matchUpdate() {
     if (matchStarted) {
         if (settings.gameType == GameUnlimited) {
@@ -172,10 +187,15 @@ void matchUpdate() {
 
     pushWormsApart();
 
+    float healthBefore[woundedLimit];
+    for (int32_t i = 0; i < players.size() && i < woundedLimit; ++i) healthBefore[i] = players.at(i).worm.health;
+
     for (int32_t i = 0; i < players.size(); ++i) wormStep(players.at(i).worm);
     for (int32_t i = 0; i < players.size(); ++i) playerFrame(players.at(i));
 
     for (Projectile* p = projectiles; p; p = p->next) updateProjectile(*p, players, projectiles);
+
+    hearWounds(healthBefore);
 
     moveFloatingMessages();
 
@@ -189,6 +209,8 @@ void matchUpdate() {
 }
 
 void newGame() {
+    settings.safeSpawns = userSettings.safeSpawns;
+    settings.computerSkill = userSettings.computerSkill;
     GameState = settings.reloadMapOnNewGame == 1 ? ScreenMapLoading : ScreenMatch;
     matchRunning = true;
     matchTick = 0;

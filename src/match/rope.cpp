@@ -5,6 +5,7 @@
 #include "match/match.h"
 #include "shell/game_settings.h"
 #include "shell/random.h"
+#include "shell/sound_cues.h"
 #include "terrain/terrain.h"
 
 namespace zerk {
@@ -75,6 +76,7 @@ void flyHook(RopeSegment& hook) {
         if (cellAtPoint(hook.x, hook.y) > Liquid) {
             hook.x = std::trunc(hook.x + stepX) + 0.5f;
             hook.y = std::trunc(hook.y + stepY) + 0.5f;
+            if (speed > 1.5f) addSoundCue(CueKind::RopeCatch, hook.x, hook.y);
             hook.velX = 0.0f;
             hook.velY = 0.0f;
             return;
@@ -117,7 +119,10 @@ Reach reachOf(const Rope& rope, const Worm& w) {
     return Reach{cosDeg(a), sinDeg(a), std::sqrt(dx * dx + dy * dy)};
 }
 
-void letGo(Rope& rope) { rope.ropeTicks = 0; }
+void letGo(Rope& rope) {
+    addSoundCue(CueKind::RopeRelease, rope.hook.x, rope.hook.y);
+    rope.ropeTicks = 0;
+}
 
 // The worm the hook rides on, if it is another worm.
 Worm* hookedWorm(const Rope& rope, const Worm& w) {

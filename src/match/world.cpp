@@ -240,7 +240,10 @@ void putWorld(const World& w) {
     copyParts(boundParts(), partsOf(const_cast<World&>(w)));
 }
 
-void swapWorld(World& w) { swapParts(partsOf(w), boundParts()); }
+void swapWorld(World& w) {
+    swapParts(partsOf(w), boundParts());
+    swapSoundCues(w.soundCues);
+}
 
 // --- the tick ---
 

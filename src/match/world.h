@@ -9,10 +9,12 @@
 // read-only: a World refers to them and never copies them.
 #pragma once
 #include <cstdint>
+#include <vector>
 
 #include "match/match.h"
 #include "shell/game_settings.h"
 #include "shell/main_loop.h"
+#include "shell/sound_cues.h"
 #include "terrain/particles.h"
 #include "terrain/terrain.h"
 #include "weapons/projectiles.h"
@@ -58,6 +60,10 @@ struct World {
     // keys the computer players press (one set they all share, held from one to the next).
     uint8_t keys[32] = {};
     TickInput lastInput;  // what the previous tick's input said, to apply only the changes
+
+    // What the ticks made heard and nobody has taken yet: an output, not part of the match
+    // (neither copied, compared nor hashed).
+    std::vector<SoundCue> soundCues;
 
     World() = default;
     World(const World& other);

@@ -5,6 +5,7 @@
 #include "match/match.h"
 #include "shell/game_settings.h"
 #include "shell/random.h"
+#include "shell/sound_cues.h"
 #include "shell/text.h"
 #include "terrain/particles.h"
 #include "terrain/terrain.h"
@@ -220,6 +221,7 @@ void drown(Worm& w) {
     uint8_t head = cellAt(column, int32_t(w.y + 19.0f));
     bool underWater = above == Water || (head == Water && above != Empty);
     if (underWater) {
+        if (w.underwaterFrames == 0) addSoundCue(CueKind::Splash, w.x + 9.0f, w.y + 18.0f, 0, 0, std::fabs(w.velY));
         w.underwaterFrames += 1;
         w.burn = 0.0f;
         if (w.underwaterFrames > 535 && w.invincibleFrames == 0) {
@@ -241,6 +243,7 @@ void touchLava(Worm& w) {
         else if (cellAt(int32_t(w.x - 2.0f), int32_t(w.y + fi)) == Lava) throwX = 4;
         else if (cellAt(int32_t(w.x + 20.0f), int32_t(w.y + fi)) == Lava) throwX = -4;
         else continue;
+        addSoundCue(CueKind::LavaHiss, w.x + 9.0f, w.y + 9.0f, w.index);
         if (throwY != 0) w.velY = float(throwY);
         else w.velX = float(throwX);
         w.burn += 200.0f;

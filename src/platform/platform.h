@@ -17,6 +17,11 @@ void stopPlatform();
 // The services alone (startPlatform installs them), for tests that feed events themselves.
 void installPlatformServices();
 
+// The audio device and the mixer behind the audio door (sound/audio_door.h). Without a
+// device it says so in one line on standard error, leaves the door closed and answers false.
+bool startAudio();
+void stopAudio();
+
 void showMessage(const char* text, const char* caption, MessageIcon icon);
 // Yes or No; Return answers Yes, Escape answers No. Anything else (no box could be shown)
 // counts as Yes.

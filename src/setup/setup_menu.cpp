@@ -3,6 +3,7 @@
 #include "match/match.h"
 #include "match/world.h"
 #include "setup/settings.h"
+#include "setup/user_settings.h"
 #include "shell/keys.h"
 #include "shell/main_loop.h"
 #include "shell/text.h"
@@ -22,7 +23,23 @@ void (*quitProgram)(int32_t exitCode) = exitProgram;
 
 static bool resumeLineExists() { return mapLoaded && settings.resumable; }
 
-int32_t setupLineCount() { return resumeLineExists() ? 26 : 25; }
+// The two sound lines come last, under the match's own lines.
+int32_t setupLineCount() { return resumeLineExists() ? 28 : 27; }
+static int32_t soundVolumeLine() { return setupLineCount() - 2; }
+static int32_t soundEffectsLine() { return setupLineCount() - 1; }
+
+// Return steps the volume up by tens and round to silence; Left and Right step it either way.
+static void stepSoundVolume(int32_t step, bool wrap) {
+    int32_t v = userSettings.soundVolume + step;
+    if (wrap && v > 100) v = 0;
+    userSettings.soundVolume = v < 0 ? 0 : (v > 100 ? 100 : v);
+    writeUserSettings();
+}
+
+static void toggleSoundEffects() {
+    userSettings.soundEffects = !userSettings.soundEffects;
+    writeUserSettings();
+}
 
 static int32_t toggled(int32_t v) { return v == 0 ? 1 : 0; }
 
@@ -88,7 +105,10 @@ static void moveCursor() {
     if (up) setupCursor -= 1;
     if (down) setupCursor += 1;
     setupCursor = (setupCursor + n) % n;
-    if (left || right) setupColumn = 1 - setupColumn;
+    if ((left || right) && setupCursor == soundVolumeLine())
+        stepSoundVolume(right ? 10 : -10, false);
+    else if (left || right)
+        setupColumn = 1 - setupColumn;
     if (up || down || left || right) arrowRepeatTicks = 0;
 }
 
@@ -122,6 +142,14 @@ void setupMenuStep() {
             if (setupCursor == 25 && resumeLineExists()) {
                 matchRunning = true;
                 GameState = 6;
+            }
+            if (setupReturnArmed && setupCursor == soundVolumeLine()) {
+                setupReturnArmed = false;
+                stepSoundVolume(10, true);
+            }
+            if (setupReturnArmed && setupCursor == soundEffectsLine()) {
+                setupReturnArmed = false;
+                toggleSoundEffects();
             }
         }
         if (!isKeyDown(KeyReturn)) setupReturnArmed = true;
@@ -201,6 +229,8 @@ void drawSetupMenu() {
     text(400, 100, "Gravity: " + gravityText(settings.gravity));
     text(400, 80, matchRunning ? "End Current Game" : "New Game");
     if (resumeLineExists()) text(400, 60, "Resume Game");
+    text(400, float((28 - soundVolumeLine()) * 20), "Sound Volume: " + intToText(userSettings.soundVolume) + "%");
+    text(400, float((28 - soundEffectsLine()) * 20), std::string("Sound Effects: ") + (userSettings.soundEffects ? "On" : "Off"));
 
     drawPlayerColumn(0);
     drawPlayerColumn(1);

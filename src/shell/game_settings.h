@@ -11,6 +11,8 @@ enum GameType : int32_t {
     GameFirstToDamage = 5,
 };
 
+enum ComputerSkill : int32_t { ClassicComputers = 0, EasierComputers = 1, HarderComputers = 2 };
+
 struct GameSettings {
     bool fullscreen = true;
     bool resumable = true;
@@ -28,6 +30,10 @@ struct GameSettings {
     int32_t livesOrScoreLimit = 2;
     int32_t damageScoreLimit = 500;
     int32_t maxPlayers = 8;
+    // Options that change the match, taken from the user's settings when a match starts
+    // (not kept in "Zerk prefs"); both off gives the match as it always was.
+    bool safeSpawns = false;
+    int32_t computerSkill = ClassicComputers;
 };
 
 extern GameSettings settings;

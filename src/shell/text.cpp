@@ -135,6 +135,17 @@ void drawText(const std::string& text) {
     for (char c : text) drawGlyph(uint8_t(c));
 }
 
+float textWidth(const std::string& text) {
+    const TextRenderer& t = textRenderer;
+    float width = 0.0f;
+    for (char c : text) {
+        uint8_t g = c == '_' ? uint8_t(' ') : uint8_t(c);
+        for (int32_t i = 0; i < int32_t(t.charset.size()); ++i)
+            if (uint8_t(t.charset[size_t(i)]) == g) width += float(t.glyphWidths.at(i) + 1) * t.textScale;
+    }
+    return width;
+}
+
 std::string intToText(int32_t value) { return std::to_string(value); }
 
 std::string formatSeconds(int32_t t) {

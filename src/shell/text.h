@@ -44,6 +44,8 @@ std::string glyphFileName(char c, int32_t& punctuationSeen);
 void loadFont(const std::string& charset);
 void drawGlyph(uint8_t c);
 void drawText(const std::string& text);
+// How far drawText would move the pen at the current scale.
+float textWidth(const std::string& text);
 std::string intToText(int32_t value);
 std::string formatSeconds(int32_t seconds);
 

@@ -44,13 +44,4 @@ void drawBonus(const WeaponDef& crate, float originX, float originY) {
     white();
 }
 
-void drawFloatingMessage(const FloatingMessage& m, float originX, float originY) {
-    // A message without a life has nothing left to fade from.
-    if (m.age > m.life || m.life <= 0) return;
-    glEnable(GL_BLEND);
-    colour(1, 1, 1, 1.0f - float(m.age) / float(m.life));
-    setPen(m.x - originX, m.y - originY);
-    drawText(m.text);
-}
-
 }  // namespace zerk

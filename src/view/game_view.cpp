@@ -47,6 +47,23 @@ void filledQuad(float left, float bottom, float right, float top) {
     pictureQuad(left, bottom, right, top);
 }
 
+void framedPanel(float left, float bottom, float right, float top, float alpha) {
+    // An opaque panel needs no blending, which the software renderer pays for per pixel;
+    // the frame is four strips rather than a filled rectangle drawn over.
+    if (alpha < 1.0f)
+        glEnable(GL_BLEND);
+    else
+        glDisable(GL_BLEND);
+    colour(0.42f, 0.47f, 0.58f, alpha);
+    filledQuad(left, bottom, right, bottom + 1);
+    filledQuad(left, top - 1, right, top);
+    filledQuad(left, bottom + 1, left + 1, top - 1);
+    filledQuad(right - 1, bottom + 1, right, top - 1);
+    colour(0.06f, 0.07f, 0.10f, alpha);
+    filledQuad(left + 1, bottom + 1, right - 1, top - 1);
+    glEnable(GL_BLEND);
+}
+
 void darkenScreen() {
     glEnable(GL_BLEND);
     colour(0, 0, 0, 0.8f);
@@ -144,7 +161,14 @@ int32_t clockSeconds() {
     return t / 107;
 }
 
+std::string clockText() {
+    int32_t t = clockSeconds();
+    std::string time = (t >= 0 && t < 60 ? "0" : "") + formatSeconds(t);
+    return (settings.gameType == 1 || settings.gameType == 2 ? "Time left " : "Time ") + time;
+}
+
 static void drawMiniMap() {
+    framedPanel(456.8f, 12.0f, 567.2f, 122.4f, 1.0f);
     bindTexture(whiteTexture);
     white();
     bindTexture(terrain.levelTexture.textureId);
@@ -172,12 +196,14 @@ void drawGameView() {
     glFlush();
     drawPlayerView(player(1));
 
-    // Before the first match is started the menus run one in the background, untimed.
-    setPen(490, 0);
+    // Before the first match is started the menus run one in the background, untimed. The
+    // clock stands in the margin over the split line, between the two views.
     if (matchStarted) {
         bindTexture(whiteTexture);
         white();
-        drawText(formatSeconds(clockSeconds()));
+        std::string clock = clockText();
+        setPen(float(int32_t(512.0f - textWidth(clock) / 2)), 753);
+        drawText(clock);
     }
 
     bindTexture(whiteTexture);

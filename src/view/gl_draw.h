@@ -8,6 +8,7 @@
 #include "match/match.h"
 #include "shell/gl_bridge.h"
 #include "terrain/particles.h"
+#include "view/view.h"
 #include "weapons/projectiles.h"
 
 namespace zerk {
@@ -21,6 +22,8 @@ void teamColour(int32_t team, float alpha);  // the team's colour, bytes / 255
 void pictureQuad(float left, float bottom, float right, float top);
 // An untextured rectangle in the current colour (binds whiteTexture).
 void filledQuad(float left, float bottom, float right, float top);
+// A panel of the heads-up display: a dark fill with a light frame of one unit.
+void framedPanel(float left, float bottom, float right, float top, float alpha);
 void darkenScreen();  // the black veil of alpha 0.8 the menus draw over the match
 
 // The four corners of a square of the given side centred on a point, for a GL_QUADS run.
@@ -32,7 +35,11 @@ void drawWormShadow(const Player& p, float originX, float originY, const Worm& v
 void drawWorm(const Player& p, float originX, float originY, const Worm& viewer);
 void drawLaserDot(const Player& p, float originX, float originY, const Worm& viewer);
 void drawBonus(const WeaponDef& crate, float originX, float originY);
-void drawFloatingMessage(const FloatingMessage& m, float originX, float originY);
+// The name tags of the worms in this view (when userSettings.nameTags), drawn over all of
+// them and kept clear of each other; taken gets the boxes of the worms and their tags.
+void drawNameTags(const Worm& viewer, float originX, float originY, BoundedArray<ScreenBox>& taken);
+// The view's floating texts, stacked clear of each other and of what is taken, inside the view.
+void drawFloatingMessages(const Worm& viewer, float originX, float originY, BoundedArray<ScreenBox>& taken);
 // Particles are only vertices and colours: the caller wraps all of them in one GL_QUADS
 // run with blending on, which keeps thousands of them cheap.
 void drawParticle(const Particle& p, float originX, float originY);

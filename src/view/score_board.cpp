@@ -1,6 +1,7 @@
 #include "match/match.h"
 #include "match/world.h"
 #include "setup/settings.h"
+#include "setup/user_settings.h"
 #include "shell/keys.h"
 #include "shell/main_loop.h"
 #include "shell/text.h"
@@ -101,12 +102,20 @@ static void pressReturn() {
             editingPercent = true;
         }
     }
-    if (row == 8 && returnArmed) settings.gameType = (settings.gameType + 1) % 6;
-    if (row == 9 && returnArmed) nextLimit();
-    if (row == 10 && returnArmed) settings.teamAttack = settings.teamAttack == 0 ? 1 : 0;
+    if (row == GameTypeLine && returnArmed) settings.gameType = (settings.gameType + 1) % 6;
+    if (row == LimitLine && returnArmed) nextLimit();
+    if (row == TeamAttackLine && returnArmed) settings.teamAttack = settings.teamAttack == 0 ? 1 : 0;
+    // The user's own settings are kept at once; the two that change the match reach it
+    // with the next New Game.
+    if (row >= NameTagsLine && row <= ComputerPlayersLine && returnArmed) {
+        if (row == NameTagsLine) userSettings.nameTags = !userSettings.nameTags;
+        if (row == SafeSpawnsLine) userSettings.safeSpawns = !userSettings.safeSpawns;
+        if (row == ComputerPlayersLine) userSettings.computerSkill = (userSettings.computerSkill + 1) % 3;
+        writeUserSettings();
+    }
     // The setup menu's lines act on a fresh press (New Game) or a held one (Resume Game).
-    if (row == 11 || row == 12) {
-        setupCursor = row == 11 ? 24 : 25;
+    if (row == NewGameLine || row == ResumeGameLine) {
+        setupCursor = row == NewGameLine ? 24 : 25;
         scoreBoardRow = 0;
         GameState = 4;
     }
@@ -114,7 +123,7 @@ static void pressReturn() {
 }
 
 static void navigate() {
-    int32_t rows = resumeExists() ? 13 : 12;
+    int32_t rows = resumeExists() ? ResumeGameLine + 1 : NewGameLine + 1;
     bool up = isKeyDown(KeyUp), down = isKeyDown(KeyDown);
     bool left = isKeyDown(KeyLeft), right = isKeyDown(KeyRight);
 
@@ -124,11 +133,11 @@ static void navigate() {
         // "Unlimited" has no limit line to stop on.
         if (up) {
             row -= 1;
-            if (row == 9 && settings.gameType == 0) row = 8;
+            if (row == LimitLine && settings.gameType == 0) row = GameTypeLine;
         }
         if (down) {
             row += 1;
-            if (row == 9 && settings.gameType == 0) row = 10;
+            if (row == LimitLine && settings.gameType == 0) row = TeamAttackLine;
         }
         if (right) {
             column = (column + 1) % 4;
@@ -165,6 +174,23 @@ void stepScoreBoard() {
         stepBound(readTickInput(KeyState));
 
     rebuildTeamRoster();
+}
+
+// Minutes always shown, so that half a minute reads "0:30".
+static std::string minutesAndSeconds(int32_t t) { return (t >= 0 && t < 60 ? "0" : "") + formatSeconds(t); }
+
+std::string limitLineText() {
+    int32_t type = settings.gameType;
+    if (type == 1 || type == 2) return "Time limit: " + minutesAndSeconds(settings.timeLimit);
+    if (type == 3) return "Lives: " + intToText(settings.livesOrScoreLimit);
+    if (type == 4) return "Score to reach: " + intToText(settings.livesOrScoreLimit);
+    if (type == 5) return "Damage score to reach: " + intToText(settings.damageScoreLimit);
+    return "";
+}
+
+const char* computerSkillName(int32_t skill) {
+    static const char* const names[] = {"classic", "easier", "harder"};
+    return skill >= 0 && skill <= 2 ? names[skill] : "classic";
 }
 
 static void text(float x, float y, const std::string& s) {
@@ -209,12 +235,13 @@ void drawScoreBoard() {
     bindTexture(whiteTexture);
     int32_t type = settings.gameType;
     text(400, 240, std::string("Game Type: ") + gameTypeName(type));
-    if (type == 1 || type == 2) text(400, 210, formatSeconds(settings.timeLimit));
-    if (type == 3 || type == 4) text(400, 210, intToText(settings.livesOrScoreLimit));
-    if (type == 5) text(400, 210, intToText(settings.damageScoreLimit));
+    text(400, 210, limitLineText());
     text(400, 180, std::string("Team attack: ") + (settings.teamAttack != 0 ? "On" : "Off"));
-    text(400, 150, "New Game");
-    if (resumeExists()) text(400, 120, "Resume Game");
+    text(400, 150, std::string("Name tags: ") + (userSettings.nameTags ? "On" : "Off"));
+    text(400, 120, std::string("Safe spawns: ") + (userSettings.safeSpawns ? "On" : "Off"));
+    text(400, 90, std::string("Computer players: ") + computerSkillName(userSettings.computerSkill));
+    text(400, 60, "New Game");
+    if (resumeExists()) text(400, 30, "Resume Game");
 }
 
 }  // namespace zerk

@@ -45,11 +45,25 @@ void drawPlayerView(const Player& viewer);
 int32_t effectBlink(int32_t frames, int32_t frame);
 bool insideCamera(const Worm& viewer, float x, float y);
 
+// --- floating texts ---
+struct ScreenBox {
+    float left, bottom, right, top;
+};
+// Moves box to the free place nearest its own inside area: first sideways into the area,
+// then up or down clear of every box taken. False, box unchanged, when there is none.
+bool stackBox(ScreenBox& box, const BoundedArray<ScreenBox>& taken, const ScreenBox& area);
+
 // --- heads-up display ---
 void drawHud(const Player& viewer);
 // The part of the weapon line after "Weapon:".
 std::string hudWeaponText(const WeaponDef& w, const Character& c);
 std::string hudHealthText(float health);
+void healthBarColour(float health, float rgb[3]);  // red, yellow, green as health grows
+// Where the health bar was, while the worm is dead: "Back in 5  -  Fire: now", "Out of
+// lives", or nothing once it may come back.
+std::string respawnText(const Player& p);
+// The match clock: "Time left 0:30" in the timed games, "Time 1:05" in the others.
+std::string clockText();
 struct PanelCell {
     int32_t slot, left, row;  // inventory slot, left edge, row (0 at y 140)
 };
@@ -63,6 +77,14 @@ extern int32_t scoreBoardRepeat;
 extern bool editingPercent;
 extern int32_t returnArmed;
 extern int32_t digitKeyArmed;
+// The score board's lines below the eight players' rows.
+enum ScoreBoardLine : int32_t {
+    GameTypeLine = 8, LimitLine, TeamAttackLine, NameTagsLine, SafeSpawnsLine, ComputerPlayersLine,
+    NewGameLine, ResumeGameLine,
+};
+// The label and value of the limit line ("Time limit: 0:30"); empty for "Unlimited".
+std::string limitLineText();
+const char* computerSkillName(int32_t skill);  // "classic", "easier", "harder"
 void drawScoreBoard();
 void stepScoreBoard();
 int32_t nextTimeLimit(int32_t v);

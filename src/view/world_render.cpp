@@ -60,6 +60,19 @@ static void drawTerrain(const Worm& v, float sx0, float sy0) {
     glEnable(GL_BLEND);
 }
 
+// Nothing of the world spills out of its view: not over the split line, not over the
+// heads-up display (the aiming circle of a worm at the level's bottom would). The
+// scissor box counts window pixels, so it follows the viewport the picture is drawn in.
+static void clipToView(const Worm& v) {
+    GLint port[4] = {0, 0, 1024, 768};
+    glGetIntegerv(GL_VIEWPORT, port);
+    float sx = float(port[2]) / 1024.0f, sy = float(port[3]) / 768.0f;
+    int32_t left = int32_t(float(v.viewLeft) * sx + 0.5f), right = int32_t(float(v.viewRight) * sx + 0.5f);
+    int32_t bottom = int32_t(float(v.viewBottom) * sy + 0.5f), top = int32_t(float(v.viewTop) * sy + 0.5f);
+    glScissor(port[0] + left, port[1] + bottom, right - left, top - bottom);
+    glEnable(GL_SCISSOR_TEST);
+}
+
 void drawPlayerView(const Player& viewerPlayer) {
     const Worm& viewer = viewerPlayer.worm;
 
@@ -75,6 +88,7 @@ void drawPlayerView(const Player& viewerPlayer) {
     float a = wormScreenX(viewer) + sx0, b = wormScreenY(viewer) + sy0;
     float ox = viewer.x - a, oy = viewer.y - b;
 
+    clipToView(viewer);
     drawTerrain(viewer, sx0, sy0);
 
     for (const Projectile* p = projectiles; p; p = p->next)
@@ -98,10 +112,9 @@ void drawPlayerView(const Player& viewerPlayer) {
     for (const WeaponDef* c = bonusCrates; c; c = c->nextCrate)
         if (insideCamera(viewer, c->crateX, c->crateY)) drawBonus(*c, ox, oy);
 
-    for (int32_t i = 0; i < floatingMessages.size(); ++i) {
-        const FloatingMessage& m = floatingMessages.at(i);
-        if (insideCamera(viewer, m.x, m.y)) drawFloatingMessage(m, ox, oy);
-    }
+    BoundedArray<ScreenBox> taken;
+    drawNameTags(viewer, ox, oy, taken);
+    drawFloatingMessages(viewer, ox, oy, taken);
 
     for (int32_t i = 0; i < players.size(); ++i) drawLaserDot(players.at(i), ox, oy, viewer);
 
@@ -120,6 +133,7 @@ void drawPlayerView(const Player& viewerPlayer) {
         if (insideCamera(viewer, e.x, e.y)) drawExplosion(e, ox, oy);
     }
 
+    glDisable(GL_SCISSOR_TEST);
     white();
     bindTexture(whiteTexture);
     glDisable(GL_BLEND);

@@ -1,6 +1,8 @@
 #include <cmath>
 
 #include "match/match.h"
+#include "setup/settings.h"
+#include "setup/user_settings.h"
 #include "shell/keys.h"
 #include "shell/main_loop.h"
 #include "shell/random.h"
@@ -77,6 +79,12 @@ static void flameCopies(const Worm& w, float sx, float sy, bool shadowPass) {
     }
 }
 
+// With safe spawns the protection after a respawn shows: the worm and its shadow blink, six
+// frames faint and six whole, for as long as it cannot be hurt.
+static float protectionBlink(const Worm& w) {
+    return settings.safeSpawns && w.invincibleFrames > 0 && (frameCounter / 6) % 2 == 1 ? 0.3f : 1.0f;
+}
+
 static bool drawable(const Worm& w, const Worm& viewer) {
     return w.inPlay && w.health > 0 && visibleTo(w, viewer);
 }
@@ -89,7 +97,7 @@ void drawWormShadow(const Player& p, float originX, float originY, const Worm& v
 
     bindTexture(whiteTexture);
     glEnable(GL_BLEND);
-    colour(0, 0, 0, 0.4f - 0.3f * v);
+    colour(0, 0, 0, protectionBlink(w) * (0.4f - 0.3f * v));
     bodyPolygon(w, sx, sy);
 
     bindTexture(heldWeaponTexture(w));
@@ -111,21 +119,90 @@ static void drawCrosshair(const Player& p, float sx, float sy, float v) {
     drawTexturedQuad(int32_t(y - 4), int32_t(y + 4), int32_t(x - 4), int32_t(x + 4), targetTexture);
 }
 
+// The name tag: "Player 1" for the humans, "CPU 3" for the computer players, on a plate in
+// the team's colour just over the worm's head.
+static constexpr float tagScale = 0.85f, tagGap = 2.0f, tagPadding = 2.0f;
+
+static std::string tagText(const Player& p) {
+    int32_t slot = p.worm.index;
+    return (slot < 2 ? "Player " : "CPU ") + intToText(slot + 1);
+}
+
+static ScreenBox tagBox(const Player& p, float sx, float sy) {
+    float saved = textRenderer.textScale;
+    textRenderer.textScale = tagScale;
+    float width = textWidth(tagText(p)) + 2 * tagPadding;
+    textRenderer.textScale = saved;
+    float height = float(textRenderer.cellHeight) * tagScale + 2 * tagPadding;
+    float left = float(int32_t(sx + 9 - width / 2)), bottom = sy + 22 + tagGap;
+    return {left, bottom, left + width, bottom + height};
+}
+
+// How much higher the marks over the head go to stay clear of the tag.
+static float headroom(const Player& p, float sx, float sy) {
+    if (!userSettings.nameTags) return 0;
+    ScreenBox t = tagBox(p, sx, sy);
+    return t.top - (sy + 25) + 2;
+}
+
+static void drawNameTag(const Player& p, const ScreenBox& t, float v) {
+    float a = 1 - 0.8f * v;
+    bindTexture(whiteTexture);
+    colour(0, 0, 0, 0.5f * a);
+    filledQuad(t.left + 1, t.bottom - 1, t.right + 1, t.top - 1);
+    teamColour(p.team, 0.85f * a);
+    filledQuad(t.left, t.bottom, t.right, t.top);
+    // Dark letters on the light team colours, white ones on the dark.
+    const Rgb& c = teamColours.at(p.team);
+    bool light = 0.3f * float(c.red) + 0.59f * float(c.green) + 0.11f * float(c.blue) > 120.0f;
+    if (light)
+        colour(0, 0, 0, a);
+    else
+        colour(1, 1, 1, a);
+    textRenderer.textScale = tagScale;
+    setPen(t.left + tagPadding, t.bottom + tagPadding);
+    drawText(tagText(p));
+    textRenderer.textScale = 1;
+}
+
+// A human's own worm in its own view: a white pointer bobbing over its head, edged in the
+// team's colour, always there.
+static void drawOwnMarker(const Player& p, float sx, float sy, float lift, float v) {
+    float bob = 2.0f * std::sin(float(frameCounter) * 0.12f);
+    float tip = sy + 28 + lift + bob, x = sx + 9;
+    bindTexture(whiteTexture);
+    teamColour(p.team, 1 - 0.8f * v);
+    glBegin(GL_POLYGON);
+    glVertex2f(x, tip - 2);
+    glVertex2f(x - 9, tip + 10);
+    glVertex2f(x + 9, tip + 10);
+    glEnd();
+    colour(1, 1, 1, 1 - 0.8f * v);
+    glBegin(GL_POLYGON);
+    glVertex2f(x, tip + 1);
+    glVertex2f(x - 6, tip + 9);
+    glVertex2f(x + 6, tip + 9);
+    glEnd();
+}
+
 // A worm that has not moved for a while gets a pulsing pointer in its team's colour.
-static void drawTeamMarker(const Player& p, float sx, float sy, float v) {
+static void drawTeamMarker(const Player& p, float sx, float sy, float lift, float v) {
     if (p.idleFrames <= 300) return;
     bindTexture(whiteTexture);
     float pulse = 1.0f - 0.25f * (std::sin(float(matchTick) * pi / 10.0f) + 1.0f);
     teamColour(p.team, pulse * (1 - 0.8f * v));
     glBegin(GL_POLYGON);
-    glVertex2f(sx + 9, sy + 36);
-    glVertex2f(sx - 2, sy + 43);
-    glVertex2f(sx + 20, sy + 43);
+    glVertex2f(sx + 9, sy + 36 + lift);
+    glVertex2f(sx - 2, sy + 43 + lift);
+    glVertex2f(sx + 20, sy + 43 + lift);
     glEnd();
 }
 
+static bool ownWormInOwnView(const Worm& w, const Worm& viewer) { return w.index == viewer.index && w.index < 2; }
+
 // Seconds of air left above a diving worm, then a blinking warning while the head is wet.
-static void drawAirLeft(const Worm& w, float sx, float sy, float v) {
+static void drawAirLeft(const Worm& w, float sx, float sy0, float lift, float v) {
+    float sy = sy0 + lift;
     bindTexture(whiteTexture);
     colour(1, 1, 1, 1 - 0.8f * v);
     if (w.underwaterFrames <= 10) return;
@@ -156,15 +233,16 @@ void drawWorm(const Player& p, float originX, float originY, const Worm& viewer)
     float v = float(effectBlink(w.invisibleFrames, frameCounter));
     float g = float(effectBlink(w.invincibleFrames, frameCounter));
     float sx = w.x - originX, sy = w.y - originY;
+    float shown = protectionBlink(w);
 
     bindTexture(whiteTexture);
     glEnable(GL_BLEND);
-    colour(1 - 0.5f * g, 1 - 0.5f * g, 1, 1 - 0.8f * v);
+    colour(1 - 0.5f * g, 1 - 0.5f * g, 1, shown * (1 - 0.8f * v));
     bodyPolygon(w, sx, sy);
 
     drawCrosshair(p, sx, sy, v);
 
-    colour(1 - 0.5f * g, 1 - 0.5f * g, 1, 1 - 0.8f * v);
+    colour(1 - 0.5f * g, 1 - 0.5f * g, 1, shown * (1 - 0.8f * v));
     uint32_t weapon = heldWeaponTexture(w);
     bindTexture(weapon);
     if (weapon) glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
@@ -173,8 +251,42 @@ void drawWorm(const Player& p, float originX, float originY, const Worm& viewer)
     colour(1, 1, 1, 1 - 0.8f * v);
     flameCopies(w, sx, sy, false);
 
-    drawTeamMarker(p, sx, sy, v);
-    drawAirLeft(w, sx, sy, v);
+    float lift = headroom(p, sx, sy);
+    if (ownWormInOwnView(w, viewer))
+        drawOwnMarker(p, sx, sy, lift, v);
+    else
+        drawTeamMarker(p, sx, sy, lift, v);
+    drawAirLeft(w, sx, sy, ownWormInOwnView(w, viewer) ? lift + 14 : lift, v);
+}
+
+static bool wormMarkBox(const Player& p, float originX, float originY, const Worm& viewer, ScreenBox& box) {
+    const Worm& w = p.worm;
+    if (!drawable(w, viewer) || !insideCamera(viewer, w.x + 9, w.y + 9)) return false;
+    float sx = w.x - originX, sy = w.y - originY;
+    float top = sy + 25 + headroom(p, sx, sy) + (ownWormInOwnView(w, viewer) ? 12 : 0);
+    box = {sx - 3, sy - 3, sx + 21, top};
+    return true;
+}
+
+void drawNameTags(const Worm& viewer, float originX, float originY, BoundedArray<ScreenBox>& taken) {
+    ScreenBox area{float(viewer.viewLeft) + 1.0f, float(viewer.viewBottom) + 1.0f, float(viewer.viewRight) - 1.0f,
+                   float(viewer.viewTop) - 1.0f};
+    BoundedArray<ScreenBox> tags;
+    glEnable(GL_BLEND);
+    for (int32_t i = 0; i < players.size(); ++i) {
+        const Player& p = players.at(i);
+        ScreenBox body;
+        if (!wormMarkBox(p, originX, originY, viewer, body)) continue;
+        taken.append(body);
+        if (!userSettings.nameTags) continue;
+        // Worms side by side would write their tags over each other: a later tag steps
+        // aside, up or down, to the nearest free place.
+        ScreenBox t = tagBox(p, p.worm.x - originX, p.worm.y - originY);
+        if (!stackBox(t, tags, area)) continue;
+        tags.append(t);
+        drawNameTag(p, t, float(effectBlink(p.worm.invisibleFrames, frameCounter)));
+    }
+    for (int32_t i = 0; i < tags.size(); ++i) taken.append(tags.at(i));
 }
 
 // The aiming dot of a laser-sight weapon: a ray from the muzzle to the first solid cell or

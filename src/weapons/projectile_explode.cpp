@@ -4,6 +4,7 @@
 #include "match/player.h"
 #include "shell/game_settings.h"
 #include "shell/random.h"
+#include "shell/sound_cues.h"
 #include "terrain/particles.h"
 #include "terrain/terrain.h"
 #include "weapons/projectiles.h"
@@ -91,15 +92,20 @@ void explodeProjectile(Projectile& p, BoundedArray<Player>& players, Projectile*
     if (c >= PlayerCell && c < PlayerCell + players.size()) hurt(p, players, c - PlayerCell);
 
     if (p.subProjectile != nullptr) {
-        addExplosion(p.x, p.y, float(drawExplosionSize(p)));
+        float size = float(drawExplosionSize(p));
+        addExplosion(p.x, p.y, size);
+        addSoundCue(CueKind::Explosion, p.x, p.y, p.weaponIndex, stageNumber(p), size);
         int32_t children = p.subProjectile->count;
         for (int32_t k = 0; k < children; ++k) spawnChild(p, list);
     } else {
         // After a contact crater the centre is usually open again, so a shot into soft dirt
         // shows no fireball; one into rock or a worm does.
+        float size = 0.0f;
         if (cellUnder(p.x, p.y) >= Dirt) {
-            addExplosion(p.x, p.y, float(drawExplosionSize(p)));
-        }
+            size = float(drawExplosionSize(p));
+            addExplosion(p.x, p.y, size);
+            }
+        addSoundCue(CueKind::Explosion, p.x, p.y, p.weaponIndex, stageNumber(p), size);
         digCircle(int32_t(p.x), int32_t(p.y), p.digRadius);
     }
     markDead(p);

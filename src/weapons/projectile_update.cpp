@@ -3,6 +3,7 @@
 #include "match/player.h"
 #include "shell/game_settings.h"
 #include "shell/random.h"
+#include "shell/sound_cues.h"
 #include "terrain/terrain.h"
 #include "weapons/projectiles.h"
 
@@ -124,7 +125,12 @@ static bool crossWaterSurface(Projectile& p, uint8_t before, uint8_t first, floa
     return false;
 }
 
+// A shot resting on the ground rebounds a little every tick; only a real hit is heard.
+static constexpr float audibleBounceSpeed = 1.5f;
+
 static void rebound(Projectile& p, uint8_t side, uint8_t vertical, float dx, float dy) {
+    float impact = speedOf(p);
+    if (impact > audibleBounceSpeed) addSoundCue(CueKind::Bounce, p.x, p.y, p.weaponIndex, 0, impact);
     p.armed = 1;
     if (side > 2) p.vx = -p.bounce * p.vx;
     if (vertical > 2) {
@@ -189,6 +195,8 @@ void updateProjectile(Projectile& p, BoundedArray<Player>& players, Projectile*&
         if (cellUnder(p.x, p.y) == Liquid) p.y -= float(rand() % 100) / 75.0f;
 
         uint8_t c = cellUnder(p.x, p.y);
+        if (before == Empty && (c == Water || c == Liquid))
+            addSoundCue(CueKind::Splash, p.x, p.y, c == Water ? 0 : 1, 0, speedOf(p));
         if ((c == Water || c == Liquid) && p.liquidFriction < 0.000001f) {
             markDead(p);  // drowned: no explosion, no crater
             return;
@@ -202,6 +210,8 @@ void updateProjectile(Projectile& p, BoundedArray<Player>& players, Projectile*&
         uint8_t side = cellUnder(p.x + dx, p.y);
         uint8_t vertical = cellUnder(p.x, p.y + dy);
         if ((side == GreenRock || vertical == GreenRock) && p.greenRockBounce > 0.000001f) {
+            float impact = speedOf(p);
+            if (impact > audibleBounceSpeed) addSoundCue(CueKind::Bounce, p.x, p.y, p.weaponIndex, 0, impact);
             p.armed = 1;
             if (vertical == GreenRock) p.vy = -p.greenRockBounce * p.vy;
             if (side == GreenRock) p.vx = -p.greenRockBounce * p.vx;

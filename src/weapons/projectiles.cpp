@@ -95,6 +95,16 @@ void spawnChild(Projectile& parent, Projectile*& list) {
     child->weaponIndex = parent.weaponIndex;
 }
 
+int32_t stageNumber(const Projectile& p) {
+    const WeaponDef* weapon = weaponList.at(p.weaponIndex);
+    if (weapon == nullptr) return 1;
+    // Every copy of a stage shares its successor, and only the last stage has none.
+    int32_t k = 1;
+    for (const ProjectileDef* s = &weapon->projectile; s != nullptr && k <= maxProjectileStages; s = s->subProjectile, ++k)
+        if (s->subProjectile == p.subProjectile) return k;
+    return 1;
+}
+
 void removeDeadProjectiles() {
     for (Projectile* current = projectiles; current != nullptr; current = current->next) {
         while (current->next != nullptr && isDead(*current->next)) {

@@ -33,6 +33,9 @@ void explodeProjectile(Projectile& p, BoundedArray<Player>& players, Projectile*
 // The size of one explosion of p, a draw from its size range; an inverted range
 // (explosionSizeMax below explosionSizeMin) gives explosionSizeMin. One draw either way.
 int32_t drawExplosionSize(const ProjectileDef& p);
+// Which stage of its weapon's chain p is a copy of (1 for the first); 1 when the weapon
+// is unknown. Reads the weapon list only.
+int32_t stageNumber(const Projectile& p);
 // A launch speed in the stage's range; one draw.
 float drawLaunchSpeed(const ProjectileDef& p);
 // The cell under a position, Empty far outside the level.

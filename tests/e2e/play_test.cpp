@@ -178,7 +178,8 @@ TEST(Play, FromTheStartQuestionToTheScoresAndOut) {
 
     // "New Game" on the score board leads back to the setup menu's "New Game"; a fresh
     // Return there starts the match.
-    for (int row = 3; row <= 11; ++row) {
+    const int newGameRow = 14;  // below the game type, limit, team attack and option lines
+    for (int row = 3; row <= newGameRow; ++row) {
         scoreBoardCursorPosition(row, x, y);
         ASSERT_TRUE(screen.tapToCursor("Down", x, y)) << "row " << row << said();
     }

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <vector>
 
 #include "match/match.h"
@@ -129,6 +130,66 @@ TEST_F(ComputerPlayers, LineOfFireDecidesWhenToShoot) {
         aiDecide(p);
         EXPECT_EQ(p.worm.weaponSlot, 2);
         EXPECT_EQ(down(FireKey), c.fires) << c.aiBias << " " << c.enemyInLine;
+    }
+}
+
+TEST_F(ComputerPlayers, SkillSetsHowOftenTheyAimAndShoot) {
+    // The gun of the line-of-fire case, the target's body in its line.
+    auto armed = [this](int32_t skill) -> Player& {
+        SetUp();
+        settings.computerSkill = skill;
+        Player& p = put(2, 0, 500, 500);
+        put(5, 1, 800, 500);
+        WeaponDef& gun = p.worm.inventory.at(2);
+        gun.name = "gun";
+        gun.ammo = 10;
+        gun.rateMin = gun.rateMax = 0.5f;
+        gun.projectile.damage = 5;
+        gun.projectile.count = 1;
+        gun.projectile.aiBias = 10;
+        gun.projectile.lifetime = 1;
+        for (int32_t x = 700; x < 718; ++x) setCell(x, 506, uint8_t(PlayerCell + 5));
+        return p;
+    };
+
+    struct FireCase { int32_t skill, tick; bool fires; };
+    const FireCase fireCases[] = {
+        {ClassicComputers, 600, true},
+        {ClassicComputers, 602, false},  // between two looks Fire keeps the last decision
+        {EasierComputers, 600, false},   // 600 / 80 is odd: a spell of holding fire
+        {EasierComputers, 642, true},
+        {HarderComputers, 602, true},    // harder ones look every other frame
+        {HarderComputers, 603, false},
+    };
+    for (const FireCase& c : fireCases) {
+        Player& p = armed(c.skill);
+        matchTick = c.tick;
+        aiDecide(p);
+        EXPECT_EQ(down(FireKey), c.fires) << "skill " << c.skill << " tick " << c.tick;
+    }
+
+    struct AimCase { int32_t skill, framesTurning; };
+    const AimCase aimCases[] = {{ClassicComputers, 40}, {EasierComputers, 20}, {HarderComputers, 40}};
+    for (const AimCase& c : aimCases) {
+        Player& p = armed(c.skill);
+        players.at(5).worm.y = 800;  // far above: the aim has to turn
+        int32_t turning = 0;
+        for (matchTick = 1; matchTick <= 40; ++matchTick) {
+            aiDecide(p);
+            turning += down(AimUpKey) || down(AimDownKey);
+        }
+        EXPECT_EQ(turning, c.framesTurning) << "skill " << c.skill;
+    }
+
+    // Tick 4700 is in slot 2's sway window: only harder ones aim straight at the target.
+    for (int32_t skill : {ClassicComputers, HarderComputers}) {
+        Player& p = armed(skill);
+        matchTick = 4700;
+        aiDecide(p);
+        if (skill == HarderComputers)
+            EXPECT_NEAR(p.aiAim, 0.0f, 1e-3f);
+        else
+            EXPECT_GT(std::fabs(p.aiAim), 10.0f);
     }
 }
 

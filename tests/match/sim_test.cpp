@@ -3,10 +3,12 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <string>
 
 #include "shell/textures.h"
+#include "shell/scratch_folder.h"
 
 namespace zerk {
 namespace {
@@ -77,6 +79,50 @@ TEST_F(Simulator, RefusesABadScriptNamingTheLine) {
     EXPECT_NE(r.out.find("line 3"), std::string::npos) << r.out;
     unlink(scriptPath);
     EXPECT_EQ(runSimulator("--seed 1 --ticks lots").status, 2);
+}
+
+// The game folder again, its data linked and the runner copied (it finds its data beside
+// itself), so a test can put a settings file there without touching the built game.
+struct GameFolderCopy {
+    ScratchFolder scratch{"sim_game"};
+    GameFolderCopy() {
+        namespace fs = std::filesystem;
+        for (const fs::directory_entry& e : fs::directory_iterator(ZERK_GAME_DIR)) {
+            fs::path to = fs::path(scratch.path) / e.path().filename();
+            if (e.path().filename() == "zerk-sim")
+                fs::copy_file(e.path(), to);
+            else if (e.path().filename() != "settings.txt")
+                fs::create_symlink(e.path(), to);
+        }
+    }
+    SimRun run(const std::string& settingsText, const std::string& arguments) {
+        std::ofstream(scratch.file("settings.txt")) << settingsText;
+        SimRun r;
+        FILE* p = popen((scratch.file("zerk-sim") + " " + arguments + " 2>&1").c_str(), "r");
+        if (!p) return r;
+        char buffer[512];
+        while (fgets(buffer, sizeof buffer, p)) r.out += buffer;
+        int status = pclose(p);
+        r.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        return r;
+    }
+};
+
+TEST_F(Simulator, MatchOptionsOffPlayTheMatchAsWithoutThem) {
+    if (!dataLoadsHeadless()) GTEST_SKIP() << "the game data cannot be loaded without a window yet";
+    GameFolderCopy game;
+    const std::string args = "--seed 5 --ticks 3000 --players 8";
+    SimRun plain = game.run("", args);
+    ASSERT_EQ(plain.status, 0) << plain.out;
+    SimRun off = game.run("safe_spawns = 0\ncomputer_players = 0\nname_tags = 0\n", args);
+    EXPECT_EQ(value(off.out, "digest"), value(plain.out, "digest"));
+
+    // Each option turned on reaches the match the runner plays.
+    for (const char* on : {"safe_spawns = 1\n", "computer_players = 1\n", "computer_players = 2\n"}) {
+        SimRun r = game.run(on, args);
+        ASSERT_EQ(r.status, 0) << r.out;
+        EXPECT_NE(value(r.out, "digest"), value(plain.out, "digest")) << on;
+    }
 }
 
 }  // namespace

@@ -1,4 +1,8 @@
+#include <algorithm>
+#include <cmath>
+
 #include "match_fixture.h"
+#include "setup/user_settings.h"
 
 namespace zerk {
 namespace {
@@ -95,6 +99,110 @@ TEST_F(Spawn, RespawnMovesOffOccupiedGround) {
     respawn(w);
     EXPECT_TRUE(boxHolds(w, emptyOrOwnBody));
     EXPECT_FALSE(w.x > 72.0f && w.x < 130.0f && w.y > 72.0f && w.y < 130.0f);
+}
+
+// The nearest lava cell to the worm's centre, and the nearest living enemy, measured
+// independently of the game's own check.
+static float nearestLava(const Worm& w) {
+    float best = 1e9f, cx = float(int32_t(w.x) + 9), cy = float(int32_t(w.y) + 9);
+    for (int32_t i = 0; i < 1024; ++i)
+        for (int32_t j = 0; j < 1024; ++j)
+            if (cellAt(i, j) == Lava) best = std::min(best, std::hypot(float(i) - cx, float(j) - cy));
+    return best;
+}
+static float nearestEnemy(const Worm& w) {
+    float best = 1e9f;
+    for (int32_t k = 0; k < players.size(); ++k) {
+        const Player& o = player(k);
+        if (k == w.index || o.team == player(w.index).team || !o.worm.inPlay || !(o.worm.health > 0)) continue;
+        best = std::min(best, std::hypot(o.worm.x - w.x, o.worm.y - w.y));
+    }
+    return best;
+}
+
+TEST_F(Spawn, SafeSpawnsKeepAwayFromLavaAndLivingEnemies) {
+    // Lava pools over the left half, a living enemy and a team mate on the right, and a
+    // dead enemy whose corpse does not count.
+    for (int32_t x = 20; x < 500; x += 90)
+        for (int32_t y = 20; y < 1000; y += 90) fill(x, y, 6, 6, Lava);
+    auto put = [](int32_t slot, int32_t team, float x, float y, float health) {
+        Player& p = player(slot);
+        p.team = team;
+        p.worm.inPlay = 1;
+        p.worm.health = health;
+        p.worm.x = x;
+        p.worm.y = y;
+    };
+    put(3, 3, 750, 500, 100);  // enemy
+    put(4, 2, 750, 800, 100);  // team mate of the spawning worm
+    put(5, 5, 750, 200, -10001);
+
+    int32_t unsafeWithoutTheOption = 0;
+    for (bool safe : {false, true}) {
+        settings.safeSpawns = safe;
+        for (int32_t k = 0; k < 40; ++k) {
+            Worm& w = player(2).worm;
+            chooseSpawnPlace(w);
+            bool ok = nearestLava(w) > 60.0f && nearestEnemy(w) >= 120.0f;
+            EXPECT_EQ(safeSpawnPlace(w), ok) << w.x << ", " << w.y;
+            if (safe)
+                EXPECT_TRUE(ok) << "spawned at " << w.x << ", " << w.y;
+            else
+                unsafeWithoutTheOption += ok ? 0 : 1;
+        }
+    }
+    EXPECT_GT(unsafeWithoutTheOption, 0);  // the level does tempt the search
+}
+
+TEST_F(Spawn, SafeSpawnsStillSpawnWhereNoPlaceIsSafe) {
+    settings.safeSpawns = true;
+    for (int32_t x = 10; x < 1024; x += 50)
+        for (int32_t y = 10; y < 1024; y += 50) fill(x, y, 2, 2, Lava);
+    int32_t savedLimit = spawnAttemptLimit;
+    spawnAttemptLimit = 100;
+    Worm& w = player(2).worm;
+    chooseSpawnPlace(w);
+    spawnAttemptLimit = savedLimit;
+    EXPECT_TRUE(boxHolds(w, emptyOrOwnBody));
+    EXPECT_LT(nearestLava(w), 60.0f);
+    // A free place was found, so no lava was cleared to make one.
+    int32_t lava = 0;
+    for (int32_t i = 0; i < 1024; ++i)
+        for (int32_t j = 0; j < 1024; ++j) lava += cellAt(i, j) == Lava;
+    EXPECT_EQ(lava, 21 * 21 * 4);
+}
+
+TEST_F(Spawn, SafeSpawnsMoveAWaitingWormAwayFromAnEnemyThatCame) {
+    settings.safeSpawns = true;
+    Worm& w = player(0).worm;
+    w.x = 300;
+    w.y = 300;
+    Player& enemy = player(3);
+    enemy.worm.inPlay = 1;
+    enemy.worm.health = 100;
+    enemy.worm.x = 340;
+    enemy.worm.y = 300;
+    respawn(w);
+    EXPECT_GE(std::hypot(w.x - 340.0f, w.y - 300.0f), 120.0f);
+
+    settings.safeSpawns = false;
+    w.x = 300;
+    w.y = 300;
+    respawn(w);
+    EXPECT_EQ(w.x, 300.0f);  // without the option the worm comes back where it waited
+}
+
+TEST_F(Spawn, NewGameTakesTheMatchOptionsFromTheUserSettings) {
+    settings.reloadMapOnNewGame = 0;
+    struct Case { bool safe; int32_t skill; };
+    for (const Case& c : {Case{true, 2}, Case{false, 1}, Case{false, 0}}) {
+        userSettings.safeSpawns = c.safe;
+        userSettings.computerSkill = c.skill;
+        newGame();
+        EXPECT_EQ(settings.safeSpawns, c.safe);
+        EXPECT_EQ(settings.computerSkill, c.skill);
+    }
+    userSettings = UserSettings();
 }
 
 TEST_F(Spawn, NewGameResetsTakingPartSlotsOnly) {

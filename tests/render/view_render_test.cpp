@@ -3,6 +3,7 @@
 #include "render_fixture.h"
 #include "match/match.h"
 #include "setup/settings.h"
+#include "setup/user_settings.h"
 #include "shell/gl_bridge.h"
 #include "shell/keys.h"
 #include "shell/main_loop.h"
@@ -53,22 +54,22 @@ TEST_F(RenderTest, MiniMapShowsALivingWormAsADotInItsTeamColour) {
 }
 
 TEST_F(RenderTest, HealthBarLengthAndColourFollowTheHealth) {
-    player(0).worm.health = 30;  // 128.7 units from x 16, 70 % red
+    player(0).worm.health = 30;  // 128.7 units from x 16, 60 % of the way from red to yellow
     clearScreen();
     drawGameView();
-    EXPECT_TRUE(near(pixel(20, 100), 178, 0, 76));
-    EXPECT_TRUE(near(pixel(142, 100), 178, 0, 76));
-    EXPECT_FALSE(near(pixel(147, 100), 178, 0, 76));
+    EXPECT_TRUE(near(pixel(20, 100), 255, 146, 18));
+    EXPECT_TRUE(near(pixel(142, 100), 255, 146, 18));
+    EXPECT_TRUE(near(pixel(147, 100), 41, 43, 54));  // the dark track beyond it
     EXPECT_GE(countNear(443, 104, 6, 1, {204, 204, 204}), 1);  // the frame's right side
 
-    // Player 1's bar starts 429 units before its view's right edge.
-    EXPECT_TRUE(near(pixel(590, 100), 0, 0, 255));
-    EXPECT_FALSE(near(pixel(575, 100), 0, 0, 255));
+    // Player 1's bar starts 429 units before its view's right edge; full health is green.
+    EXPECT_TRUE(near(pixel(590, 100), 38, 242, 64));
+    EXPECT_FALSE(near(pixel(575, 100), 38, 242, 64));
 
     player(0).worm.health = 0;  // dead: the shade replaces the bar
     clearScreen();
     drawGameView();
-    EXPECT_FALSE(near(pixel(20, 100), 178, 0, 76));
+    EXPECT_FALSE(near(pixel(20, 100), 255, 146, 18));
 }
 
 TEST_F(RenderTest, HudWritesTheStatisticsLines) {
@@ -103,18 +104,177 @@ TEST_F(RenderTest, WeaponPanelShowsOneCellPerUsableWeapon) {
     setKey(player(0).keys[ChangeKey], true);
     clearScreen();
     drawGameView();
-    // Four cells of 64 x 52 upwards from (23, 140), each darkening the view by 35 %.
+    // Four cells of 64 x 52 upwards from (23, 140) on one solid panel: the level does not
+    // show through. The selected one (the melee weapon, at the bottom) is lighter.
     for (int32_t cell = 0; cell < 4; ++cell) {
-        EXPECT_TRUE(near(pixel(24, 141 + 52 * cell), 130, 130, 130)) << cell;
-        EXPECT_TRUE(near(pixel(86, 190 + 52 * cell), 130, 130, 130)) << cell;
+        Pixel inside = pixel(40, 170 + 52 * cell);
+        if (cell == 0)
+            EXPECT_TRUE(near(inside, 66, 77, 102)) << cell;
+        else
+            EXPECT_TRUE(near(inside, 33, 38, 51)) << cell;
     }
-    EXPECT_TRUE(near(pixel(22, 150), 200, 200, 200));
-    EXPECT_TRUE(near(pixel(88, 150), 200, 200, 200));
-    EXPECT_TRUE(near(pixel(50, 141 + 52 * 4), 200, 200, 200));  // no fifth cell
-    // The ammunition is written, at 60 % white, from the third cell on.
-    EXPECT_EQ(countBrighterThan(23, 140 + 52, 64, 18, 180), 0);
-    EXPECT_GT(countBrighterThan(23, 140 + 104, 64, 18, 180), 5);
+    EXPECT_TRUE(near(pixel(21, 150), 15, 18, 26));  // the panel's margin round the cells
+    EXPECT_TRUE(near(pixel(18, 150), 200, 200, 200));
+    EXPECT_TRUE(near(pixel(92, 150), 200, 200, 200));
+    EXPECT_TRUE(near(pixel(50, 141 + 52 * 4 + 4), 200, 200, 200));  // no fifth cell
+    // The ammunition is written from the third cell on.
+    EXPECT_EQ(countBrighterThan(23, 140 + 52, 64, 18, 140), 0);
+    EXPECT_GT(countBrighterThan(23, 140 + 104, 64, 18, 140), 5);
     setKey(player(0).keys[ChangeKey], false);
+}
+
+TEST_F(RenderTest, WeaponPanelFramesAndNamesTheSelectedWeapon) {
+    static uint32_t clearPicture = 0;
+    const uint8_t clear[4 * 4 * 4] = {};
+    if (!clearPicture) uploadTexture(clearPicture, 4, 4, 4, clear);
+    settings.maxWeapons = 12;
+    Worm& w = player(0).worm;
+    for (int32_t i = 0; i < 12; ++i) {
+        w.inventory.at(i) = WeaponDef();
+        w.inventory.at(i).name = i == 0 ? "melee" : i <= 3 ? "pistol" : "empty";
+        w.inventory.at(i).ammo = i <= 3 ? 9 : 0;
+        w.inventory.at(i).picture = clearPicture;
+    }
+    w.inventory.at(3).name = "bazooka";
+    w.inventory.at(3).reloadTime = 100;
+    w.inventory.at(3).loadCounter = 50;
+    paintLevel(200, 200, 200);
+    setKey(player(0).keys[ChangeKey], true);
+
+    const Pixel gold = {255, 209, 51};
+    for (int32_t selected : {1, 3}) {
+        w.weaponSlot = selected;
+        clearScreen();
+        drawGameView();
+        for (int32_t cell = 0; cell < 4; ++cell) {
+            int frame = countNear(23, 140 + 52 * cell, 64, 52, gold);
+            if (cell == selected)
+                EXPECT_GT(frame, 2 * (64 + 52)) << "selected " << selected;
+            else
+                EXPECT_EQ(frame, 0) << "cell " << cell << ", selected " << selected;
+            // The label stands beside the selected cell only: its name in white letters.
+            int label = countBrighterThan(95, 140 + 52 * cell + 12, 120, 30, 230);
+            if (cell == selected)
+                EXPECT_GT(label, 20) << "selected " << selected;
+            else
+                EXPECT_EQ(label, 0) << "cell " << cell << ", selected " << selected;
+        }
+    }
+    // The bazooka is half loaded: a loading bar half as long as its label runs under it.
+    EXPECT_GT(countNear(95, 140 + 52 * 3 + 7, 200, 2, {255, 204, 38}), 40);
+    setKey(player(0).keys[ChangeKey], false);
+    w.weaponSlot = 0;
+}
+
+TEST_F(RenderTest, FloatingTextsStackInsideTheirOwnView) {
+    // Texts made at one point near the right edge of the first view's part of the level
+    // (the second view shows that point too, near its own right edge).
+    auto drawTexts = [](int32_t count) {
+        floatingMessages.resize(0);
+        for (int32_t k = 0; k < count; ++k) addFloatingMessage("Double Kill!", 470, 700, 0, 0, 500);
+        clearScreen();
+        drawGameView();
+    };
+    drawTexts(0);
+    int32_t worms0 = countBrighterThan(16, 128, 488, 624, 200), worms1 = countBrighterThan(520, 128, 488, 624, 200);
+    drawTexts(1);
+    int32_t one = countBrighterThan(16, 128, 488, 624, 200) - worms0;
+    ASSERT_GT(one, 50);
+    drawTexts(3);
+    // Three texts, none written over another, none across the split line or the edges.
+    EXPECT_GE(countBrighterThan(16, 128, 488, 624, 200) - worms0, 3 * one - 3);
+    EXPECT_GE(countBrighterThan(520, 128, 488, 624, 200) - worms1, 3 * one - 3);
+    EXPECT_EQ(countBrighterThan(504, 128, 16, 624, 200), 0);
+    EXPECT_EQ(countBrighterThan(1008, 128, 16, 624, 200), 0);
+    floatingMessages.resize(0);
+}
+
+TEST_F(RenderTest, AimingCircleStaysOffTheHud) {
+    // A worm at the bottom of the level aiming straight down: its aiming circle would
+    // fall on the health bar.
+    Worm& w = player(0).worm;
+    w.x = 200;
+    w.y = 20;
+    w.aimAngle = 0;
+    clearScreen();
+    drawGameView();
+    std::vector<uint8_t> hud = region(16, 0, 488, 128);
+    w.aimAngle = -90;
+    clearScreen();
+    drawGameView();
+    EXPECT_TRUE(region(16, 0, 488, 128) == hud);
+}
+
+TEST_F(RenderTest, NameTagsInTheTeamColourAndAMarkOnTheOwnWorm) {
+    paintLevel(0, 0, 0);
+    // Worms and weapons drawn from clear pictures: only the tags and marks show.
+    static uint32_t clearPicture = 0;
+    const uint8_t clear[4 * 4 * 4] = {};
+    if (!clearPicture) uploadTexture(clearPicture, 4, 4, 4, clear);
+    characters.resize(1);
+    characters.at(0).wormTexture = characters.at(0).meleeTexture = clearPicture;
+    for (int32_t i = 0; i < 4; ++i) player(i).worm.character = 0;
+    Player& p = player(3);  // a computer player of team 3, yellow, beside player 1's worm
+    p.worm.inPlay = 1;
+    p.team = 3;
+    p.worm.x = 300;
+    p.worm.y = 900;
+    auto screenOf = [](const Worm& w, const Worm& viewer, float& x, float& y) {
+        x = w.x - (viewer.x - wormScreenX(viewer));
+        y = w.y - (viewer.y - wormScreenY(viewer));
+    };
+    const Pixel yellow = {170, 170, 0};  // the team colour at 85 % over the black level
+    for (bool tags : {true, false}) {
+        userSettings.nameTags = tags;
+        clearScreen();
+        drawGameView();
+        float x, y;
+        screenOf(p.worm, player(0).worm, x, y);
+        int plate = countNear(int(x) - 30, int(y) + 20, 80, 16, yellow);
+        if (tags)
+            EXPECT_GT(plate, 200);
+        else
+            EXPECT_EQ(plate, 0);
+    }
+    userSettings.nameTags = true;
+
+    // Player 1's worm carries the white pointer in its own view only.
+    clearScreen();
+    drawGameView();
+    float ox, oy, tx, ty;
+    screenOf(player(0).worm, player(0).worm, ox, oy);
+    screenOf(player(0).worm, player(1).worm, tx, ty);
+    EXPECT_GT(countBrighterThan(int(ox) - 10, int(oy) + 41, 40, 18, 240), 15);
+    EXPECT_EQ(countBrighterThan(int(tx) - 10, int(ty) + 41, 40, 18, 240), 0);
+    characters.resize(0);
+}
+
+TEST_F(RenderTest, WithSafeSpawnsAProtectedWormBlinks) {
+    paintLevel(0, 0, 0);
+    userSettings.nameTags = false;
+    Worm& w = player(0).worm;
+    w.invincibleFrames = 150;
+    float x = w.x - (w.x - wormScreenX(w)), y = 0;
+    auto brightness = [&](int32_t frame) {
+        frameCounter = frame;
+        clearScreen();
+        drawGameView();
+        y = w.y - (w.y - wormScreenY(w));
+        std::vector<uint8_t> body = region(int(x) - 7, int(y) - 7, 32, 26);
+        long sum = 0;
+        for (uint8_t c : body) sum += c;
+        return sum;
+    };
+    settings.safeSpawns = false;
+    long plainOn = brightness(6), plainOff = brightness(12);
+    EXPECT_EQ(plainOn, plainOff);  // no blink: the classic look
+    settings.safeSpawns = true;
+    long on = brightness(12), off = brightness(6);
+    EXPECT_LT(off * 3, on * 2) << "frames 6 to 11 show the worm faint";
+    w.invincibleFrames = 0;  // the protection over, the blink ends
+    EXPECT_EQ(brightness(6), brightness(12));
+    settings.safeSpawns = false;
+    userSettings.nameTags = true;
 }
 
 // Plain-colour shapes skip the white picture; a frame full of them must come out as it does

@@ -354,6 +354,8 @@ Program startProgram(const std::string& program, const std::string& folder, cons
     if (child == 0) {
         prctl(PR_SET_PDEATHSIG, SIGKILL);
         setenv("XDG_CONFIG_HOME", p.configHome.c_str(), 1);
+        // Tests play no sound unless they ask for a driver of their own (the disk driver).
+        setenv("SDL_AUDIODRIVER", "dummy", 0);
         if (chdir(folder.c_str()) != 0) _exit(126);
         int out = open(p.stdoutPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
         int err = open(p.stderrPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);

@@ -132,7 +132,8 @@ struct Program {
     std::string configHome;  // the program's XDG_CONFIG_HOME: its preferences are in configHome/zerk
 };
 
-// Starts program (with arguments) in folder, with the current environment (and DISPLAY).
+// Starts program (with arguments) in folder, with the current environment (and DISPLAY);
+// without an SDL_AUDIODRIVER of the test's own it gets the silent "dummy" one.
 // XDG_CONFIG_HOME is configHome, or a fresh scratch folder when that is empty, so no
 // test reads or writes the user's own preferences.
 // The program is killed if the test process dies first.

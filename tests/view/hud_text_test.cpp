@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "match/match.h"
 #include "setup/settings.h"
 #include "view/view.h"
 
@@ -72,6 +73,43 @@ TEST(HudPanel, UsableWeaponsFillTenCellsThenASecondColumnHigherUp) {
     EXPECT_EQ(cells.at(10).left, 589);
     EXPECT_EQ(cells.at(10).row, 2);  // 52 x 2 + 140 = y 244
     EXPECT_EQ(cells.at(14).row, 6);
+    settings = saved;
+}
+
+TEST(HudText, RespawnCountdownAndClockAreLabelled) {
+    GameSettings saved = settings;
+    struct Case { int32_t type, lives, tick; const char* text; };
+    const Case cases[] = {
+        {1, 5, 100, "Back in 7  -  Fire: now"},  // 700 frames left: under 7 seconds
+        {1, 5, 799, "Back in 1  -  Fire: now"},
+        {1, 5, 800, ""},                         // free to come back
+        {3, 1, 100, "Back in 7  -  Fire: now"},
+        {3, 0, 100, "Out of lives"},
+    };
+    for (const Case& c : cases) {
+        settings.gameType = c.type;
+        Player p;
+        p.lives = c.lives;
+        p.deathFrame = 0;
+        matchTick = c.tick;
+        EXPECT_EQ(respawnText(p), c.text) << c.type << " " << c.tick;
+    }
+
+    struct ClockCase { int32_t type, tick, end; const char* text; };
+    const ClockCase clocks[] = {
+        {1, 0, 3210, "Time left 0:30"},
+        {2, 3210 - 107 * 75, 3210, "Time left 1:15"},
+        {0, 107 * 65, 0, "Time 1:05"},
+        {3, 5, 0, "Time 0:00"},
+    };
+    for (const ClockCase& c : clocks) {
+        settings.gameType = c.type;
+        matchTick = c.tick;
+        matchEndTick = c.end;
+        EXPECT_EQ(clockText(), c.text);
+    }
+    matchTick = 0;
+    matchEndTick = 0;
     settings = saved;
 }
 

@@ -1,12 +1,16 @@
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <initializer_list>
+#include <sstream>
 
 #include "match/match.h"
 #include "setup/settings.h"
+#include "setup/user_settings.h"
 #include "shell/keys.h"
 #include "shell/main_loop.h"
 #include "view/view.h"
+#include "shell/scratch_folder.h"
 
 namespace zerk {
 namespace {
@@ -74,12 +78,12 @@ TEST_F(ScoreBoard, HumanRowsHaveNoStatusColumn) {
 
 TEST_F(ScoreBoard, UpFromTheFirstRowWrapsToTheLastExistingRow) {
     press({KeyUp});
-    EXPECT_EQ(scoreBoardRow, 11);
+    EXPECT_EQ(scoreBoardRow, NewGameLine);
     mapLoaded = true;
     settings.resumable = true;
     scoreBoardRow = 0;
     press({KeyUp});
-    EXPECT_EQ(scoreBoardRow, 12);
+    EXPECT_EQ(scoreBoardRow, ResumeGameLine);
     press({KeyDown});
     EXPECT_EQ(scoreBoardRow, 0);
 }
@@ -180,6 +184,62 @@ TEST_F(ScoreBoard, ReturnCyclesTheGameSettings) {
     EXPECT_EQ(settings.teamAttack, 0);
 }
 
+TEST_F(ScoreBoard, UserOptionLinesCycleAndAreKeptAtOnce) {
+    ScratchFolder folder("score_board_options");
+    std::string savedPath = preferencesPath;
+    preferencesPath = folder.file("Zerk prefs");
+    userSettings = UserSettings();
+
+    struct Case { int32_t line; const char* kept; };
+    const Case cases[] = {
+        {NameTagsLine, "name_tags = 0"},
+        {SafeSpawnsLine, "safe_spawns = 1"},
+        {ComputerPlayersLine, "computer_players = 1"},
+        {ComputerPlayersLine, "computer_players = 2"},
+        {ComputerPlayersLine, "computer_players = 0"},
+    };
+    for (const Case& c : cases) {
+        scoreBoardRow = c.line;
+        press({KeyReturn});
+        std::ifstream in(folder.file("settings.txt"));
+        std::stringstream text;
+        text << in.rdbuf();
+        EXPECT_NE(text.str().find(c.kept), std::string::npos) << c.kept << " in\n" << text.str();
+    }
+    // The match keeps what it started with until the next New Game.
+    EXPECT_FALSE(settings.safeSpawns);
+    EXPECT_TRUE(userSettings.safeSpawns);
+
+    settings.gameType = 0;  // the limit line is skipped, the option lines are not
+    scoreBoardRow = TeamAttackLine;
+    press({KeyDown});
+    EXPECT_EQ(scoreBoardRow, NameTagsLine);
+    preferencesPath = savedPath;
+    userSettings = UserSettings();
+}
+
+TEST(ScoreBoardText, TheLimitLineIsLabelled) {
+    GameSettings saved = settings;
+    struct Case { int32_t type, time, livesOrScore, damage; const char* text; };
+    const Case cases[] = {
+        {0, 30, 2, 500, ""},
+        {1, 30, 2, 500, "Time limit: 0:30"},
+        {2, 120, 2, 500, "Time limit: 2:00"},
+        {2, 3600, 2, 500, "Time limit: 1:00:00"},
+        {3, 30, 5, 500, "Lives: 5"},
+        {4, 30, 12, 500, "Score to reach: 12"},
+        {5, 30, 2, 1000, "Damage score to reach: 1000"},
+    };
+    for (const Case& c : cases) {
+        settings.gameType = c.type;
+        settings.timeLimit = c.time;
+        settings.livesOrScoreLimit = c.livesOrScore;
+        settings.damageScoreLimit = c.damage;
+        EXPECT_EQ(limitLineText(), c.text);
+    }
+    settings = saved;
+}
+
 TEST_F(ScoreBoard, HeldReturnActsOnceOnASetting) {
     scoreBoardRow = 4;
     scoreBoardColumn = 1;
@@ -221,7 +281,7 @@ TEST_F(ScoreBoard, TheLevelFightsOnBehindTheMenuExceptWhileTyping) {
 }
 
 TEST_F(ScoreBoard, NewGameAndResumeHandBackToTheSetupMenu) {
-    scoreBoardRow = 11;
+    scoreBoardRow = NewGameLine;
     setKey(KeyReturn, true);  // already held when the menu opened
     stepScoreBoard();
     EXPECT_EQ(GameState, 4);
@@ -231,7 +291,7 @@ TEST_F(ScoreBoard, NewGameAndResumeHandBackToTheSetupMenu) {
     GameState = 5;
     mapLoaded = true;
     settings.resumable = true;
-    scoreBoardRow = 12;
+    scoreBoardRow = ResumeGameLine;
     stepScoreBoard();
     EXPECT_EQ(GameState, 4);
     EXPECT_EQ(setupCursor, 25);

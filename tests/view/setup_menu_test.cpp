@@ -8,6 +8,7 @@
 
 #include "match/match.h"
 #include "setup/settings.h"
+#include "setup/user_settings.h"
 #include "shell/keys.h"
 #include "shell/main_loop.h"
 #include "view/view.h"
@@ -153,8 +154,10 @@ TEST_F(SetupMenu, HeldArrowMovesEveryEightStepsAndWraps) {
         int32_t from, key, to;
     };
     const Case cases[] = {
-        {false, 24, KeyDown, 0}, {true, 24, KeyDown, 25}, {true, 25, KeyDown, 0},
-        {false, 0, KeyUp, 24},   {true, 0, KeyUp, 25},
+        // The two sound lines come last, after "New Game" and "Resume Game".
+        {false, 24, KeyDown, 25}, {false, 26, KeyDown, 0}, {true, 24, KeyDown, 25},
+        {true, 25, KeyDown, 26},  {true, 27, KeyDown, 0},  {false, 0, KeyUp, 26},
+        {true, 0, KeyUp, 27},
     };
     for (const Case& c : cases) {
         mapLoaded = c.resumeExists;
@@ -166,6 +169,49 @@ TEST_F(SetupMenu, HeldArrowMovesEveryEightStepsAndWraps) {
         EXPECT_EQ(setupCursor, c.to) << c.from;
     }
     mapLoaded = false;
+}
+
+// The volume steps by tens (Return goes round to silence, the arrows stop at the ends),
+// the effects line turns sound on and off, and each change is written to the settings
+// file at once.
+TEST_F(SetupMenu, SoundLinesChangeAndKeepTheSoundSettings) {
+    char folder[] = "/tmp/zerk-sound-lines-XXXXXX";
+    ASSERT_NE(mkdtemp(folder), nullptr);
+    preferencesPath = std::string(folder) + "/Zerk prefs";
+    UserSettings before = userSettings;
+
+    struct Case {
+        int32_t volume;
+        uint8_t key;
+        int32_t after;
+    };
+    const Case cases[] = {
+        {80, KeyReturn, 90}, {100, KeyReturn, 0}, {95, KeyReturn, 0},
+        {50, KeyRight, 60},  {100, KeyRight, 100}, {50, KeyLeft, 40}, {0, KeyLeft, 0},
+    };
+    for (const Case& c : cases) {
+        userSettings.soundVolume = c.volume;
+        setupCursor = 25;  // no match to resume: the volume line
+        arrowRepeatTicks = 10;
+        press({c.key});
+        EXPECT_EQ(userSettings.soundVolume, c.after) << c.volume << " key " << int(c.key);
+        EXPECT_EQ(setupColumn, 0) << "the arrows change the volume, not the player column";
+        readUserSettings();
+        EXPECT_EQ(userSettings.soundVolume, c.after) << "written";
+    }
+
+    userSettings.soundEffects = true;
+    setupCursor = 26;
+    press({KeyReturn});
+    EXPECT_FALSE(userSettings.soundEffects);
+    readUserSettings();
+    EXPECT_FALSE(userSettings.soundEffects);
+    press({KeyReturn});
+    EXPECT_TRUE(userSettings.soundEffects);
+
+    std::remove(userSettingsPath().c_str());
+    rmdir(folder);
+    userSettings = before;
 }
 
 TEST_F(SetupMenu, LeftAndRightSwitchThePlayerColumn) {

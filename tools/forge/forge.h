@@ -9,7 +9,8 @@ bool forgePictures(const std::string& gameDir);    // pictures/other, exp, expsh
 bool forgeCharacters(const std::string& gameDir);  // characters.txt, pictures/worms, pictures/weapons/melee
 bool forgePreferences(const std::string& gameDir); // a first-run "Zerk prefs", only when none exists
 bool forgeMaps(const std::string& gameDir);        // maps/
-bool forgeWeapons(const std::string& gameDir);
-bool forgeIcon(const std::string& gameDir);        // icons/SIZE/zerk.png for the desktop, icons/window.bmp     // weapons/, pictures/weapons, pictures/projectile
+bool forgeWeapons(const std::string& gameDir);     // weapons/, pictures/weapons, pictures/projectile
+bool forgeIcon(const std::string& gameDir);        // icons/SIZE/zerk.png for the desktop, icons/window.bmp
+bool forgeSounds(const std::string& gameDir);      // sounds/*.wav, weapons/sounds.txt
 
 }  // namespace forge

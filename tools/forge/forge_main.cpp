@@ -16,7 +16,7 @@ int main(int argc, char** argv) {
         {"font", forge::forgeFont},           {"pictures", forge::forgePictures},
         {"characters", forge::forgeCharacters}, {"preferences", forge::forgePreferences},
         {"maps", forge::forgeMaps},           {"weapons", forge::forgeWeapons},
-        {"icon", forge::forgeIcon},
+        {"icon", forge::forgeIcon},           {"sounds", forge::forgeSounds},
     };
     for (const Step& s : steps) {
         if (!s.run(dir)) {
