@@ -13,6 +13,7 @@
 
 #include "bench_match.h"
 #include "match/match.h"
+#include "match/world.h"
 #include "platform/platform.h"
 #include "setup/settings.h"
 #include "shell/keys.h"
@@ -59,12 +60,12 @@ void BM_DrawRealMatchFrames(benchmark::State& state) {
     if (!started) {
         platformServices.clockMs = bench::fixedClock;
         bench::beginEightWormMatch();
-        for (int32_t t = 0; t < 500; ++t) matchUpdate();  // everybody spawned and fighting
+        for (int32_t t = 0; t < 500; ++t) stepBound(TickInput{});  // everybody spawned and fighting
         started = true;
     }
     GameState = 6;
     for (auto _ : state) {
-        matchUpdate();
+        stepBound(TickInput{});
         auto start = std::chrono::steady_clock::now();
         glClear(GL_COLOR_BUFFER_BIT);
         drawGameView();

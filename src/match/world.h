@@ -7,6 +7,10 @@
 // step binds it for one tick by exchanging it with the bound match (no cell is copied) and
 // unbinds it afterwards. Weapon and projectile definitions and the pictures are shared and
 // read-only: a World refers to them and never copies them.
+//
+// To keep many snapshots, assign into Worlds kept for the purpose: an assignment reuses the
+// blocks of the level it overwrites (about a tenth of a millisecond for a full match),
+// where a fresh copy must first be given its five megabytes.
 #pragma once
 #include <cstdint>
 #include <vector>
