@@ -96,7 +96,7 @@ static void winnerColour(bool blink) {
     colour(1, 1 - 0.5f * f, 1 - 0.5f * f, 1);
 }
 
-static void drawPlayerResults(const Player& p, int32_t slot, int32_t base) {
+static void drawPlayerResults(const Player& p, int32_t slot, int32_t base, bool winner) {
     int32_t type = settings.gameType;
     bindTexture(whiteTexture);
     white();
@@ -117,19 +117,19 @@ static void drawPlayerResults(const Player& p, int32_t slot, int32_t base) {
     text(275, float(base + 580), "Kills: " + intToText(p.kills));
     text(375, float(base + 580), "Times killed: " + intToText(p.deaths));
 
-    winnerColour(p.winner && (type == 1 || type == 4));
+    winnerColour(winner && (type == 1 || type == 4));
     text(625, float(base + 580), "Score: " + intToText(p.kills - p.deaths));
     white();
 
     if (type == 3) {
-        winnerColour(p.winner);
+        winnerColour(winner);
         text(750, float(base + 580), "Lives remaining: " + intToText(p.lives));
         white();
     }
 
     text(150, float(base + 557), "Damage delt: " + twoDecimalsText(p.damageDealt));
     text(375, float(base + 557), "Damage suffered: " + oneDecimalText(p.damageTaken));
-    winnerColour(p.winner && (type == 2 || type == 5));
+    winnerColour(winner && (type == 2 || type == 5));
     text(625, float(base + 557), "Damage score: " + damageScoreText(p.damageDealt - p.damageTaken));
     white();
 }
@@ -159,13 +159,6 @@ void drawResults() {
         }
     }
 
-    for (int32_t i = 0; i < players.size(); ++i) {
-        Player& p = players.at(i);
-        p.winner = false;
-        for (int32_t j = 0; j < winners.size(); ++j)
-            if (p.team == winners.at(j)) p.winner = true;
-    }
-
     bindTexture(whiteTexture);
     white();
     int32_t listed = 2;
@@ -175,7 +168,11 @@ void drawResults() {
     for (int32_t i = 0; i < players.size(); ++i) {
         if (!(players.at(i).worm.inPlay || i < 2)) continue;
         k += 1;
-        drawPlayerResults(players.at(i), i, 15 * listed - 70 * k);
+        // A player of a winning team: worked out for each frame, the match is only read.
+        bool winner = false;
+        for (int32_t j = 0; j < winners.size(); ++j)
+            if (players.at(i).team == winners.at(j)) winner = true;
+        drawPlayerResults(players.at(i), i, 15 * listed - 70 * k, winner);
     }
 }
 
