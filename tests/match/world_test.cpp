@@ -56,8 +56,13 @@ struct WorldMatch : ::testing::Test {
         swapWorld(world);
     }
     void TearDown() override {
-        // The program's own match gets its players back for the tests that follow.
+        // The program's own match gets its players back for the tests that follow, with
+        // nothing of this match hanging from them.
         if (world.players.size() > 0) swapWorld(world);
+        freeAllParticles();
+        freeAllProjectiles();
+        freeAllCrates();
+        for (int32_t i = 0; i < players.size(); ++i) freeSegments(players.at(i).worm.rope);
         platformServices = previousServices;
         preferencesPath = previousPrefs;
         ASSERT_EQ(chdir(previousFolder.c_str()), 0);

@@ -42,6 +42,14 @@ protected:
         uploadWholeLevel();
         start = takeWorld();
     }
+    void TearDown() override {
+        // Nothing of these matches stays behind for the tests that follow.
+        freeAllParticles();
+        freeAllProjectiles();
+        freeAllCrates();
+        for (int32_t i = 0; i < players.size(); ++i) freeSegments(players.at(i).worm.rope);
+        RenderTest::TearDown();
+    }
 };
 
 TickInput inputOf(int32_t tick) {
