@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "match/match_fixture.h"
 #include "shell/keys.h"
 #include "shell/main_loop.h"
 #include "shell/textures.h"
@@ -139,6 +140,52 @@ TEST_F(WorldMatch, TheBoundMatchTakesAndGivesBackAWorld) {
         step(world, inputOf(t));
     }
     EXPECT_TRUE(sameWorld(takeWorld(), world));
+}
+
+}  // namespace
+}  // namespace zerk
+
+namespace zerk {
+namespace {
+
+// The keys a tick's input sets, and those it leaves as the match left them.
+struct TickInputKeys : MatchFixture {
+    void SetUp() override {
+        MatchFixture::SetUp();
+        // Keys of their own, apart from the computer players' codes 1 to 10.
+        for (int32_t h = 0; h < 2; ++h)
+            for (int32_t k = 0; k < 10; ++k) players.at(h).keys[k] = uint8_t(0x41 + 10 * h + k);
+        stepBound(TickInput{});  // whatever an earlier match's input was, it is none now
+    }
+};
+
+TEST_F(TickInputKeys, AnInputChangesOnlyTheKeysThatChanged) {
+    const uint8_t fire = player(0).keys[FireKey], jump = player(1).keys[JumpKey];
+    TickInput in;
+    in.controls[0] = uint16_t(1u << FireKey);
+    in.controls[1] = uint16_t(1u << JumpKey);
+    stepBound(in);
+    EXPECT_TRUE(isKeyDown(fire));
+    EXPECT_TRUE(isKeyDown(jump));
+
+    // A key the match let go of stays up while the input holds it unchanged, as a held key
+    // on the keyboard does: it comes down again only when the player presses it anew.
+    setKey(fire, false);
+    stepBound(in);
+    EXPECT_FALSE(isKeyDown(fire));
+    EXPECT_TRUE(isKeyDown(jump));
+    in.controls[0] = 0;
+    stepBound(in);
+    EXPECT_FALSE(isKeyDown(fire));
+    in.controls[0] = uint16_t(1u << FireKey);
+    stepBound(in);
+    EXPECT_TRUE(isKeyDown(fire));
+
+    // What the keyboard holds reads back as the same input.
+    TickInput read = readTickInput(KeyState);
+    EXPECT_EQ(read.controls[0], in.controls[0]);
+    EXPECT_EQ(read.controls[1], in.controls[1]);
+    EXPECT_FALSE(read.escape);
 }
 
 }  // namespace
