@@ -64,6 +64,7 @@ struct WorldMatch : ::testing::Test {
         freeAllProjectiles();
         freeAllCrates();
         for (int32_t i = 0; i < players.size(); ++i) freeSegments(players.at(i).worm.rope);
+        freeWeapons();  // what the start-up loaded
         platformServices = previousServices;
         preferencesPath = previousPrefs;
         ASSERT_EQ(chdir(previousFolder.c_str()), 0);

@@ -48,6 +48,7 @@ protected:
         freeAllProjectiles();
         freeAllCrates();
         for (int32_t i = 0; i < players.size(); ++i) freeSegments(players.at(i).worm.rope);
+        freeWeapons();  // what the start-up loaded
         RenderTest::TearDown();
     }
 };
