@@ -5,7 +5,7 @@
 
 #include <cstring>
 
-#include "match/player.h"
+#include "weapons/player.h"
 #include "setup/settings.h"
 #include "shell/random.h"
 #include "terrain/particles.h"

@@ -83,7 +83,7 @@ void swingBlade(Player& p) {
             for (int32_t k = 0; float(k) < drops; ++k) {
                 float size = float((rand() & 3) + 1);
                 Particle* before = particles;
-                Particle* drop = newBloodDrop(vw, size, before);
+                Particle* drop = newBloodDrop(vw.x + 9.0f, vw.y + 9.0f, vw.velX, vw.velY, size, before);
                 float offsetX = float(rand() % 5 - 2);
                 float offsetY = float(rand() % 5 - 2);
                 if (drop == nullptr || drop == before) continue;

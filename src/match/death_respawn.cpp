@@ -34,7 +34,7 @@ static void bloodBurst(const Worm& w) {
     int32_t drops = int32_t(std::trunc(float(settings.bloodLevel) * 90.0f / 100.0f));
     for (int32_t k = 0; k < drops; ++k) {
         float size = float(rand() % 1000) / 500.0f + 0.7f;
-        Particle* drop = newBloodDrop(w, size, particles);
+        Particle* drop = newBloodDrop(w.x + 9.0f, w.y + 9.0f, w.velX, w.velY, size, particles);
         float q1 = randomNormal();
         float q2 = randomNormal();
         if (drop == nullptr || drop == particles) continue;

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string>
 
-#include "match/player.h"
+#include "weapons/player.h"
 #include "shell/bounded_array.h"
 #include "weapons/projectiles.h"
 
@@ -93,6 +93,5 @@ void rebuildTeamRoster();
 void matchUpdate();
 void newGame();  // the setup menu's "New Game"
 void runStartup();
-void drawLoadingScreen();
 
 }  // namespace zerk

@@ -1,4 +1,4 @@
-#include "match/player.h"
+#include "weapons/player.h"
 
 #include <cstdio>
 #include <cstdlib>

@@ -16,7 +16,7 @@
 #include <fstream>
 #include <string>
 
-#include "match/player.h"
+#include "weapons/player.h"
 #include "setup/settings.h"
 
 namespace zerk {

@@ -18,6 +18,9 @@ extern int32_t frameCounter;       // frames drawn; animation timers read it
 extern int32_t framesPerSecond;    // smoothed estimate shown by the game view
 extern int32_t lastFrameTime;      // process clock (ms) at the end of the previous frame
 
+// "Loading..." on black: the screen of the start-up and of a map being read.
+void drawLoadingScreen();
+
 // The fixed GL state and the projection: 1024 x 768 units, y upwards, whatever the
 // window's size.
 void initRenderState();

@@ -2,7 +2,7 @@
 // is busy.
 #include <cmath>
 
-#include "match/player.h"
+#include "weapons/player.h"
 #include "sound/sound.h"
 #include "view/view.h"
 

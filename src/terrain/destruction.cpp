@@ -1,6 +1,5 @@
 #include <cmath>
 
-#include "match/player.h"
 #include "shell/game_settings.h"
 #include "shell/random.h"
 #include "terrain/particles.h"
@@ -92,13 +91,7 @@ struct BlockingWorms {
 
 static BlockingWorms livingWorms() {
     BlockingWorms b;
-    for (int32_t slot = 0; slot < 8; ++slot) {
-        const Worm& w = players.at(slot).worm;
-        if (!w.inPlay || !(w.health > 1.0f)) continue;
-        b.centreX[b.count] = w.x + 9.0f;
-        b.centreY[b.count] = w.y + 9.0f;
-        b.count += 1;
-    }
+    b.count = occupants.livingWormCentres(b.centreX, b.centreY);
     return b;
 }
 

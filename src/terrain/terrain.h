@@ -68,6 +68,17 @@ bool readBmpMapPicture(const std::string& fileName, BoundedArray2D<Rgb>& image);
 bool readTgaMapPicture(const std::string& fileName, BoundedArray2D<Rgb>& image);
 uint8_t classifyMapColour(int32_t r, int32_t g, int32_t b);
 
+// The level keeps living worms free of new dirt and lets nothing regrow under a worm or a
+// crate, but it knows them only through these doors, which the match opens
+// (match/occupants.cpp).
+struct Occupants {
+    // The centres of the worms that dirt must not bury; gives how many (at most 8).
+    int32_t (*livingWormCentres)(float centreX[8], float centreY[8]);
+    // Whether a worm or a crate stands too near (x, y) for dirt to grow there.
+    bool (*blocksRegrowth)(float x, float y);
+};
+extern const Occupants occupants;
+
 // Destruction and regrowth.
 void digCircle(int32_t x, int32_t y, int32_t r);
 void addDirtCircle(int32_t x, int32_t y, int32_t r, bool restore);

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string>
 
-#include "match/player.h"
+#include "weapons/player.h"
 #include "shell/bounded_array.h"
 #include "terrain/terrain.h"
 

@@ -1,7 +1,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "match/player.h"
+#include "weapons/player.h"
 #include "shell/game_settings.h"
 #include "shell/random.h"
 #include "shell/sound_cues.h"
@@ -25,7 +25,7 @@ int32_t drawExplosionSize(const ProjectileDef& p) {
 static void addBloodDrop(const Projectile& p, const Worm& worm, float speed) {
     float size = float(rand() % 3000) / 1000.0f + 0.7f;
     Particle* oldHead = particles;
-    Particle* drop = newBloodDrop(worm, size, particles);
+    Particle* drop = newBloodDrop(worm.x + 9.0f, worm.y + 9.0f, worm.velX, worm.velY, size, particles);
     particles = drop;
     // A shot that has come to rest sprays without a direction of its own.
     float alongX = speed > 0.0f ? 0.65f * p.vx / speed : 0.0f;

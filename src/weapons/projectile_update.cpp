@@ -1,6 +1,6 @@
 #include <cmath>
 
-#include "match/player.h"
+#include "weapons/player.h"
 #include "shell/game_settings.h"
 #include "shell/random.h"
 #include "shell/sound_cues.h"

@@ -1,7 +1,7 @@
 // Where the two views hear a sound, and which sound gives way when every channel plays.
 #include <gtest/gtest.h>
 
-#include "match/player.h"
+#include "weapons/player.h"
 #include "sound/sound.h"
 #include "view/view.h"
 

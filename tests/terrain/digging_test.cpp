@@ -246,7 +246,7 @@ TEST_F(ParticleListTest, BloodDropsAreDarkRedAndMostlySettle) {
         settings.bloodLevel = c.bloodLevel;
         int32_t settling = 0;
         for (int32_t n = 0; n < 1000; ++n) {
-            Particle* p = newBloodDrop(w, c.size, nullptr);
+            Particle* p = newBloodDrop(w.x + 9.0f, w.y + 9.0f, w.velX, w.velY, c.size, nullptr);
             ASSERT_NE(p, nullptr);
             settling += (p->flags & Settles) != 0;
             EXPECT_TRUE(p->red >= 130 && p->red <= 219 && p->green >= 11 && p->green <= 32 && p->blue >= 7 &&

@@ -1,5 +1,7 @@
 // The players of a match: identity, statistics and handicaps, the worm each one steers
 // through the level with its rope and inventory, and the characters they can look like.
+// The records sit beside the weapons they carry, so that the shots can hit them; the match
+// (match/player.cpp) keeps the table and its rules.
 #pragma once
 #include <cstdint>
 #include <string>
