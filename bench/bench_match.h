@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "app/startup.h"
 #include "match/match.h"
 #include "setup/settings.h"
 #include "shell/keys.h"

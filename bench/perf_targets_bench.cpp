@@ -8,6 +8,7 @@
 #include <chrono>
 #include <vector>
 
+#include "app/startup.h"
 #include "bench_match.h"
 #include "match/match.h"
 #include "match/world.h"

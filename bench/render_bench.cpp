@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <vector>
 
+#include "app/startup.h"
 #include "bench_match.h"
 #include "match/match.h"
 #include "match/world.h"

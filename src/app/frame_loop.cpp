@@ -1,3 +1,4 @@
+#include "app/startup.h"
 #include "app/frame_loop.h"
 
 #include <GL/gl.h>

@@ -5,6 +5,7 @@
 #include <climits>
 #include <string>
 
+#include "app/startup.h"
 #include "match/match.h"
 #include "platform/platform.h"
 #include "setup/settings.h"

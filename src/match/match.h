@@ -92,6 +92,5 @@ extern BoundedArray2D<int32_t> teamRoster;  // 8 teams x 8 places, -1 where free
 void rebuildTeamRoster();
 void matchUpdate();
 void newGame();  // the setup menu's "New Game"
-void runStartup();
 
 }  // namespace zerk

@@ -208,6 +208,13 @@ void matchUpdate() {
     removeFinishedExplosions();
 }
 
+void openMap(const std::string& listFileName, int32_t nextState) {
+    GameState = nextState;
+    mapLoaded = true;
+    if (loadMap(listFileName))
+        for (int32_t slot = 0; slot < 8; ++slot) afterMapLoad(players.at(slot));
+}
+
 void newGame() {
     settings.safeSpawns = userSettings.safeSpawns;
     settings.computerSkill = userSettings.computerSkill;

@@ -1,5 +1,4 @@
 #include "match/world.h"
-#include "setup/settings.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -7,7 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "app/startup.h"
 #include "match/match_fixture.h"
+#include "setup/settings.h"
 #include "shell/keys.h"
 #include "shell/main_loop.h"
 #include "shell/textures.h"

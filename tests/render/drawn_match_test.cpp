@@ -3,6 +3,7 @@
 // part of the match.
 #include <cstring>
 
+#include "app/startup.h"
 #include "match/match.h"
 #include "match/world.h"
 #include "render_fixture.h"

@@ -14,6 +14,7 @@
 #include <unordered_set>
 #include <vector>
 
+#include "app/startup.h"
 #include "shell/program_folder.h"
 #include "match/match.h"
 #include "match/world.h"

@@ -1,3 +1,5 @@
+#include "app/startup.h"
+
 #include "match/match.h"
 #include "setup/settings.h"
 #include "setup/user_settings.h"
@@ -10,13 +12,6 @@
 #include "weapons/weapon_defs.h"
 
 namespace zerk {
-
-void openMap(const std::string& listFileName, int32_t nextState) {
-    GameState = nextState;
-    mapLoaded = true;
-    if (loadMap(listFileName))
-        for (int32_t slot = 0; slot < 8; ++slot) afterMapLoad(players.at(slot));
-}
 
 void runStartup() {
     loadEffectFrames();
