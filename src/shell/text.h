@@ -32,7 +32,8 @@ void placeInAtlas(TextureImage& atlas, int32_t g, const TextureImage& glyph);
 
 extern TextRenderer textRenderer;
 
-// The 82 characters the game's font holds.
+// The 85 characters the game's font holds (the menus' questions and the map names'
+// brackets came last, so the older glyphs keep their picture names).
 extern const std::string gameCharset;
 
 // The advance of a glyph whose width sizes.txt does not give (missing or short file).
@@ -44,7 +45,7 @@ std::string glyphFileName(char c, int32_t& punctuationSeen);
 void loadFont(const std::string& charset);
 void drawGlyph(uint8_t c);
 void drawText(const std::string& text);
-// How far drawText would move the pen at the current scale.
+// How far drawText moves the pen for this text at the current scale.
 float textWidth(const std::string& text);
 std::string intToText(int32_t value);
 std::string formatSeconds(int32_t seconds);

@@ -4,6 +4,7 @@
 #include <GL/gl.h>
 
 #include <cstdint>
+#include <string>
 
 #include "match/match.h"
 #include "shell/gl_bridge.h"
@@ -25,6 +26,12 @@ void filledQuad(float left, float bottom, float right, float top);
 // A panel of the heads-up display: a dark fill with a light frame of one unit.
 void framedPanel(float left, float bottom, float right, float top, float alpha);
 void darkenScreen();  // the black veil of alpha 0.8 the menus draw over the match
+
+// What the menus share: text centred on x, a dark panel with a thin light frame, and the
+// one line at the bottom of a menu that says which keys do what there.
+void centredText(float x, float y, const std::string& text);
+void framedPanel(float left, float bottom, float right, float top);
+void drawKeyHint(const std::string& hint);
 
 // The four corners of a square of the given side centred on a point, for a GL_QUADS run.
 void squareVertices(float cx, float cy, float side);

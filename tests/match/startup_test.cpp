@@ -55,7 +55,7 @@ TEST_F(Startup, WithoutPreferencesTheDefaultsHold) {
     }
     EXPECT_EQ(player(0).worm.inPlay, 1);
     EXPECT_EQ(player(1).worm.inPlay, 1);
-    EXPECT_EQ(player(0).keys[0], 1);
+    EXPECT_EQ(player(0).keys[0], 'W');  // the shipped keys, as with a missing file
     GameSettings fresh;
     EXPECT_EQ(settings.gravity, fresh.gravity);
     EXPECT_EQ(settings.weaponRarity, fresh.weaponRarity);

@@ -54,7 +54,7 @@ std::vector<std::string> glyphNames() {
     for (char c = 'A'; c <= 'Z'; ++c) names.push_back(std::string(1, c));
     for (char c = 'a'; c <= 'z'; ++c) names.push_back(std::string("l") + c);
     for (char c = '0'; c <= '9'; ++c) names.push_back(std::string(1, c));
-    for (int i = 1; i <= 20; ++i) names.push_back("s" + std::to_string(i));
+    for (int i = 1; i <= 23; ++i) names.push_back("s" + std::to_string(i));
     return names;
 }
 

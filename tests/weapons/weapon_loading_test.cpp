@@ -49,7 +49,7 @@ TEST_F(WeaponLoading, OddListEntriesHaveDefinedOutcomes) {
         {"big 70000", {"big"}, 65535},          // weights are 16 bits: clamped
         {"big -4 small 2", {"small"}, 2},       // a negative weight counts as 0
         {"small 2 big", {"small"}, 2},          // a name without a weight is ignored
-        {"small 2 big x small 3", {"small"}, 2},// a weight that is no number ends the list
+        {"small 2 big x small 3", {"small"}, 2},// a weight that is no number ends its line
         {"../big 5 a/b 5 a\\b 5 small 1", {"small"}, 1},  // names must be plain to become paths
     };
     for (const char* name : {"big", "small"}) addSimpleWeapon(name);
@@ -60,6 +60,41 @@ TEST_F(WeaponLoading, OddListEntriesHaveDefinedOutcomes) {
         ASSERT_EQ(weaponList.size(), 3 + int(c.loaded.size()));
         for (size_t i = 0; i < c.loaded.size(); ++i) EXPECT_EQ(weaponList.at(3 + int(i))->name, c.loaded[i]);
         EXPECT_EQ(weaponWeightTotal, c.total);
+        freeWeapons();
+    }
+}
+
+// A line that cannot be read is said, naming the file, the line and what is wrong, with
+// every byte a terminal could take for a control shown escaped; the lines after it load.
+TEST_F(WeaponLoading, ABadLineIsSkippedAndTheListReadOn) {
+    struct Case {
+        std::string list;
+        std::vector<std::string> loaded;
+        std::string said;
+    };
+    const std::string longName(300, 'n');
+    const Case cases[] = {
+        {"small 2\nbig 6.5\nlaser 3\n", {"small", "laser"}, "line 2 (\"big 6.5\") is not a name and a whole-number weight"},
+        {"small 2\r\nbig nan\r\nlaser 3\r\n", {"small", "laser"}, "line 2"},
+        {"small 2 7\nlaser 3\n", {"small", "laser"}, "line 1 (\"small 2 7\") goes on after \"2\""},
+        {longName + " 5\nlaser 3\n", {"laser"}, "which is not a plain name"},
+        {"small 2\n\x1b[31mred 5\nlaser 3\n", {"small", "laser"}, "\\x1b[31mred"},
+        {std::string("sm\0all 5\nlaser 3\n", 16), {"laser"}, "names \"sm\\x00all\""},
+        {"big\nlaser 3\n", {"laser"}, "line 1"},
+    };
+    for (const char* name : {"small", "laser"}) addSimpleWeapon(name);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.said);
+        writeTextFile("weapons/weapons.txt", c.list);
+        testing::internal::CaptureStderr();
+        loadWeapons();
+        std::string said = testing::internal::GetCapturedStderr();
+        ASSERT_EQ(weaponList.size(), 3 + int(c.loaded.size()));
+        for (size_t i = 0; i < c.loaded.size(); ++i) EXPECT_EQ(weaponList.at(3 + int(i))->name, c.loaded[i]);
+        EXPECT_EQ(said.rfind("Zerk: weapons/weapons.txt line ", 0), 0u) << said;
+        EXPECT_NE(said.find(c.said), std::string::npos) << said;
+        EXPECT_EQ(said.find('\x1b'), std::string::npos) << said;
+        EXPECT_EQ(said.find('\0'), std::string::npos) << said;
         freeWeapons();
     }
 }

@@ -250,8 +250,15 @@ bool forgeMaps(const std::string& dir) {
     ok = ok && writeBytes(dir + "/maps/default map.map", rawMap(pit)) &&
          writeBmp(dir + "/maps/quarry background.bmp", paintSkyBackdrop(pit, 44, true)) &&
          writeBmp(dir + "/maps/quarry terrain.bmp", paintGround(pit, sandstone));
-    ok = ok && writeText(dir + "/maps/which map.txt",
-                         "maps\\rootcaves.bmp\nmaps\\rootcaves background.bmp\nmaps\\rootcaves terrain.bmp\n");
+    // One list per level for the setup menu's "Map:" line; "which map.txt" is the default.
+    const char* const lists[][2] = {
+        {"rootcaves", "maps\\rootcaves.bmp\nmaps\\rootcaves background.bmp\nmaps\\rootcaves terrain.bmp\n"},
+        {"skyreach", "maps\\skyreach.tga\nmaps\\skyreach background.bmp\nmaps\\skyreach terrain.bmp\n"},
+        {"warrens", "maps\\warrens.bmp\nmaps\\warrens background.bmp\nmaps\\warrens terrain.bmp\n"},
+        {"quarry", "maps\\default map.map\nmaps\\quarry background.bmp\nmaps\\quarry terrain.bmp\n"},
+    };
+    for (const auto& list : lists) ok = ok && writeText(dir + "/maps/" + list[0] + ".txt", list[1]);
+    ok = ok && writeText(dir + "/maps/which map.txt", lists[0][1]);
     return ok;
 }
 
