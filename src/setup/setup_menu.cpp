@@ -91,7 +91,9 @@ static bool changeLine(int32_t line) {
         case 10: p.worm.autoChangeFromMeleeAndPistol = toggled(p.worm.autoChangeFromMeleeAndPistol); break;
         case 11: p.worm.autoChangeFromEmpty = toggled(p.worm.autoChangeFromEmpty); break;
         case 12:
-            if (characters.size() > 0) p.worm.character = (p.worm.character + 1) % characters.size();
+            // In 64 bits: the number may come from the preferences as the largest there is.
+            if (characters.size() > 0)
+                p.worm.character = int32_t((int64_t(p.worm.character) + 1) % characters.size());
             break;
         case 13: p.aiControlled = toggled(p.aiControlled); break;
         case 14: p.aimSpeed = nextAimSpeed(p.aimSpeed); break;

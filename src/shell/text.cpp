@@ -64,7 +64,7 @@ void loadFont(const std::string& charset) {
         // exactly one cell and no two glyphs overlap.
         int32_t width = missingGlyphWidth;
         if (!(sizes >> width)) width = missingGlyphWidth;
-        t.glyphWidths.at(i) = width;
+        t.glyphWidths.at(i) = width < -maxGlyphWidth ? -maxGlyphWidth : (width > maxGlyphWidth ? maxGlyphWidth : width);
     }
     t.atlasTexture = 0;
     if (atlasComplete && renderContextReady()) {
@@ -128,7 +128,7 @@ void drawGlyph(uint8_t c) {
             glVertex2f(t.penX, top);
             glEnd();
         }
-        t.penX += float(t.glyphWidths.at(i) + 1) * s;
+        t.penX += (float(t.glyphWidths.at(i)) + 1.0f) * s;
     }
 }
 

@@ -38,6 +38,9 @@ extern const std::string gameCharset;
 
 // The advance of a glyph whose width sizes.txt does not give (missing or short file).
 constexpr int32_t missingGlyphWidth = 12;
+// A width in sizes.txt is taken within -maxGlyphWidth to maxGlyphWidth: wider than any
+// screen is no width a font means, and the advance (width + 1) must stay a number.
+constexpr int32_t maxGlyphWidth = 1024;
 // The picture of character c, without folder and ".bmp": la for a, s1 for the first
 // punctuation byte met (punctuationSeen counts them), A for A.
 std::string glyphFileName(char c, int32_t& punctuationSeen);

@@ -42,7 +42,12 @@ int32_t nextDamageScoreLimit(int32_t v) {
 
 static bool resumeExists() { return mapLoaded && settings.resumable; }
 
-static int32_t capped(int32_t v) { return v > 100000 ? 100000 : v; }
+// The handicap being typed, worked out in 64 bits since the preferences may hold any
+// 32-bit number; below -100 it ends at -100 anyway.
+static int32_t capped(int64_t v) { return int32_t(v > 100000 ? 100000 : v < -100 ? -100 : v); }
+
+// The next of n values 0 to n - 1, for a number the preferences may hold at the top of 32 bits.
+static int32_t nextOf(int32_t v, int32_t n) { return int32_t((int64_t(v) + 1) % n); }
 
 // Whether a digit or Backspace was typed since the field was entered: the first digit
 // replaces the value, later ones append to it.
@@ -81,13 +86,13 @@ static void typePercent() {
         backspace = false;
     }
     bool deleting = isKeyDown(KeyDelete) || backspace;
-    if (isKeyDown(KeyLeft)) v -= 1;
+    if (isKeyDown(KeyLeft) && v > INT32_MIN) v -= 1;
     if ((deleting && digitKeyArmed) || backspaceReleased) {
         v = v / 10;
         percentTyped = true;
     }
-    if (isKeyDown(KeyInsert) && digitKeyArmed) v = -v;
-    if (isKeyDown(KeyRight)) v = capped(v + 1);
+    if (isKeyDown(KeyInsert) && digitKeyArmed) v = v == INT32_MIN ? INT32_MAX : -v;
+    if (isKeyDown(KeyRight)) v = capped(int64_t(v) + 1);
 
     bool anyDown = deleting || isKeyDown(KeyInsert);
     bool armed = digitKeyArmed != 0;
@@ -96,7 +101,7 @@ static void typePercent() {
             if (!isKeyDown(uint8_t(first + d))) continue;
             anyDown = true;
             if (armed) {
-                v = percentTyped ? capped(v * 10 + d) : d;
+                v = percentTyped ? capped(int64_t(v) * 10 + d) : d;
                 percentTyped = true;
                 digitKeyArmed = 0;
             }
@@ -125,14 +130,14 @@ static void pressReturn() {
             p.worm.inPlay = p.worm.inPlay ? 0 : 1;
             unstampWorm(p.worm);
         } else if (scoreBoardColumn == 1) {
-            p.team = (p.team + 1) % 8;
+            p.team = nextOf(p.team, 8);
         } else if (scoreBoardColumn >= 2) {
             editingPercent = true;
             percentTyped = false;
             backspaceHeldByComputer = isKeyDown(KeyBackspace);
         }
     }
-    if (row == GameTypeLine && returnArmed) settings.gameType = (settings.gameType + 1) % 6;
+    if (row == GameTypeLine && returnArmed) settings.gameType = nextOf(settings.gameType, 6);
     if (row == LimitLine && returnArmed) nextLimit();
     if (row == TeamAttackLine && returnArmed) settings.teamAttack = settings.teamAttack == 0 ? 1 : 0;
     // The user's own settings are kept at once; the two that change the match reach it

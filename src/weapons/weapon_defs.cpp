@@ -89,6 +89,41 @@ static void loadPictureOrExit(uint32_t& texture, const std::string& gameFile) {
     std::exit(1);
 }
 
+static void bound(float& v, float low, float high) { v = v < low ? low : (v > high ? high : v); }
+static void bound(float& v, float limit) { bound(v, -limit, limit); }
+static void bound(int16_t& v, int16_t low, int16_t high) { v = v < low ? low : (v > high ? high : v); }
+
+void keepWeaponInBounds(WeaponDef& w) {
+    bound(w.rateMin, float(maxShotsPerFrame));
+    bound(w.rateMax, float(maxShotsPerFrame));
+    bound(w.chargeSpeed, maxChargeSpeed);
+    bound(w.casingCount, 0, maxCasingsPerShot);
+    bound(w.casingSpeed, maxLaunchSpeed);
+    bound(w.casingSpeedSpread, maxLaunchSpeed);
+    bound(w.casingAngleSpread, maxAngle);
+}
+
+void keepStageInBounds(ProjectileDef& p) {
+    bound(p.aiBias, maxAiBias);
+    bound(p.minSpeed, maxLaunchSpeed);
+    bound(p.maxSpeed, maxLaunchSpeed);
+    bound(p.acceleration, maxAcceleration);
+    bound(p.gravityFactor, maxGravityFactor);
+    bound(p.impulse, maxImpulse);
+    bound(p.airFriction, maxFriction);
+    bound(p.liquidFriction, maxFriction);
+    bound(p.greenRockBounce, maxBounce);
+    bound(p.bounce, maxBounce);
+    bound(p.spreadMean, maxAngle);
+    bound(p.spreadDeviation, maxAngle);
+    bound(p.turnRate, maxAngle);
+    bound(p.damage, maxDamage);
+    bound(p.burn, maxDamage);
+    bound(p.digRadius, int16_t(-maxDigRadius), maxDigRadius);
+    // Dying sets age to lifetime + 1, which must stay within 32 bits.
+    if (p.lifetime == INT32_MAX) p.lifetime = INT32_MAX - 1;
+}
+
 static void resetLiveFields(ProjectileDef& p) {
     p.armed = 0;
     p.age = 0;
@@ -121,6 +156,7 @@ WeaponDef loadWeaponDef(const std::string& name) {
     in.number(w.casingSpeed);
     in.number(w.casingSpeedSpread);
     in.number(w.casingAngleSpread);
+    keepWeaponInBounds(w);
 
     // An inverted ammunition range gives minAmmo; the draw is made all the same so the
     // random sequence does not depend on the data being sane.
@@ -178,8 +214,7 @@ ProjectileDef loadProjectileDef(const std::string& name, int32_t stage) {
     in.integer(p.fixedOrientation);
     in.number(p.surfaceRefraction);
     in.integer(hasNextStage);
-    // Dying sets age to lifetime + 1, which must stay within 32 bits.
-    if (p.lifetime == INT32_MAX) p.lifetime = INT32_MAX - 1;
+    keepStageInBounds(p);
 
     loadPictureOrExit(p.picture, "pictures\\projectile\\" + file + ".bmp");
     if (hasNextStage != 0 && stage < maxProjectileStages)

@@ -50,10 +50,10 @@ TEST(PreferencesKept, AChangeInTheSetupMenuSurvivesTheEndOfTheProgram) {
             runCommand(std::string("xdotool keydown ") + key + " sleep 0.05 keyup " + key);
         };
         // The setup menu, its cursor on "New Game".
-        ASSERT_TRUE(bright(375, 80, 12, 8)) << said();
+        ASSERT_TRUE(bright(375, 60, 12, 8)) << said();
 
-        // Up twice to "Blood Level".
-        for (int line : {23, 22}) {
+        // Up past "Map:" and "Gravity" to "Blood Level".
+        for (int line : {24, 23, 22}) {
             bool there = false;
             for (int attempt = 0; attempt < 4 && !there; ++attempt) {
                 tap("Up");

@@ -162,6 +162,17 @@ TEST_F(FontFolder, WidthsMissingFromTheSizesFileGetADefinedWidth) {
     EXPECT_EQ(textRenderer.cellHeight, 15);
 }
 
+TEST_F(FontFolder, WidthsBeyondAnyScreenAreBounded) {
+    std::ofstream("pictures/fonts/sizes.txt") << "2147483647 -2147483648 1024 -1025 6";
+    textRenderer = TextRenderer{};
+    loadFont(gameCharset);
+    const int32_t expected[] = {maxGlyphWidth, -maxGlyphWidth, 1024, -maxGlyphWidth, 6};
+    for (int32_t i = 0; i < 5; ++i) EXPECT_EQ(textRenderer.glyphWidths.at(i), expected[i]) << "glyph " << i;
+    setPen(0.0f, 0.0f);
+    drawGlyph(uint8_t(gameCharset[0]));
+    EXPECT_EQ(textRenderer.penX, float(maxGlyphWidth + 1));
+}
+
 TEST_F(FontFolder, AMissingGlyphEndsTheProgramNamingIt) {
     ASSERT_EQ(unlink("pictures/fonts/s11.bmp"), 0);
     EXPECT_EXIT(loadFont(gameCharset), testing::ExitedWithCode(1), "^Zerk: [^\n]*pictures/fonts/s11\\.bmp[^\n]*\n$");

@@ -248,6 +248,42 @@ TEST_F(ScoreBoard, ReturnCyclesTheGameSettings) {
     EXPECT_EQ(settings.teamAttack, 0);
 }
 
+TEST_F(ScoreBoard, NumbersAtTheEndsOf32BitsStepWithoutOverflowing) {
+    // Values the preferences may hold, beyond anything the menus make.
+    player(0).team = INT32_MAX;
+    scoreBoardColumn = 1;
+    press({KeyReturn});
+    EXPECT_GE(player(0).team, 0);
+    EXPECT_LT(player(0).team, 8);
+
+    settings.gameType = INT32_MAX;
+    scoreBoardRow = GameTypeLine;
+    press({KeyReturn});
+    EXPECT_GE(settings.gameType, 0);
+    EXPECT_LT(settings.gameType, 6);
+
+    struct Case { int32_t before; uint8_t key; int32_t after; };
+    const Case cases[] = {
+        {INT32_MAX, '1', 1},  // the first digit typed replaces whatever was stored
+        {INT32_MAX, KeyRight, 100000},
+        {INT32_MIN, '1', 1},
+        {INT32_MIN, KeyLeft, -100},
+        {INT32_MIN, KeyInsert, 100},  // entering the field already raised it to -100
+    };
+    for (const Case& c : cases) {
+        editingPercent = false;
+        scoreBoardRow = 0;
+        scoreBoardColumn = 2;
+        returnArmed = 1;
+        digitKeyArmed = 1;
+        player(0).damageDealtPercent = c.before;
+        press({KeyReturn});
+        ASSERT_TRUE(editingPercent);
+        press({c.key});
+        EXPECT_EQ(player(0).damageDealtPercent, c.after) << c.before << " " << int(c.key);
+    }
+}
+
 TEST_F(ScoreBoard, UserOptionLinesCycleAndAreKeptAtOnce) {
     ScratchFolder folder("score_board_options");
     std::string savedPath = preferencesPath;

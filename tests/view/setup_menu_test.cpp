@@ -185,6 +185,22 @@ TEST_F(SetupMenu, PlayerLinesActOnTheSelectedColumn) {
     EXPECT_EQ(player(0).aiControlled, 0);
 }
 
+TEST_F(SetupMenu, TheCharacterLineStepsOnFromAnyNumber) {
+    BoundedArray<Character> savedCharacters = characters;
+    characters.resize(3);
+    setupCursor = 12;
+    struct Case { int32_t before, low, high; };
+    // The preferences may hold the largest 32-bit number: Return still lands on a character.
+    const Case cases[] = {{0, 1, 1}, {2, 0, 0}, {INT32_MAX, 0, 2}};
+    for (const Case& c : cases) {
+        player(0).worm.character = c.before;
+        press({KeyReturn});
+        EXPECT_GE(player(0).worm.character, c.low) << c.before;
+        EXPECT_LE(player(0).worm.character, c.high) << c.before;
+    }
+    characters = savedCharacters;
+}
+
 TEST_F(SetupMenu, HeldArrowMovesEveryEightStepsAndWraps) {
     setupCursor = 0;
     arrowRepeatTicks = 10;

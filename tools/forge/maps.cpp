@@ -150,8 +150,12 @@ Level warrens() {
     for (const Room& r : rooms) fillEllipse(level, r.x, r.y, r.rx, r.ry, Open, diggable | only(Rock));
     for (int i = 0; i < 12; ++i) {
         const Room& from = rooms[noise.range(8)];
-        wanderTunnel(level, seed + 10 + uint32_t(i), from.x, from.y, noise.unit() * 6.283f, 50 + noise.range(70),
-                     10 + noise.range(5));
+        // One draw per statement: the order of a call's arguments is the compiler's choice,
+        // and these are the draws in the order the shipped map was first made with.
+        float radius = 10 + noise.range(5);
+        int steps = 50 + noise.range(70);
+        float heading = noise.unit() * 6.283f;
+        wanderTunnel(level, seed + 10 + uint32_t(i), from.x, from.y, heading, steps, radius);
     }
     fillTube(level, 180, 180, 520, 140, 15, Open, diggable);
     fillTube(level, 520, 140, 850, 200, 15, Open, diggable);

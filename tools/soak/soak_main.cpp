@@ -238,10 +238,12 @@ struct Checker {
     }
 
     int64_t particleList() {
-        return walkList(particles,
-                        {"a particle off the number line", "the particle list runs in a circle",
-                         "the particle list has no end"},
-                        listLimit);
+        int64_t n = walkList(particles,
+                             {"a particle off the number line", "the particle list runs in a circle",
+                              "the particle list has no end"},
+                             listLimit);
+        if (n != liveParticleCount) fail("the particle count disagrees with the list", long(n), liveParticleCount);
+        return n;
     }
 
     int64_t projectileList() {
