@@ -38,6 +38,9 @@ struct Startup : ::testing::Test {
             GTEST_SKIP() << "the game data cannot be loaded without a window yet";
     }
     void TearDown() override {
+        // The weapons the start-up loaded are this test's to free: a later test that puts
+        // a list of its own in their place would leave them unreachable.
+        freeWeapons();
         platformServices = previousServices;
         preferencesPath = previousPrefs;
         ASSERT_EQ(chdir(previousFolder.c_str()), 0);

@@ -157,6 +157,8 @@ TEST(ResultsStep, WaitsForEscapeUpThenLeaves) {
         {"nothing pressed", {{false, false, 7}, {false, false, 7}}},
     };
     int32_t savedState = GameState;
+    bool savedRunning = matchRunning;
+    matchRunning = false;  // an ended match: the menu comes back on "New Game"
     for (const Case& c : cases) {
         resultsReturnSeen = resultsEscapeArmed = false;
         GameState = 7;
@@ -173,6 +175,7 @@ TEST(ResultsStep, WaitsForEscapeUpThenLeaves) {
         }
     }
     GameState = savedState;
+    matchRunning = savedRunning;
     clearAllKeys();
 }
 
