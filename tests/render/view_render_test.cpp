@@ -224,7 +224,9 @@ TEST_F(RenderTest, NameTagsInTheTeamColourAndAMarkOnTheOwnWorm) {
         x = w.x - (viewer.x - wormScreenX(viewer));
         y = w.y - (viewer.y - wormScreenY(viewer));
     };
-    const Pixel yellow = {170, 170, 0};  // the team colour at 85 % over the black level
+    // A light team colour's plate is half as deep, under white letters: yellow (200, 200, 0)
+    // at half, 85 % over the black level.
+    const Pixel yellow = {85, 85, 0};
     for (bool tags : {true, false}) {
         userSettings.nameTags = tags;
         clearScreen();
