@@ -10,6 +10,7 @@
 
 #include "bench_match.h"
 #include "match/match.h"
+#include "match/world.h"
 #include "setup/settings.h"
 #include "shell/keys.h"
 #include "shell/main_loop.h"
@@ -22,7 +23,7 @@ namespace {
 void BM_EightComputerDecisionsPerTick(benchmark::State& state) {
     if (!bench::enterGameFolder(state)) return;
     bench::startEightWormMatch();
-    for (int32_t t = 0; t < 500; ++t) matchUpdate();
+    for (int32_t t = 0; t < 500; ++t) stepBound(TickInput{});
 
     std::vector<float> micros;
     micros.reserve(20000);
@@ -35,7 +36,7 @@ void BM_EightComputerDecisionsPerTick(benchmark::State& state) {
         auto end = std::chrono::steady_clock::now();
         micros.push_back(std::chrono::duration<float, std::micro>(end - start).count());
         clearAllKeys();
-        matchUpdate();
+        stepBound(TickInput{});
     }
     state.counters["median_us"] = bench::quantile(micros, 0.5);
     state.counters["p99_us"] = bench::quantile(micros, 0.99);

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "app/startup.h"
 #include "match/match.h"
 #include "setup/map_choice.h"
 #include "setup/settings.h"
@@ -41,7 +42,7 @@ inline void beginEightWormMatch() {
     rebuildTeamRoster();
     newGame();
     matchStarted = true;
-    if (GameState == 3) loadMap(chosenMapList(), 6);
+    if (GameState == ScreenMapLoading) openMap(chosenMapList(), ScreenMatch);
     clearAllKeys();
 }
 

@@ -5,10 +5,13 @@
 
 #include <algorithm>
 #include <chrono>
+#include <memory>
 #include <vector>
 
+#include "app/startup.h"
 #include "bench_match.h"
 #include "match/match.h"
+#include "match/world.h"
 #include "setup/settings.h"
 #include "shell/keys.h"
 #include "shell/main_loop.h"
@@ -32,24 +35,63 @@ bool enterGameFolder(benchmark::State& state) {
     return true;
 }
 
+// The tick as every caller runs it: one step of a World of its own.
 void BM_MatchTickEightWorms(benchmark::State& state) {
     if (!enterGameFolder(state)) return;
     startEightWormMatch();
-    for (int32_t t = 0; t < 500; ++t) matchUpdate();  // everybody spawned and fighting
+    World world;
+    swapWorld(world);
+    const TickInput idle;
+    for (int32_t t = 0; t < 500; ++t) step(world, idle);  // everybody spawned and fighting
 
     std::vector<float> micros;
     micros.reserve(20000);
     for (auto _ : state) {
         auto start = std::chrono::steady_clock::now();
-        matchUpdate();
+        step(world, idle);
         auto end = std::chrono::steady_clock::now();
         micros.push_back(std::chrono::duration<float, std::micro>(end - start).count());
     }
     state.counters["median_us"] = quantile(micros, 0.5);
     state.counters["p99_us"] = quantile(micros, 0.99);
-    state.counters["match_over"] = GameState == 6 ? 0 : 1;
+    state.counters["match_over"] = world.gameState == 6 ? 0 : 1;
+    swapWorld(world);
 }
 BENCHMARK(BM_MatchTickEightWorms)->Iterations(20000)->Unit(benchmark::kMicrosecond);
+
+// A snapshot of an eight-worm match in full fight (a copy of its World), and putting one
+// back into a World that has moved on (an assignment): what replays and rollback pay.
+void snapshotBenchmark(benchmark::State& state, bool restore) {
+    if (!enterGameFolder(state)) return;
+    startEightWormMatch();
+    World world;
+    swapWorld(world);
+    const TickInput idle;
+    for (int32_t t = 0; t < 800; ++t) step(world, idle);
+    World snapshot = world;
+    for (int32_t t = 0; t < 50; ++t) step(world, idle);
+
+    std::vector<float> micros;
+    for (auto _ : state) {
+        // The copy is timed, its freeing is not.
+        std::unique_ptr<World> copy;
+        auto start = std::chrono::steady_clock::now();
+        if (restore)
+            world = snapshot;
+        else
+            copy.reset(new World(world));
+        auto end = std::chrono::steady_clock::now();
+        benchmark::DoNotOptimize(world.matchTick);
+        micros.push_back(std::chrono::duration<float, std::micro>(end - start).count());
+    }
+    state.counters["median_us"] = quantile(micros, 0.5);
+    state.counters["p99_us"] = quantile(micros, 0.99);
+    swapWorld(world);
+}
+void BM_WorldSnapshotEightWorms(benchmark::State& state) { snapshotBenchmark(state, false); }
+void BM_WorldRestoreEightWorms(benchmark::State& state) { snapshotBenchmark(state, true); }
+BENCHMARK(BM_WorldSnapshotEightWorms)->Iterations(300)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_WorldRestoreEightWorms)->Iterations(300)->Unit(benchmark::kMicrosecond);
 
 void BM_StartupToSetupMenu(benchmark::State& state) {
     if (!enterGameFolder(state)) return;

@@ -8,8 +8,10 @@
 #include <chrono>
 #include <vector>
 
+#include "app/startup.h"
 #include "bench_match.h"
 #include "match/match.h"
+#include "match/world.h"
 #include "setup/settings.h"
 #include "shell/keys.h"
 #include "shell/main_loop.h"
@@ -99,7 +101,7 @@ void topUp(const Arsenal& arsenal) {
 void BM_StressTick(benchmark::State& state) {
     if (!enterGameFolder(state)) return;
     startEightWormMatch();
-    for (int32_t t = 0; t < 300; ++t) matchUpdate();
+    for (int32_t t = 0; t < 300; ++t) stepBound(TickInput{});
     Arsenal arsenal = flyingWeapons();
     if (arsenal.flying.empty()) {
         state.SkipWithError("no weapon that flies was loaded");
@@ -114,7 +116,7 @@ void BM_StressTick(benchmark::State& state) {
         projectilesSeen += liveProjectileCount;
         cratesSeen += bonusCount;
         auto start = std::chrono::steady_clock::now();
-        matchUpdate();
+        stepBound(TickInput{});
         auto end = std::chrono::steady_clock::now();
         float us = std::chrono::duration<float, std::micro>(end - start).count();
         micros.push_back(us);

@@ -11,12 +11,15 @@
 #include <cstdlib>
 #include <vector>
 
+#include "app/startup.h"
 #include "bench_match.h"
 #include "match/match.h"
+#include "match/world.h"
 #include "platform/platform.h"
 #include "setup/settings.h"
 #include "shell/keys.h"
 #include "shell/main_loop.h"
+#include "app/frame_loop.h"
 #include "shell/random.h"
 #include "terrain/particles.h"
 #include "terrain/terrain.h"
@@ -58,12 +61,12 @@ void BM_DrawRealMatchFrames(benchmark::State& state) {
     if (!started) {
         platformServices.clockMs = bench::fixedClock;
         bench::beginEightWormMatch();
-        for (int32_t t = 0; t < 500; ++t) matchUpdate();  // everybody spawned and fighting
+        for (int32_t t = 0; t < 500; ++t) stepBound(TickInput{});  // everybody spawned and fighting
         started = true;
     }
     GameState = 6;
     for (auto _ : state) {
-        matchUpdate();
+        stepBound(TickInput{});
         auto start = std::chrono::steady_clock::now();
         glClear(GL_COLOR_BUFFER_BIT);
         drawGameView();
@@ -103,21 +106,24 @@ void buildFight() {
         p.idleFrames = i == 7 ? 400 : 0;
         p.kills = i;
     }
-    // Two ropes of a dozen segments each.
-    static RopeSegment segments[2][12];
+    // Two ropes of a dozen segments each, made as the rope makes them, since a later
+    // benchmark's match frees them as the rope does.
     for (int32_t r = 0; r < 2; ++r) {
         Worm& w = player(r).worm;
+        freeSegments(w.rope);
         w.rope.ropeTicks = 50;
         w.rope.hook.x = w.x + 120;
         w.rope.hook.y = w.y + 200;
         RopeSegment* previous = &w.rope.hook;
         for (int32_t k = 0; k < 12; ++k) {
-            segments[r][k].x = w.rope.hook.x - 10.0f * float(k + 1);
-            segments[r][k].y = w.rope.hook.y - 16.0f * float(k + 1);
-            segments[r][k].next = nullptr;
-            previous->next = &segments[r][k];
-            previous = &segments[r][k];
+            RopeSegment* s = new RopeSegment();
+            s->x = w.rope.hook.x - 10.0f * float(k + 1);
+            s->y = w.rope.hook.y - 16.0f * float(k + 1);
+            s->next = nullptr;
+            previous->next = s;
+            previous = s;
         }
+        w.rope.segmentCount = 12;
     }
 
     freeAllParticles();
@@ -170,8 +176,8 @@ void BM_DrawFullMatchFrame(benchmark::State& state) {
     for (auto _ : state) {
         // Keep the explosions alive and the shake going frame after frame.
         for (int32_t i = 0; i < explosions.size(); ++i) explosions.at(i).frame = 1 + i % 16;
-        player(0).worm.shake = 8;
-        player(1).worm.shake = 8;
+        viewState.shake[0] = 8;
+        viewState.shake[1] = 8;
         glClear(GL_COLOR_BUFFER_BIT);
         drawGameView();
         glFinish();

@@ -6,6 +6,7 @@
 #include <random>
 #include <vector>
 
+#include "app/startup.h"
 #include "bench_match.h"
 #include "match/match.h"
 #include "match/replay_match.h"
@@ -42,7 +43,7 @@ Replay recordEightWormMatch(int32_t ticks) {
     captureReplayStart(r.start, chosenMapList());
     newGame();
     matchStarted = true;
-    if (GameState == 3) loadMap(chosenMapList(), 6);
+    if (GameState == 3) openMap(chosenMapList(), 6);
     clearAllKeys();
     for (int32_t t = 0; t < ticks; ++t) {
         r.ticks.push_back(readTickInput());

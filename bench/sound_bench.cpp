@@ -9,6 +9,7 @@
 
 #include "bench_match.h"
 #include "match/match.h"
+#include "match/world.h"
 #include "platform/platform.h"
 #include "shell/sound_cues.h"
 #include "sound/audio_door.h"
@@ -27,14 +28,14 @@ void BM_SoundFrameInTheFight(benchmark::State& state) {
     }
     bench::startEightWormMatch();
     startSound();
-    for (int32_t t = 0; t < 500; ++t) matchUpdate();  // everybody spawned and fighting
+    for (int32_t t = 0; t < 500; ++t) stepBound(TickInput{});  // everybody spawned and fighting
     clearSoundCues();
 
     std::vector<float> micros;
     micros.reserve(size_t(state.max_iterations));
     int64_t busy = 0;  // channels playing after each frame, added up
     for (auto _ : state) {
-        matchUpdate();
+        stepBound(TickInput{});
         updateCamera(players.at(0).worm);
         updateCamera(players.at(1).worm);
         auto start = std::chrono::steady_clock::now();

@@ -5,7 +5,7 @@
 
 #include <cstring>
 
-#include "match/player.h"
+#include "weapons/player.h"
 #include "setup/settings.h"
 #include "shell/random.h"
 #include "terrain/particles.h"
@@ -38,7 +38,7 @@ void FirstMapLoad(benchmark::State& state) {
         terrain.cells.resize(0, 0);
         terrain.loadedCells.resize(0, 0);
         state.ResumeTiming();
-        loadMap("maps\\which map.txt", 6);
+        loadMap("maps\\which map.txt");
     }
     if (chdir(here) != 0) state.SkipWithError("could not return");
 }

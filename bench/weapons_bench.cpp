@@ -4,7 +4,7 @@
 #include <cmath>
 #include <vector>
 
-#include "match/player.h"
+#include "weapons/player.h"
 #include "setup/settings.h"
 #include "shell/random.h"
 #include "terrain/particles.h"

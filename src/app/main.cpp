@@ -6,10 +6,12 @@
 #include <cstdlib>
 #include <string>
 
+#include "app/startup.h"
 #include "match/match.h"
 #include "platform/platform.h"
 #include "setup/settings.h"
 #include "shell/main_loop.h"
+#include "app/frame_loop.h"
 #include "shell/program_folder.h"
 #include "sound/sound.h"
 

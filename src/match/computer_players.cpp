@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "match/match.h"
-#include "setup/settings.h"
+#include "shell/game_settings.h"
 #include "shell/keys.h"
 #include "shell/random.h"
 #include "terrain/terrain.h"
@@ -157,7 +157,7 @@ bool aiSeekBonus(Player& p) {
             press(ShootRopeKey);
         } else {
             uint8_t h = cellAtPoint(rope.hook.x, rope.hook.y);
-            if (h <= Liquid || h == PlayerCell + w.index) {
+            if (isOpen(h) || h == PlayerCell + w.index) {
             } else if (rope.segmentCount < 2) {
                 press(ShootRopeKey);
             } else if (distance(rope.hook.x, rope.hook.y, best->crateX, best->crateY) > bestCost) {
@@ -259,7 +259,7 @@ void aiFight(Player& p, int32_t target) {
             press(ShootRopeKey);
         } else {
             uint8_t h = cellAtPoint(rope.hook.x, rope.hook.y);
-            if (!(h <= Liquid || h == PlayerCell + w.index)) {
+            if (!(isOpen(h) || h == PlayerCell + w.index)) {
                 float k = distance(rope.hook.x, rope.hook.y, t.x + 9.0f, t.y + 9.0f);
                 if (!shielded && k > wormDistance(w, t)) press(ShootRopeKey);
                 if (shielded && k < wormDistance(w, t)) press(ShootRopeKey);

@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "match/match.h"
-#include "setup/settings.h"
+#include "shell/game_settings.h"
 #include "shell/keys.h"
 #include "shell/random.h"
 #include "shell/sound_cues.h"
@@ -83,7 +83,7 @@ void swingBlade(Player& p) {
             for (int32_t k = 0; float(k) < drops; ++k) {
                 float size = float((rand() & 3) + 1);
                 Particle* before = particles;
-                Particle* drop = newBloodDrop(vw, size, before);
+                Particle* drop = newBloodDrop(vw.x + 9.0f, vw.y + 9.0f, vw.velX, vw.velY, size, before);
                 float offsetX = float(rand() % 5 - 2);
                 float offsetY = float(rand() % 5 - 2);
                 if (drop == nullptr || drop == before) continue;
@@ -311,7 +311,7 @@ void playerFrame(Player& p) {
 
     if (matchStarted && (w.index <= 1 || w.inPlay)) deathAndReturn(p);
 
-    if (!w.inPlay || (p.aiControlled && p.lives < 1 && settings.gameType == 3)) {
+    if (!w.inPlay || (p.aiControlled && p.lives < 1 && settings.gameType == GameLives)) {
         removeLeftOverBody(w);
         return;
     }

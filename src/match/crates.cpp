@@ -3,7 +3,7 @@
 #include <string>
 
 #include "match/match.h"
-#include "setup/settings.h"
+#include "shell/game_settings.h"
 #include "shell/random.h"
 #include "shell/sound_cues.h"
 #include "shell/text.h"
@@ -17,7 +17,7 @@ int32_t bonusCount = 0;
 
 enum CrateSide : int32_t { SideRight = 0, SideUp = 1, SideLeft = 2, SideDown = 3 };
 
-static bool nonSolid(uint8_t v) { return v <= 2; }
+static bool nonSolid(uint8_t v) { return isOpen(v); }
 static bool isPlayerCell(uint8_t v) { return v >= PlayerCell; }
 static uint8_t larger(uint8_t a, uint8_t b) { return a > b ? a : b; }
 
@@ -66,7 +66,7 @@ void dropRandomCrate() {
         crate.crateY = float(y);
         crate.crateVelX = 0.0f;
         crate.crateVelY = 0.0f;
-        crate.crateLife = 10000;
+        crate.crateLife = freshCrateLife;
         crate.crateParachute = 90;
         crate.ammo = drawInRange(crate.minAmmo, crate.maxAmmo);
         if (crate.clipSize > 1) crate.ammo -= crate.ammo % crate.clipSize;
@@ -287,7 +287,7 @@ static void pickUp(WeaponDef& c, BoundedArray<Player>& list) {
     if (toucher < 0) return;
     Player& owner = list.at(toucher);
     Worm& w = owner.worm;
-    if (w.health <= -10000.0f) return;
+    if (w.health <= waitingHealthBelow) return;
 
     // The shove moves the crate one cell at a time along a row of at most a level's width of
     // worm cells; the bound only guards against a grid that is nothing but worm cells.
@@ -342,7 +342,7 @@ void crateUpdate(WeaponDef& c, BoundedArray<Player>& list) {
     freeFromTerrain(c);
     catchOnRopes(c, list);
     parachute(c);
-    if (c.crateLife <= 10000) pickUp(c, list);
+    if (c.crateLife <= freshCrateLife) pickUp(c, list);
 }
 
 static void releaseRopesHolding(const WeaponDef* crate) {

@@ -2,7 +2,7 @@
 #include <string>
 
 #include "match/match.h"
-#include "setup/settings.h"
+#include "shell/game_settings.h"
 #include "shell/keys.h"
 #include "shell/random.h"
 #include "shell/sound_cues.h"
@@ -34,7 +34,7 @@ static void bloodBurst(const Worm& w) {
     int32_t drops = int32_t(std::trunc(float(settings.bloodLevel) * 90.0f / 100.0f));
     for (int32_t k = 0; k < drops; ++k) {
         float size = float(rand() % 1000) / 500.0f + 0.7f;
-        Particle* drop = newBloodDrop(w, size, particles);
+        Particle* drop = newBloodDrop(w.x + 9.0f, w.y + 9.0f, w.velX, w.velY, size, particles);
         float q1 = randomNormal();
         float q2 = randomNormal();
         if (drop == nullptr || drop == particles) continue;
@@ -78,7 +78,7 @@ static void dropWeapon(Worm& w) {
     crate.crateVelX = 0.0f;
     crate.crateVelY = 0.0f;
     crate.crateParachute = 1;
-    crate.crateLife = 10010;
+    crate.crateLife = droppedCrateLife;
     addCrate(crate);
 }
 
@@ -86,7 +86,7 @@ static void die(Player& p) {
     Worm& w = p.worm;
     addSoundCue(CueKind::WormDies, w.x + 9.0f, w.y + 9.0f, w.index);
     p.lives -= 1;
-    w.health = -10001.0f;
+    w.health = awaitingSpawnHealth;
     p.deathFrame = matchTick;
     bloodBurst(w);
     creditKill(p);
@@ -103,7 +103,7 @@ static void comeBack(Player& p) {
     bool fireHeld = isKeyDown(p.keys[FireKey]);
     bool waitedLongEnough = p.deathFrame + 800 < matchTick;
 
-    if (settings.gameType == 3 && (fireHeld || p.aiControlled) && p.lives <= 0 && waitedLongEnough) {
+    if (settings.gameType == GameLives && (fireHeld || p.aiControlled) && p.lives <= 0 && waitedLongEnough) {
         for (int32_t t = 0; t < players.size(); ++t) {
             Player& mate = players.at(t);
             if (mate.worm.inPlay && mate.team == p.team && mate.lives > 1) {
@@ -114,7 +114,7 @@ static void comeBack(Player& p) {
     }
 
     bool asks = fireHeld || waitedLongEnough || (p.aiControlled && w.index <= 1);
-    if (asks && (settings.gameType != 3 || p.lives > 0)) w.inPlay = 1;
+    if (asks && (settings.gameType != GameLives || p.lives > 0)) w.inPlay = 1;
 
     // The spawn place is kept open for as long as the worm waits there.
     if (w.health < -1000.0f)
@@ -127,7 +127,7 @@ void deathAndReturn(Player& p) {
     if (!w.inPlay && w.index > 1) return;
 
     if (w.health <= 0.0f) {
-        if (w.health > -10000.0f) die(p);
+        if (w.health > waitingHealthBelow) die(p);
         if (!p.aiControlled) w.inPlay = 0;
     }
     comeBack(p);
@@ -245,7 +245,6 @@ void respawn(Worm& w) {
     w.killStreak = 0;
     if (w.index > 1 && !w.inPlay) return;
 
-    w.shake = 0.0f;
     w.burn = 0.0f;
 
     w.viewLeft = 504 * w.index + 16;

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string>
 
-#include "match/player.h"
+#include "weapons/player.h"
 #include "shell/bounded_array.h"
 #include "weapons/projectiles.h"
 
@@ -64,6 +64,9 @@ void chooseSpawnPlace(Worm& w);
 bool safeSpawnPlace(const Worm& w);
 void respawn(Worm& w);
 void afterMapLoad(Player& p);  // the per-player update once a map is first loaded
+// Loads the map (loadMap), then goes on to screen nextState; a map read afresh gets the
+// per-player update.
+void openMap(const std::string& listFileName, int32_t nextState);
 const char* killStreakText(int32_t streak);  // "" below 2
 extern int32_t spawnAttemptLimit;  // tries before chooseSpawnPlace clears a place itself
 
@@ -95,7 +98,5 @@ extern BoundedArray2D<int32_t> teamRoster;  // 8 teams x 8 places, -1 where free
 void rebuildTeamRoster();
 void matchUpdate();
 void newGame();  // the setup menu's "New Game"
-void runStartup();
-void drawLoadingScreen();
 
 }  // namespace zerk

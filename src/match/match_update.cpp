@@ -2,8 +2,8 @@
 #include <cmath>
 
 #include "match/match.h"
-#include "setup/settings.h"
 #include "setup/user_settings.h"
+#include "shell/game_settings.h"
 #include "shell/keys.h"
 #include "shell/main_loop.h"
 #include "shell/sound_cues.h"
@@ -95,11 +95,11 @@ static bool damageScoreReached() {
 
 static bool matchIsOver() {
     switch (settings.gameType) {
-    case 1:
-    case 2: return matchTick >= matchEndTick;
-    case 3: return livesGameOver();
-    case 4: return scoreReached();
-    case 5: return damageScoreReached();
+    case GameTimeScore:
+    case GameTimeDamage: return matchTick >= matchEndTick;
+    case GameLives: return livesGameOver();
+    case GameFirstToScore: return scoreReached();
+    case GameFirstToDamage: return damageScoreReached();
     default: return false;
     }
 }
@@ -162,13 +162,13 @@ static void hearWounds(const float* healthBefore) {
 
 void matchUpdate() {
     if (matchStarted) {
-        if (settings.gameType == 0) {
+        if (settings.gameType == GameUnlimited) {
             if (isKeyDown(KeyEscape)) {
-                GameState = 7;
+                GameState = ScreenResults;
                 return;
             }
         } else if (matchIsOver()) {
-            GameState = 7;
+            GameState = ScreenResults;
             settings.resumable = false;
             matchRunning = false;
             return;
@@ -176,8 +176,9 @@ void matchUpdate() {
     }
 
     matchTick += 1;
+    ageExplosions();
     craterAreaThisTick = 0;
-    if (isKeyDown(KeyEscape)) GameState = 4;
+    if (isKeyDown(KeyEscape)) GameState = ScreenSetupMenu;
     if (matchStarted) setupEscapeArmed = false;
 
     regrowStep();
@@ -208,10 +209,17 @@ void matchUpdate() {
     removeFinishedExplosions();
 }
 
+void openMap(const std::string& listFileName, int32_t nextState) {
+    GameState = nextState;
+    mapLoaded = true;
+    if (loadMap(listFileName))
+        for (int32_t slot = 0; slot < 8; ++slot) afterMapLoad(players.at(slot));
+}
+
 void newGame() {
     settings.safeSpawns = userSettings.safeSpawns;
     settings.computerSkill = userSettings.computerSkill;
-    GameState = settings.reloadMapOnNewGame == 1 ? 3 : 6;
+    GameState = settings.reloadMapOnNewGame == 1 ? ScreenMapLoading : ScreenMatch;
     matchRunning = true;
     matchTick = 0;
     // A time limit read from a damaged file must not overflow the end tick.

@@ -1,11 +1,11 @@
-#include "match/player.h"
+#include "weapons/player.h"
 
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
 
 #include "match/match.h"
-#include "setup/settings.h"
+#include "shell/game_settings.h"
 #include "shell/printable.h"
 #include "shell/textures.h"
 #include "weapons/weapon_defs.h"
@@ -60,7 +60,7 @@ void resetForMatch(Player& p) {
     p.damageDealt = 0.0f;
     p.damageTaken = 0.0f;
     p.worm.weaponSlot = 0;
-    p.worm.health = -10001.0f;
+    p.worm.health = awaitingSpawnHealth;
     p.worm.stamped = false;
     chooseSpawnPlace(p.worm);
     p.killList.resize(0);

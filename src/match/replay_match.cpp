@@ -192,7 +192,7 @@ void captureReplayStart(ReplayStart& s, const std::string& mapList) {
 
 void putBackReplayStart(const ReplayStart& s, bool freshLevel) {
     // First, as loading another map than the one in memory sends every worm back in.
-    if (freshLevel) loadMap(s.levelList, GameState);
+    if (freshLevel) openMap(s.levelList, GameState);
     for (int32_t i = 0; i < 8 && i < players.size(); ++i) resetPlayer(i, s.slots[i]);
     clearLeftovers();
 
@@ -216,7 +216,7 @@ void startReplayMatch(const ReplayStart& s) {
     // New Game on another map than the one in the level loads it, whatever the reload
     // setting says.
     if (GameState == 6 && !loadedMapList.empty() && gamePath(s.mapList) != loadedMapList) GameState = 3;
-    if (GameState == 3) loadMap(s.mapList, 6);
+    if (GameState == 3) openMap(s.mapList, 6);
 }
 
 void stepReplayTick(const TickInput& input) {

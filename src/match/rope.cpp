@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "match/match.h"
-#include "setup/settings.h"
+#include "shell/game_settings.h"
 #include "shell/random.h"
 #include "shell/sound_cues.h"
 #include "terrain/terrain.h"
@@ -308,7 +308,7 @@ void ropeUpdate(Rope& rope, Worm& w) {
         last->velY += (w.velY - last->velY) * 0.125f;
     }
 
-    if (cellAtPoint(rope.hook.x, rope.hook.y) <= Liquid) {
+    if (isOpen(cellAtPoint(rope.hook.x, rope.hook.y))) {
         RopeSegment* last = rope.lastNode;
         if (rope.hookedBonus != nullptr) {
             last->velX -= 6.0f * r.ux;

@@ -1,6 +1,6 @@
 #include "match/tick_input.h"
 
-#include "match/player.h"
+#include "weapons/player.h"
 #include "shell/keys.h"
 
 namespace zerk {

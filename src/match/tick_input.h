@@ -2,18 +2,13 @@
 #pragma once
 #include <cstdint>
 
+#include "match/world.h"
+
 namespace zerk {
 
-// Bit k is control k of human 0 or 1, in the order of the key roles (aim up, aim down,
-// left, right, fire, change, jump, put away, rope, melee). Computer players decide inside
-// the tick and are not in it.
-struct TickInput {
-    uint16_t controls[2] = {0, 0};
-    // The menu key. A replay does not keep it: where the recording left the match, the
-    // replay ends.
-    bool escape = false;
-};
-
+// The record of one tick is the World's TickInput: bit k of controls[h] is control k of
+// human h. A replay keeps the controls; escape is not kept (where the recording left the
+// match, the replay ends).
 inline bool operator==(const TickInput& a, const TickInput& b) {
     return a.controls[0] == b.controls[0] && a.controls[1] == b.controls[1];
 }

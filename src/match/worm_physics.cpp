@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "match/match.h"
-#include "setup/settings.h"
+#include "shell/game_settings.h"
 #include "shell/random.h"
 #include "shell/sound_cues.h"
 #include "shell/text.h"
@@ -72,7 +72,7 @@ void bleed(Worm& w) {
     auto dropIfHurt = [&w]() {
         if (float(rand() % 120) < 90.0f - w.health) {
             float size = float(rand() % 1000) / 1800.0f + 0.7f;
-            particles = newBloodDrop(w, size, particles);
+            particles = newBloodDrop(w.x + 9.0f, w.y + 9.0f, w.velX, w.velY, size, particles);
         }
     };
     if (level < 100) dropIfHurt();

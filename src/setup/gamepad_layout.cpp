@@ -2,7 +2,7 @@
 // gives that pad to the human whose column the cursor is in. What the other human had on
 // that pad's inputs swaps over, so handing a pad from one player to the other, or
 // swapping pads, never leaves one input bound twice.
-#include "match/player.h"
+#include "weapons/player.h"
 #include "setup/settings.h"
 #include "shell/keys.h"
 #include "shell/main_loop.h"

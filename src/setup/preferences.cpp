@@ -21,7 +21,7 @@
 #include <string>
 #include <vector>
 
-#include "match/player.h"
+#include "weapons/player.h"
 #include "setup/settings.h"
 #include "shell/printable.h"
 

@@ -335,29 +335,11 @@ static void drawFollowed(int32_t view) {
 }
 
 void drawReplayWatch() {
-    // Drawing draws from the match's generator and sets the cameras the match reads: the
-    // watched match keeps both as the record's own run left them.
-    uint32_t random = randomState;
-    struct Camera {
-        int32_t top, bottom, left, right;
-    } cameras[8];
-    for (int32_t i = 0; i < 8; ++i) {
-        const Worm& w = player(i).worm;
-        cameras[i] = {w.cameraTop, w.cameraBottom, w.cameraLeft, w.cameraRight};
-    }
-
     glEnable(GL_BLEND);
+    shakeForNewExplosions();
     drawFollowed(0);
     glFlush();
     drawFollowed(1);
-    for (int32_t i = 0; i < explosions.size(); ++i) explosions.at(i).frame += 1;
-
-    randomState = random;
-    for (int32_t i = 0; i < 8; ++i) {
-        Worm& w = player(i).worm;
-        w.cameraTop = cameras[i].top, w.cameraBottom = cameras[i].bottom;
-        w.cameraLeft = cameras[i].left, w.cameraRight = cameras[i].right;
-    }
 
     // The bar over the top of the views: where the match stands, and the keys.
     bindTexture(whiteTexture);

@@ -4,47 +4,18 @@
 #include <cstdint>
 #include <string>
 
+#include "shell/game_settings.h"
 #include "shell/keys.h"
 
 namespace zerk {
 
-enum ComputerSkill : int32_t { ClassicComputers = 0, EasierComputers = 1, HarderComputers = 2 };
 
-struct GameSettings {
-    bool fullscreen = true;
-    bool resumable = true;
-    int32_t gravity = 75;
-    int32_t mapRegrowth = 10;
-    int32_t bloodLevel = 100;
-    int32_t gameSpeed = 5;
-    int32_t maxWeapons = 12;
-    int32_t dirtRecycling = 3;
-    int32_t weaponRarity = 800;
-    int32_t teamAttack = 1;
-    int32_t reloadMapOnNewGame = 1;
-    int32_t gameType = 1;
-    int32_t timeLimit = 30;
-    int32_t livesOrScoreLimit = 2;
-    int32_t damageScoreLimit = 500;
-    int32_t maxPlayers = 8;
-    // Options that change the match, taken from the user's settings when a match starts
-    // (not kept in "Zerk prefs"); both off gives the match as it always was.
-    bool safeSpawns = false;
-    int32_t computerSkill = ClassicComputers;
-};
-
-extern GameSettings settings;
-
-// Menu flags and state of the setup menu.
-extern bool matchRunning;
-extern bool mapLoaded;
-extern bool matchStarted;
+// State of the setup menu.
 extern int32_t setupCursor;
 // The setup menu's lines that other screens hand the cursor to.
 constexpr int32_t setupMapLine = 24;      // "Map:", the list the next new game loads
 constexpr int32_t setupNewGameLine = 25;  // "New Game", or "End Current Game" during a match
 constexpr int32_t setupResumeLine = 26;   // "Resume Game", when there is a match to resume
-extern bool setupEscapeArmed;
 
 // The value cycles of the setup menu's setting lines and how each value is shown.
 int32_t nextReloadMap(int32_t v);

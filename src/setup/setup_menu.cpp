@@ -1,6 +1,7 @@
 #include <cstdlib>
 
 #include "match/match.h"
+#include "match/world.h"
 #include "setup/map_choice.h"
 #include "setup/replays.h"
 #include "setup/settings.h"
@@ -215,7 +216,7 @@ void setupMenuStep() {
         setupCursor = setupResumeLine;
         matchStarted = true;
     } else if (!matchStarted && mapLoaded && settings.resumable && !isKeyDown(KeyUp) && !isKeyDown(KeyDown)) {
-        matchUpdate();
+        stepBound(readTickInput(KeyState));
     }
 
     rebuildTeamRoster();

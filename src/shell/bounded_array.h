@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <utility>
 
 namespace zerk {
 
@@ -105,6 +106,18 @@ struct BoundedArray {
         at(count - 1 + lowerBound) = value;
     }
 
+    // Exchanges the whole contents with other without copying an element.
+    void swap(BoundedArray& other) {
+        std::swap(data, other.data);
+        std::swap(fallback, other.fallback);
+        std::swap(count, other.count);
+        std::swap(capacity, other.capacity);
+        std::swap(allocated, other.allocated);
+        std::swap(lowerBound, other.lowerBound);
+        std::swap(strict, other.strict);
+        std::swap(growthPolicy, other.growthPolicy);
+    }
+
 private:
     void copyContents(const BoundedArray& other) {
         count = other.count;
@@ -200,6 +213,19 @@ struct BoundedArray2D {
         columns = c;
         rowView.data = nullptr;
         rowView.count = columns;
+    }
+
+    // Exchanges the whole grid with other without copying a cell.
+    void swap(BoundedArray2D& other) {
+        std::swap(cells, other.cells);
+        std::swap(defaultCell, other.defaultCell);
+        std::swap(rows, other.rows);
+        std::swap(columns, other.columns);
+        std::swap(rowLowerBound, other.rowLowerBound);
+        std::swap(columnLowerBound, other.columnLowerBound);
+        std::swap(strict, other.strict);
+        rowView.swap(other.rowView);
+        outOfRangeRow.swap(other.outOfRangeRow);
     }
 
 private:

@@ -1,6 +1,6 @@
 #include <GL/gl.h>
 
-#include "match/match.h"
+#include "shell/main_loop.h"
 #include "shell/gl_bridge.h"
 #include "shell/text.h"
 #include "shell/textures.h"

@@ -2,99 +2,16 @@
 
 #include <GL/gl.h>
 
-#include "match/match.h"
-#include "setup/map_choice.h"
-#include "setup/replays.h"
-#include "setup/settings.h"
 #include "shell/gl_bridge.h"
-#include "shell/keys.h"
-#include "shell/text.h"
-#include "shell/textures.h"
-#include "terrain/terrain.h"
-#include "view/view.h"
 
 namespace zerk {
 
-int32_t GameState = 2;
+int32_t GameState = ScreenStartUp;
 int32_t previousGameState = 0;
 int32_t frameCounter = 0;
 int32_t framesPerSecond = 0;
 int32_t lastFrameTime = 0;
 PlatformServices platformServices;
-bool resultsReturnSeen = false;
-bool resultsEscapeArmed = false;
-
-// Created by the first step and never written: an empty "replay" file is part of what a
-// run leaves in its folder.
-static bool replayOpened = false;
-
-static void clearScreen() {
-    if (renderContextReady()) glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-}
-
-void stepFrame() {
-    if (!replayOpened) {
-        replayOpened = true;
-        createReplayFile();
-    }
-    if (GameState != previousGameState) clearScreen();
-    switch (GameState) {
-    case 2:
-        runStartup();
-        setupMenuStep();
-        break;
-    case 3: loadMap(chosenMapList(), 6); break;
-    case 4: setupMenuStep(); break;
-    case 5: stepScoreBoard(); break;
-    case 6: recordMatchTick(); break;
-    case 7: resultsStep(); break;
-    case 8: stepReplayList(); break;
-    case 9: stepReplayWatch(); break;
-    default: break;
-    }
-    previousGameState = GameState;
-}
-
-void drawFrame() {
-    frameCounter += 1;
-    if (!textRenderer.fontLoaded) loadFont(gameCharset);
-    switch (GameState) {
-    case 2:
-    case 3: drawLoadingScreen(); break;
-    case 4: drawSetupMenu(); break;
-    case 5: drawScoreBoard(); break;
-    case 6: drawGameView(); break;
-    case 7: drawResults(); break;
-    case 8: drawReplayList(); break;
-    case 9: drawReplayWatch(); break;
-    default: break;
-    }
-    textRenderer.textScale = 1.0f;
-}
-
-void resultsStep() {
-    // Whatever brought the scores up, the way back lands where the next Return is safe:
-    // on "Resume Game" while the match goes on, on "New Game" once it is over.
-    setupCursor = matchRunning && settings.resumable ? setupResumeLine : setupNewGameLine;
-    bool returnDown = isKeyDown(KeyReturn);
-    bool escapeDown = isKeyDown(KeyEscape);
-    if (returnDown) resultsReturnSeen = true;
-    if (!returnDown && !escapeDown)
-        resultsEscapeArmed = true;
-    else if (!resultsEscapeArmed)
-        return;
-
-    if (resultsReturnSeen && !isKeyDown(KeyReturn)) {
-        GameState = 4;
-        resultsReturnSeen = resultsEscapeArmed = false;
-    }
-    if (isKeyDown(KeyEscape)) {
-        GameState = 4;
-        resultsReturnSeen = resultsEscapeArmed = false;
-        // The setup menu must not see this Escape as a press of its own.
-        while (isKeyDown(KeyEscape) && platformServices.pumpOneMessage) pumpOneMessage();
-    }
-}
 
 void initRenderState() {
     if (!renderContextReady()) return;
@@ -138,13 +55,6 @@ void resizeView(int32_t width, int32_t height) {
     glLoadIdentity();
 }
 
-void drawWholeFrame() {
-    clearScreen();
-    if (renderContextReady()) glLoadIdentity();
-    drawFrame();
-    if (platformServices.swapBuffers) platformServices.swapBuffers();
-}
-
 int32_t pacingSleep(int32_t lastFrame, int32_t now, int32_t gameSpeed, bool fastForward) {
     int32_t wait = lastFrame + (10 - gameSpeed) * 3 - now;
     return wait > 2 && !fastForward ? wait : 0;
@@ -155,30 +65,6 @@ int32_t nextFramesPerSecond(int32_t previous, int32_t frameMs) {
     float rate = 1000.0f / period;
     float average = (rate + float(previous)) * 0.5f;
     return int32_t(average);
-}
-
-bool frameSkipsDrawing() { return isKeyDown(KeyF3) && GameState == 6 && matchTick % 4 != 0; }
-
-bool runFrame() {
-    if (!frameSkipsDrawing()) drawWholeFrame();
-
-    if (isKeyDown(KeyF8)) {
-        setKey(KeyF8, false);
-        settings.fullscreen = !settings.fullscreen;
-        if (platformServices.setFullscreen && !platformServices.setFullscreen(settings.fullscreen)) return false;
-        if (renderContextReady()) glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-    }
-
-    stepFrame();
-
-    int32_t wait = pacingSleep(lastFrameTime, int32_t(processClockMs()), settings.gameSpeed, isKeyDown(KeyF3));
-    if (wait > 0) sleepMs(uint32_t(wait));
-    if (isKeyDown(KeyF2)) sleepMs(30);
-
-    int32_t now = int32_t(processClockMs());
-    framesPerSecond = nextFramesPerSecond(framesPerSecond, now - lastFrameTime);
-    lastFrameTime = now;
-    return true;
 }
 
 void pumpOneMessage() {

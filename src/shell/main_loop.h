@@ -1,25 +1,25 @@
-// The frame: which screen runs, the step and draw dispatchers, the paced loop that runs
-// them, and the few services of the window that screens use (pumping one message while
-// they wait for a key).
+// What every screen shares about the frame: which screen runs, the frame counters, the
+// projection, the pacing rules, and the few services of the window that screens use
+// (pumping one message while they wait for a key). The loop itself is the program's own
+// (app/frame_loop.h).
 #pragma once
 #include <cstdint>
 
 namespace zerk {
 
-extern int32_t GameState;          // 2 start-up, 3 map loading, 4 setup, 5 score board, 6 match, 7 results,
-                                   // 8 replay list, 9 watching a replay
+// The screens, numbered as the program has always numbered them.
+enum ScreenId : int32_t {
+    ScreenStartUp = 2, ScreenMapLoading = 3, ScreenSetupMenu = 4, ScreenScoreBoard = 5, ScreenMatch = 6,
+    ScreenResults = 7, ScreenReplayList = 8, ScreenReplayWatch = 9,
+};
+extern int32_t GameState;          // the ScreenId that runs
 extern int32_t previousGameState;  // as the last step left it; a change clears the screen
 extern int32_t frameCounter;       // frames drawn; animation timers read it
 extern int32_t framesPerSecond;    // smoothed estimate shown by the game view
 extern int32_t lastFrameTime;      // process clock (ms) at the end of the previous frame
 
-void stepFrame();
-void drawFrame();
-// The results screen's step: it waits until Escape has been seen up once, then leaves for
-// the setup menu when Return is released or Escape pressed.
-void resultsStep();
-extern bool resultsReturnSeen;
-extern bool resultsEscapeArmed;
+// "Loading..." on black: the screen of the start-up and of a map being read.
+void drawLoadingScreen();
 
 // The fixed GL state and the projection: 1024 x 768 units, y upwards, whatever the
 // window's size.
@@ -32,15 +32,6 @@ struct ViewRect {
     int32_t x, y, width, height;
 };
 ViewRect letterbox(int32_t width, int32_t height);
-
-// One whole frame of the loop once the queue is empty: draw (unless F3 skips it), the F8
-// toggle, one step, pacing, F2 slow motion and the frame rate. False when the full-screen
-// toggle failed and the program must end.
-bool runFrame();
-// F3 held during a match shows only the frames whose match tick is a multiple of 4.
-bool frameSkipsDrawing();
-// Clear, draw the current screen, show it.
-void drawWholeFrame();
 
 // The pacing sleep after a step: (10 - gameSpeed) x 3 ms per frame, none of 2 ms or less
 // and none while F3 is held.

@@ -8,18 +8,22 @@ uint32_t randomState = 1;
 
 void seedRandom(uint32_t seed) { randomState = seed; }
 
-int32_t rand() {
-    randomState = randomState * 214013u + 2531011u;
-    return int32_t((randomState >> 16) & 32767u);
+int32_t rand(uint32_t& state) {
+    state = state * 214013u + 2531011u;
+    return int32_t((state >> 16) & 32767u);
 }
 
-float randomUnit() {
-    float r1 = float(rand());
-    float r2 = float(rand());
+int32_t rand() { return rand(randomState); }
+
+float randomUnit(uint32_t& state) {
+    float r1 = float(rand(state));
+    float r2 = float(rand(state));
     float product = r1 * 32767.0f;
     float sum = product + r2;
     return sum / 1073676288.0f;
 }
+
+float randomUnit() { return randomUnit(randomState); }
 
 float randomBetween(float a, float b) {
     float u = randomUnit();
@@ -47,8 +51,10 @@ float logisticQuantile(float p) {
 
 // The bell-shaped draw takes the natural logarithm itself, without the quantile's change of
 // base.
-float randomNormal() {
-    float u = randomUnit();
+float randomNormal() { return randomNormal(randomState); }
+
+float randomNormal(uint32_t& state) {
+    float u = randomUnit(state);
     float scaled = u * 0.9998989701271057f;
     u = scaled + 0.000001f;
     float inverse = 1.0f / u;

@@ -16,6 +16,12 @@ float logisticQuantile(float p);
 float randomNormal();
 float randomTruncatedLogistic(float mean, float deviation, float low, float high);
 
+// The same draws from a generator of the caller's own: what only a picture needs (flicker,
+// jitter, shaking) never moves the match's generator.
+int32_t rand(uint32_t& state);
+float randomUnit(uint32_t& state);
+float randomNormal(uint32_t& state);
+
 // Degrees to radians and back, with the single-precision constant the rules use.
 constexpr float degreesToRadians = 0.017453293005625408f;
 float angleDeg(float dx, float dy);  // direction of (dx, dy) in [0, 360); (0, 0) gives 0

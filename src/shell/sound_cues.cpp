@@ -16,4 +16,6 @@ void takeSoundCues(std::vector<SoundCue>& out) {
 
 void clearSoundCues() { pendingCues.clear(); }
 
+void swapSoundCues(std::vector<SoundCue>& other) { pendingCues.swap(other); }
+
 }  // namespace zerk

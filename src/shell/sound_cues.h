@@ -46,5 +46,8 @@ void addSoundCue(CueKind kind, float x, float y, int32_t detail = 0, int32_t sta
 // Moves every pending cue into out (which is cleared first) and empties the list.
 void takeSoundCues(std::vector<SoundCue>& out);
 void clearSoundCues();
+// Exchanges the pending cues with a list of the caller's: a match stepped apart from the
+// program's own keeps the cues it makes to itself.
+void swapSoundCues(std::vector<SoundCue>& other);
 
 }  // namespace zerk

@@ -2,8 +2,9 @@
 // is busy.
 #include <cmath>
 
-#include "match/player.h"
+#include "weapons/player.h"
 #include "sound/sound.h"
+#include "view/view.h"
 
 namespace zerk {
 
@@ -11,16 +12,18 @@ namespace {
 
 // How far outside a view's camera a point lies, in level cells (0 inside).
 float distanceOutside(float x, float y, const Worm& view) {
-    float dx = x < float(view.cameraLeft) ? float(view.cameraLeft) - x : (x > float(view.cameraRight) ? x - float(view.cameraRight) : 0.0f);
-    float dy = y < float(view.cameraBottom) ? float(view.cameraBottom) - y : (y > float(view.cameraTop) ? y - float(view.cameraTop) : 0.0f);
+    const Camera& c = cameraOf(view);
+    float dx = x < float(c.left) ? float(c.left) - x : (x > float(c.right) ? x - float(c.right) : 0.0f);
+    float dy = y < float(c.bottom) ? float(c.bottom) - y : (y > float(c.top) ? y - float(c.top) : 0.0f);
     return std::sqrt(dx * dx + dy * dy);
 }
 
 // Where across the whole screen (-1 its left edge, 1 its right) the point shows in a view,
 // held to the view's edges for a point outside it.
 float screenPan(float x, const Worm& view) {
-    float width = float(view.cameraRight - view.cameraLeft);
-    float along = width > 0.0f ? (x - float(view.cameraLeft)) / width : 0.5f;
+    const Camera& c = cameraOf(view);
+    float width = float(c.right - c.left);
+    float along = width > 0.0f ? (x - float(c.left)) / width : 0.5f;
     along = along < 0.0f ? 0.0f : (along > 1.0f ? 1.0f : along);
     float screenX = float(view.viewLeft) + along * float(view.viewRight - view.viewLeft);
     float pan = screenX / 512.0f - 1.0f;

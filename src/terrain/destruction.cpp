@@ -1,7 +1,6 @@
 #include <cmath>
 
-#include "match/player.h"
-#include "setup/settings.h"
+#include "shell/game_settings.h"
 #include "shell/random.h"
 #include "terrain/particles.h"
 #include "terrain/terrain.h"
@@ -92,13 +91,7 @@ struct BlockingWorms {
 
 static BlockingWorms livingWorms() {
     BlockingWorms b;
-    for (int32_t slot = 0; slot < 8; ++slot) {
-        const Worm& w = players.at(slot).worm;
-        if (!w.inPlay || !(w.health > 1.0f)) continue;
-        b.centreX[b.count] = w.x + 9.0f;
-        b.centreY[b.count] = w.y + 9.0f;
-        b.count += 1;
-    }
+    b.count = occupants.livingWormCentres(b.centreX, b.centreY);
     return b;
 }
 
@@ -126,14 +119,14 @@ void addDirtCircle(int32_t x, int32_t y, int32_t r, bool restore) {
                 setCell(i, j, filled);
                 // Fresh dirt shows the plain dirt colour, never the terrain picture.
                 setLevelTexel(i, j, cellColour(filled));
-                if (cellAt(i - 6, j - 6) <= Liquid) refreshCellPixel(i - 6, j - 6, true);
+                if (isOpen(cellAt(i - 6, j - 6))) refreshCellPixel(i - 6, j - 6, true);
             } else {
                 // Unsigned comparison: worm cells (9 and up) are never written over.
                 const uint8_t loaded = terrain.loadedCells.get(i, j);
                 if (!(current < loaded) || (loaded != Dirt && loaded != WetDirt && loaded != HardDirt)) continue;
                 setCell(i, j, loaded);
                 refreshCellPixel(i, j, false);
-                if (cellAt(i - 6, j - 6) <= Liquid) refreshCellPixel(i - 6, j - 6, true);
+                if (isOpen(cellAt(i - 6, j - 6))) refreshCellPixel(i - 6, j - 6, true);
             }
         }
     }

@@ -4,10 +4,6 @@
 #include <cstring>
 #include <string>
 
-#include "match/match.h"
-#include "match/player.h"
-#include "setup/settings.h"
-#include "shell/main_loop.h"
 #include "shell/picture_files.h"
 #include "shell/printable.h"
 #include "shell/random.h"
@@ -120,9 +116,7 @@ static void copyCells(BoundedArray2D<uint8_t>& to, const BoundedArray2D<uint8_t>
 
 std::string loadedMapList;
 
-bool loadMap(const std::string& listFileName, int32_t nextState) {
-    GameState = nextState;
-    mapLoaded = true;
+bool loadMap(const std::string& listFileName) {
     prepareTerrainImages();
 
     const bool sameList = loadedMapList.empty() || gamePath(listFileName) == loadedMapList;
@@ -130,7 +124,7 @@ bool loadMap(const std::string& listFileName, int32_t nextState) {
         terrain.cells.columns == levelSide && terrain.loadedCells.columns == levelSide) {
         copyCells(terrain.cells, terrain.loadedCells);
         redrawLevelTexels();
-        return true;
+        return false;
     }
 
     loadedMapList = gamePath(listFileName);
@@ -162,8 +156,6 @@ bool loadMap(const std::string& listFileName, int32_t nextState) {
 
     copyCells(terrain.loadedCells, terrain.cells);
     redrawLevelTexels();
-
-    for (int32_t slot = 0; slot < 8; ++slot) afterMapLoad(players.at(slot));
     return true;
 }
 

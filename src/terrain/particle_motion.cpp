@@ -1,6 +1,6 @@
 #include <cmath>
 
-#include "setup/settings.h"
+#include "shell/game_settings.h"
 #include "shell/random.h"
 #include "terrain/particles.h"
 #include "terrain/terrain.h"
@@ -112,7 +112,7 @@ static float sideOf(const Particle& p) { return p.velY > 0.0f ? 1.0f : -1.0f; }
 static bool settle(Particle& p) {
     if (!(p.flags & Settles)) return false;
     const uint8_t below = cell(p.x, p.y - 1);
-    if (below <= Liquid || below == GreenRock) return true;  // nothing settles on green rock
+    if (isOpen(below) || below == GreenRock) return true;  // nothing settles on green rock
 
     const bool chunk = (p.flags & Chunk) != 0;
     placeDirt(int32_t(p.x), int32_t(p.y), p.red, p.green, p.blue, chunk && below > Dirt);
@@ -166,7 +166,7 @@ bool landParticle(Particle& p) {
 void placeDirt(int32_t x, int32_t y, uint8_t red, uint8_t green, uint8_t blue, bool hard) {
     setCell(x, y, hard ? HardDirt : Dirt);
     refreshCellPixel(x, y, false);
-    if (cellAt(x - 6, y - 6) <= Liquid) refreshCellPixel(x - 6, y - 6, false);
+    if (isOpen(cellAt(x - 6, y - 6))) refreshCellPixel(x - 6, y - 6, false);
 
     // Blood soaks into the picture behind it; anything else keeps the clod's colour.
     if (isBloodColour(red, green, blue)) {

@@ -3,8 +3,7 @@
 #include <cstdlib>
 #include <new>
 
-#include "match/player.h"
-#include "setup/settings.h"
+#include "shell/game_settings.h"
 #include "shell/random.h"
 #include "terrain/terrain.h"
 
@@ -101,15 +100,15 @@ Particle* newDirtClod(int16_t x, int16_t y, float size, Particle* next) {
     return p;
 }
 
-Particle* newBloodDrop(const Worm& worm, float size, Particle* next) {
+Particle* newBloodDrop(float x, float y, float velX, float velY, float size, Particle* next) {
     if (!particleRoomLeft()) return next;
     Particle* p = new (std::nothrow) Particle;
     if (!p) return next;
     liveParticleCount += 1;
-    p->x = worm.x + 9.0f;
-    p->y = worm.y + 9.0f;
-    p->velX = 0.25f * randomTruncatedLogistic(0.0f, 1.0f, -1.6f, 1.2f) + worm.velX;
-    p->velY = 0.5f * randomTruncatedLogistic(0.0f, 1.0f, -1.2f, 1.5f) + worm.velY + 0.1f;
+    p->x = x;
+    p->y = y;
+    p->velX = 0.25f * randomTruncatedLogistic(0.0f, 1.0f, -1.6f, 1.2f) + velX;
+    p->velY = 0.5f * randomTruncatedLogistic(0.0f, 1.0f, -1.2f, 1.5f) + velY + 0.1f;
     p->life = 350;
     p->age = 0;
     p->next = next;

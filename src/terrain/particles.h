@@ -6,8 +6,6 @@
 
 namespace zerk {
 
-struct Worm;
-
 enum ParticleFlag : uint8_t { Airborne = 1, Chunk = 2, Splash = 4, Alive = 8, Settles = 16 };
 
 struct Particle {
@@ -42,7 +40,8 @@ constexpr int32_t maxLiveParticles = 50000;
 inline bool particleRoomLeft() { return liveParticleCount < maxLiveParticles; }
 
 Particle* newDirtClod(int16_t x, int16_t y, float size, Particle* next);
-Particle* newBloodDrop(const Worm& worm, float size, Particle* next);
+// A drop from a worm whose centre is (x, y), moving at (velX, velY).
+Particle* newBloodDrop(float x, float y, float velX, float velY, float size, Particle* next);
 bool isBloodColour(int32_t r, int32_t g, int32_t b);
 void updateParticle(Particle& p);
 bool landParticle(Particle& p);

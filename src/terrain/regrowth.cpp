@@ -1,6 +1,4 @@
-#include "match/match.h"
-#include "match/player.h"
-#include "setup/settings.h"
+#include "shell/game_settings.h"
 #include "shell/random.h"
 #include "terrain/terrain.h"
 
@@ -18,27 +16,13 @@ static bool onRim(int32_t cx, int32_t cy) {
     return false;
 }
 
-static bool nearAWorm(float cx, float cy) {
-    for (int32_t slot = 0; slot < 8; ++slot) {
-        const Worm& w = players.at(slot).worm;
-        if (distance(cx, cy, w.x + 9.0f, w.y + 9.0f) < 27.0f) return true;
-    }
-    return false;
-}
-
-static bool nearACrate(float cx, float cy) {
-    for (const WeaponDef* c = bonusCrates; c; c = c->nextCrate)
-        if (distance(cx, cy, c->crateX, c->crateY) < 15.0f) return true;
-    return false;
-}
-
 void regrowStep() {
     for (int32_t attempt = 0; attempt < settings.mapRegrowth; ++attempt) {
         int32_t cx = 16 + rand() % 992;
         int32_t cy = 16 + rand() % 992;
         const uint8_t c = cellAt(cx, cy);
         if (!isDiggable(c) || !onRim(cx, cy)) continue;
-        if (nearAWorm(float(cx), float(cy)) || nearACrate(float(cx), float(cy))) continue;
+        if (occupants.blocksRegrowth(float(cx), float(cy))) continue;
         int32_t radius = c == HardDirt ? 2 + rand() % 4 : 3 + rand() % 3;
         addDirtCircle(cx, cy, radius, true);
     }

@@ -31,7 +31,10 @@ struct Terrain {
 
 extern Terrain terrain;
 
-inline bool isSolid(uint8_t v) { return v >= 3 && v <= 8; }
+inline bool isSolid(uint8_t v) { return v >= Lava && v <= GreenRock; }
+// Open space, water and liquid: what worms, shots and particles move through.
+inline bool isOpen(uint8_t v) { return v <= Liquid; }
+inline bool isWormBody(uint8_t v) { return v >= PlayerCell; }
 
 // The cell under a float position: each coordinate truncated toward zero.
 inline uint8_t cellAt(int32_t x, int32_t y) { return terrain.cells.get(x, y); }
@@ -62,7 +65,9 @@ extern uint32_t levelTexelsDrawnFrom;
 
 // Map loading. mapListFile names the three-line list of the map and its pictures.
 extern std::string mapListFile;  // "maps\\which map.txt" unless a tool names another
-bool loadMap(const std::string& listFileName, int32_t nextState);
+// Reads the map the list names, or, once one has been read, puts the level back as it was
+// loaded without reading a file. True when it read the map afresh.
+bool loadMap(const std::string& listFileName);
 // The list the level was last read from (a game path): loading it again only puts the
 // level back as it was loaded, another list is read afresh.
 extern std::string loadedMapList;
@@ -70,6 +75,17 @@ bool loadMapPicture(const std::string& fileName, BoundedArray2D<Rgb>& image);
 bool readBmpMapPicture(const std::string& fileName, BoundedArray2D<Rgb>& image);
 bool readTgaMapPicture(const std::string& fileName, BoundedArray2D<Rgb>& image);
 uint8_t classifyMapColour(int32_t r, int32_t g, int32_t b);
+
+// The level keeps living worms free of new dirt and lets nothing regrow under a worm or a
+// crate, but it knows them only through these doors, which the match opens
+// (match/occupants.cpp).
+struct Occupants {
+    // The centres of the worms that dirt must not bury; gives how many (at most 8).
+    int32_t (*livingWormCentres)(float centreX[8], float centreY[8]);
+    // Whether a worm or a crate stands too near (x, y) for dirt to grow there.
+    bool (*blocksRegrowth)(float x, float y);
+};
+extern const Occupants occupants;
 
 // Destruction and regrowth.
 void digCircle(int32_t x, int32_t y, int32_t r);

@@ -85,47 +85,80 @@ void darkenScreen() {
     filledQuad(0, 0, 1024, 768);
 }
 
-void updateCamera(Worm& w) {
+ViewState viewState;
+
+static Camera& cameraSlot(const Worm& w) {
+    static Camera nowhere;
+    if (w.index < 0 || w.index >= 8) return nowhere = Camera{};
+    return viewState.cameras[w.index];
+}
+
+const Camera& cameraOf(const Worm& w) { return cameraSlot(w); }
+
+void updateCamera(const Worm& w) {
+    Camera& c = cameraSlot(w);
     int32_t h = w.viewTop - w.viewBottom, width = w.viewRight - w.viewLeft;
     int32_t halfH = h / 2, halfW = width / 2;
 
-    w.cameraTop = int32_t(w.y + float(halfH) + float(w.viewBottom));
-    w.cameraBottom = int32_t(w.y - float(halfH) + float(w.viewBottom));
-    w.cameraRight = int32_t(w.x + float(halfW));
-    w.cameraLeft = int32_t(w.x - float(halfW));
+    c.top = int32_t(w.y + float(halfH) + float(w.viewBottom));
+    c.bottom = int32_t(w.y - float(halfH) + float(w.viewBottom));
+    c.right = int32_t(w.x + float(halfW));
+    c.left = int32_t(w.x - float(halfW));
 
     // The level is 2 x 128 + 768 = 1024 cells high: the top limit is its upper edge.
     int32_t topLimit = 2 * w.viewBottom + 768;
-    if (w.cameraTop > topLimit) {
-        w.cameraTop = topLimit;
-        w.cameraBottom = 3 * w.viewBottom + 768 - w.viewTop;
+    if (c.top > topLimit) {
+        c.top = topLimit;
+        c.bottom = 3 * w.viewBottom + 768 - w.viewTop;
     }
-    if (w.cameraBottom < 0) {
-        w.cameraBottom = 0;
-        w.cameraTop = h;
+    if (c.bottom < 0) {
+        c.bottom = 0;
+        c.top = h;
     }
 
     int32_t mapSize = terrain.mapSize;
-    if (w.cameraRight > mapSize) {
-        w.cameraRight = mapSize;
-        w.cameraLeft = mapSize - width;
+    if (c.right > mapSize) {
+        c.right = mapSize;
+        c.left = mapSize - width;
     }
-    if (w.cameraLeft < 0) {
-        w.cameraLeft = 0;
-        w.cameraRight = width;
+    if (c.left < 0) {
+        c.left = 0;
+        c.right = width;
     }
 }
 
 float wormScreenX(const Worm& w) {
-    if (w.cameraLeft == 0) return float(w.viewLeft) + w.x;
-    if (w.cameraRight == terrain.mapSize) return w.x - float(terrain.mapSize) + float(w.viewRight);
+    const Camera& c = cameraOf(w);
+    if (c.left == 0) return float(w.viewLeft) + w.x;
+    if (c.right == terrain.mapSize) return w.x - float(terrain.mapSize) + float(w.viewRight);
     return float((w.viewRight + w.viewLeft) / 2);
 }
 
 float wormScreenY(const Worm& w) {
-    if (w.cameraBottom == 0) return float(w.viewBottom) + w.y;
-    if (w.cameraTop == 2 * w.viewBottom + 768) return w.y - 768.0f + float(w.viewTop - 2 * w.viewBottom);
+    const Camera& c = cameraOf(w);
+    if (c.bottom == 0) return float(w.viewBottom) + w.y;
+    if (c.top == 2 * w.viewBottom + 768) return w.y - 768.0f + float(w.viewTop - 2 * w.viewBottom);
     return float((w.viewTop - w.viewBottom) / 2);
+}
+
+// An explosion's animation frame counts the ticks since it went off (1 in its own tick),
+// so the ones this view has not seen yet are those younger than the ticks since it last
+// looked. A match put back to an earlier tick has none new until it passes that tick again.
+void shakeForNewExplosions() {
+    int32_t ticks = matchTick - viewState.lastTickSeen;
+    if (matchTick < viewState.lastTickSeen) viewState.lastTickSeen = matchTick;
+    if (ticks <= 0) return;
+    for (int32_t i = 0; i < explosions.size(); ++i) {
+        const Explosion& e = explosions.at(i);
+        if (e.frame > ticks) continue;
+        for (int32_t k = 0; k < 2; ++k)
+            if (insideCamera(player(k).worm, e.x, e.y)) {
+                float& shake = viewState.shake[k];
+                shake += e.size / 15.0f;
+                shake = std::min(shake, 24.0f);
+            }
+    }
+    viewState.lastTickSeen = matchTick;
 }
 
 float miniMapDotAlpha(int32_t frame) { return 1.0f - 0.3f * float(frame % 3); }
@@ -161,15 +194,14 @@ static void drawMiniMap() {
 void drawGameView() {
     drawMiniMap();
 
+    // The cameras of the last frame decide which views the new explosions shake.
+    shakeForNewExplosions();
     updateCamera(player(0).worm);
     updateCamera(player(1).worm);
     drawPlayerView(player(0));
     // A software renderer starts filling the first view while the second is described.
     glFlush();
     drawPlayerView(player(1));
-
-    // Explosions advance with the drawn frames, not with the match ticks.
-    for (int32_t i = 0; i < explosions.size(); ++i) explosions.at(i).frame += 1;
 
     // Before the first match is started the menus run one in the background, untimed. The
     // clock stands in the margin over the split line, between the two views.

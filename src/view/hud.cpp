@@ -228,7 +228,7 @@ static void drawHealthBar(const Player& p, float x0, float b) {
     }
 }
 
-void drawHud(Player& p) {
+void drawHud(const Player& p) {
     const Worm& w = p.worm;
     int32_t n = w.index;
     float b = float(w.viewBottom), tx = float(560 * n);

@@ -27,11 +27,12 @@ struct ParticleBatch {
     }
 };
 
-static void addParticle(ParticleBatch& batch, Particle& p, float originX, float originY) {
+static void addParticle(ParticleBatch& batch, const Particle& p, float originX, float originY) {
     bool chunk = (p.flags & Chunk) != 0;
-    // Young dust and drops start as small specks whatever size they were made with.
-    if (p.age < 8 && !chunk) p.size = 1.5f;
-    float s = p.size;
+    // Dust and drops show as small specks whatever size they were made with (the picture
+    // once wrote that size back into the particle while it was young, so specks they stayed;
+    // the size plays no part in the match).
+    float s = chunk ? p.size : 1.5f;
     float life = float(p.life);
     float h = (p.flags & Splash) ? 1.0f : 0.0f;
     float cx = p.x - originX, cy = p.y - originY;
@@ -51,7 +52,7 @@ static void addParticle(ParticleBatch& batch, Particle& p, float originX, float 
 void drawParticles(const Worm& viewer, float originX, float originY) {
     static ParticleBatch batch;
     batch.clear();
-    for (Particle* p = particles; p; p = p->next)
+    for (const Particle* p = particles; p; p = p->next)
         if (insideCamera(viewer, p->x, p->y)) addParticle(batch, *p, originX, originY);
     if (batch.corners.empty()) return;
 
@@ -77,23 +78,24 @@ void drawExplosion(const Explosion& e, float originX, float originY) {
     if (n < 1 || n > 16) return;
     bindTexture(whiteTexture);
 
-    // The jitter and the flicker draw from the game's generator, in this order.
-    originX += float(rand() % 2 - 1);
-    originY += float(rand() % 2 - 1);
-    float j = float(rand() % 2 - 1);
+    // The jitter and the flicker draw from the picture's own generator, in this order.
+    uint32_t& r = viewState.randomState;
+    originX += float(rand(r) % 2 - 1);
+    originY += float(rand(r) % 2 - 1);
+    float j = float(rand(r) % 2 - 1);
     glEnable(GL_BLEND);
     // Most shots burst with a size of 6 to 8: the blast is drawn a fixed margin larger, so
     // that its flash and smoke read at all, while big blasts grow by little.
     float cx = e.x - originX + j, cy = e.y - originY + j, h = (e.size + explosionMargin) / 2.0f;
 
-    float a = 0.97f + float(rand() % 40) / 1000.0f - 0.035f * float(n);
+    float a = 0.97f + float(rand(r) % 40) / 1000.0f - 0.035f * float(n);
     colour(0, 0, 0, 0.4f * a);
     const uint32_t picture = explosionFrames.at(n - 1);
     const VisibleArea area = visibleArea(picture);
     bindTexture(picture);
     explosionQuad(cx - 6, cy - 6, h, area);
 
-    a = 0.97f + float(rand() % 40) / 1000.0f - 0.035f * float(n);
+    a = 0.97f + float(rand(r) % 40) / 1000.0f - 0.035f * float(n);
     colour(1, 1, 1, a);
     glEnable(GL_BLEND);
     explosionQuad(cx, cy, h, area);

@@ -209,19 +209,19 @@ static void drawHeadings(int32_t type, float y) {
     white();
 }
 
-static void drawRow(int32_t rank, int32_t slot, float top, float height) {
+static void drawRow(int32_t rank, int32_t slot, float top, float height, bool winner) {
     const Player& p = player(slot);
     int32_t type = settings.gameType;
     float middle = top - height / 2.0f, textY = middle - 7.0f;
 
-    if (p.winner) {
+    if (winner) {
         colour(1.0f, 0.8f, 0.2f, 0.16f);
         filledQuad(60, top - height + 3, 964, top - 3);
     }
     teamColour(p.team, 1);
     filledQuad(60, top - height + 3, 66, top - 3);
 
-    if (p.winner) colour(1.0f, 0.85f, 0.3f, 1); else white();
+    if (winner) colour(1.0f, 0.85f, 0.3f, 1); else white();
     text(76, textY, intToText(rank) + ".");
 
     white();
@@ -233,7 +233,7 @@ static void drawRow(int32_t rank, int32_t slot, float top, float height) {
     colour(0.65f, 0.65f, 0.7f, 1);
     text(160, middle - 17, characters.at(p.worm.character).name);
 
-    if (p.winner) colour(1.0f, 0.85f, 0.3f, 1); else white();
+    if (winner) colour(1.0f, 0.85f, 0.3f, 1); else white();
     textRenderer.textScale = 1.5f;
     centredText(scoreColumn, middle - 11, scoreFigure(p, type));
     textRenderer.textScale = 1.0f;
@@ -263,13 +263,13 @@ void drawResults() {
     drawBackdrop();
 
     BoundedArray<int32_t> winners = winningTeams();
-    for (int32_t i = 0; i < players.size(); ++i) {
-        Player& p = players.at(i);
-        p.winner = false;
-        // A paused match shown as a score board has no winners yet.
+    // Who is on a winning team is worked out for each frame: drawing only reads the match.
+    // A paused match shown as a score board has no winners yet.
+    auto isWinner = [&](int32_t slot) {
         for (int32_t j = 0; j < winners.size() && !matchRunning; ++j)
-            if (p.team == winners.at(j)) p.winner = true;
-    }
+            if (player(slot).team == winners.at(j)) return true;
+        return false;
+    };
 
     int32_t type = settings.gameType;
     drawTitle(resultsTitle(winners));
@@ -285,7 +285,7 @@ void drawResults() {
         int32_t rank = k + 1;
         while (rank > 1 && rankingScore(player(ranked.at(rank - 2)), type) == rankingScore(player(slot), type))
             rank -= 1;
-        drawRow(rank, slot, 572.0f - height * float(k), height);
+        drawRow(rank, slot, 572.0f - height * float(k), height, isWinner(slot));
     }
 
     drawKeyHint(matchRunning ? "Press Return: back to the menu, where Resume Game continues the match"

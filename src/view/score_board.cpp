@@ -1,4 +1,5 @@
 #include "match/match.h"
+#include "match/world.h"
 #include "setup/settings.h"
 #include "setup/user_settings.h"
 #include "shell/keys.h"
@@ -211,7 +212,7 @@ void stepScoreBoard() {
 
     if (!matchStarted && mapLoaded && settings.resumable && GameState == 5 && !editingPercent &&
         !isKeyDown(KeyUp) && !isKeyDown(KeyDown))
-        matchUpdate();
+        stepBound(readTickInput(KeyState));
 
     rebuildTeamRoster();
 }

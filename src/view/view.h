@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "match/player.h"
+#include "weapons/player.h"
 #include "shell/bounded_array.h"
 #include "terrain/terrain.h"
 
@@ -15,16 +15,33 @@ extern BoundedArray<Rgb> teamColours;  // 8 entries
 extern BoundedArray<int32_t> flameOffsetX;  // 16 entries, filled at start-up
 extern BoundedArray<int32_t> flameOffsetY;
 
+// --- what only the picture keeps ---
+// Drawing reads the match and never changes it: where each view looks, how much it
+// shakes and the flicker of its effects live here, with a generator of their own.
+struct Camera {
+    int32_t top = 0, bottom = 0, left = 0, right = 0;  // the level's window the view shows
+};
+struct ViewState {
+    Camera cameras[8];         // by player slot, as the last drawn frame placed them
+    float shake[8] = {};       // raised by explosions a view sees, lowered by each drawn frame
+    int32_t lastTickSeen = 0;  // the match tick of the last drawn frame
+    uint32_t randomState = 1;  // the cosmetic generator
+};
+extern ViewState viewState;
+const Camera& cameraOf(const Worm& w);
+
 // --- the game view ---
 void drawGameView();
-void updateCamera(Worm& w);
+void updateCamera(const Worm& w);
+// Each explosion that went off since the last drawn frame shakes the views that see it.
+void shakeForNewExplosions();
 float wormScreenX(const Worm& w);
 float wormScreenY(const Worm& w);
 float miniMapDotAlpha(int32_t frame);  // the blink of the small map's player dots
 int32_t clockSeconds();                // what the match clock shows, in seconds
 
 // --- the world in one view ---
-void drawPlayerView(Player& viewer);
+void drawPlayerView(const Player& viewer);
 // 1 while an effect timer is on: always above 200 frames, every other frame below.
 int32_t effectBlink(int32_t frames, int32_t frame);
 bool insideCamera(const Worm& viewer, float x, float y);
@@ -38,7 +55,7 @@ struct ScreenBox {
 bool stackBox(ScreenBox& box, const BoundedArray<ScreenBox>& taken, const ScreenBox& area);
 
 // --- heads-up display ---
-void drawHud(Player& viewer);
+void drawHud(const Player& viewer);
 // The part of the weapon line after "Weapon:".
 std::string hudWeaponText(const WeaponDef& w, const Character& c);
 std::string hudHealthText(float health);

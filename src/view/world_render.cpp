@@ -14,8 +14,8 @@ int32_t effectBlink(int32_t frames, int32_t frame) {
 }
 
 bool insideCamera(const Worm& viewer, float x, float y) {
-    return float(viewer.cameraLeft) < x && x < float(viewer.cameraRight) && float(viewer.cameraBottom) < y &&
-           y < float(viewer.cameraTop);
+    const Camera& c = cameraOf(viewer);
+    return float(c.left) < x && x < float(c.right) && float(c.bottom) < y && y < float(c.top);
 }
 
 static void sampleLevelLinearly(bool linear) {
@@ -39,17 +39,18 @@ static void drawTerrain(const Worm& v, float sx0, float sy0) {
         sampleLevelLinearly(false);
         glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_REPLACE);
     }
+    const Camera& c = cameraOf(v);
     float m = float(terrain.mapSize);
     float left = float(int32_t(float(v.viewLeft) + sx0)), right = float(int32_t(float(v.viewRight) + sx0));
     float bottom = float(int32_t(float(v.viewBottom) + sy0)), top = float(int32_t(float(v.viewTop) + sy0));
     glBegin(GL_QUADS);
-    glTexCoord2f(float(v.cameraLeft) / m, float(v.cameraBottom) / m);
+    glTexCoord2f(float(c.left) / m, float(c.bottom) / m);
     glVertex2f(left, bottom);
-    glTexCoord2f(float(v.cameraRight) / m, float(v.cameraBottom) / m);
+    glTexCoord2f(float(c.right) / m, float(c.bottom) / m);
     glVertex2f(right, bottom);
-    glTexCoord2f(float(v.cameraRight) / m, float(v.cameraTop) / m);
+    glTexCoord2f(float(c.right) / m, float(c.top) / m);
     glVertex2f(right, top);
-    glTexCoord2f(float(v.cameraLeft) / m, float(v.cameraTop) / m);
+    glTexCoord2f(float(c.left) / m, float(c.top) / m);
     glVertex2f(left, top);
     glEnd();
     if (copy) {
@@ -72,16 +73,17 @@ static void clipToView(const Worm& v) {
     glEnable(GL_SCISSOR_TEST);
 }
 
-void drawPlayerView(Player& viewerPlayer) {
-    Worm& viewer = viewerPlayer.worm;
+void drawPlayerView(const Player& viewerPlayer) {
+    const Worm& viewer = viewerPlayer.worm;
 
-    // The match raises the shake; each drawn frame lowers it by one, down to 2.
+    // Explosions raise the shake; each drawn frame lowers it by one, down to 2.
     float sx0 = 0, sy0 = 0;
-    if (viewer.shake > 2) {
-        float m = viewer.shake <= 16 ? viewer.shake : 16.0f;
-        sx0 = randomNormal() * m / 2.5f;
-        sy0 = randomNormal() * m / 2.5f;
-        viewer.shake -= 1;
+    float& shake = viewState.shake[viewer.index >= 0 && viewer.index < 8 ? viewer.index : 0];
+    if (shake > 2) {
+        float m = shake <= 16 ? shake : 16.0f;
+        sx0 = randomNormal(viewState.randomState) * m / 2.5f;
+        sy0 = randomNormal(viewState.randomState) * m / 2.5f;
+        shake -= 1;
     }
     float a = wormScreenX(viewer) + sx0, b = wormScreenY(viewer) + sy0;
     float ox = viewer.x - a, oy = viewer.y - b;
@@ -93,8 +95,9 @@ void drawPlayerView(Player& viewerPlayer) {
 
     for (int32_t i = 0; i < players.size(); ++i) drawRope(players.at(i).worm, ox, oy, viewer);
 
-    float left = float(viewer.cameraLeft), right = float(viewer.cameraRight);
-    float bottom = float(viewer.cameraBottom), top = float(viewer.cameraTop);
+    const Camera& camera = cameraOf(viewer);
+    float left = float(camera.left), right = float(camera.right);
+    float bottom = float(camera.bottom), top = float(camera.top);
     for (int32_t i = 0; i < players.size(); ++i) {
         const Worm& w = players.at(i).worm;
         if (w.x - 6 > left - 16 && w.x - 6 < right && w.y - 6 > bottom - 16 && w.y - 6 < top)

@@ -160,15 +160,14 @@ static void drawNameTag(const Player& p, const ScreenBox& t, float v) {
     bindTexture(whiteTexture);
     colour(0, 0, 0, 0.5f * a);
     filledQuad(t.left + 1, t.bottom - 1, t.right + 1, t.top - 1);
-    teamColour(p.team, 0.85f * a);
-    filledQuad(t.left, t.bottom, t.right, t.top);
-    // Dark letters on the light team colours, white ones on the dark.
+    // The font's letters carry a dark edge, so dark letters on a light plate run together:
+    // a light team colour gets a deeper plate of its own hue instead, under white letters.
     const Rgb& c = teamColours.at(p.team);
     bool light = 0.3f * float(c.red) + 0.59f * float(c.green) + 0.11f * float(c.blue) > 120.0f;
-    if (light)
-        colour(0, 0, 0, a);
-    else
-        colour(1, 1, 1, a);
+    float k = light ? 0.5f / 255.0f : 1.0f / 255.0f;
+    colour(float(c.red) * k, float(c.green) * k, float(c.blue) * k, 0.85f * a);
+    filledQuad(t.left, t.bottom, t.right, t.top);
+    colour(1, 1, 1, a);
     textRenderer.textScale = tagScale;
     setPen(t.left + tagPadding, t.bottom + tagPadding);
     drawText(tagText(p));

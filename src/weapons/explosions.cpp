@@ -17,6 +17,10 @@ void addExplosion(float x, float y, float size) {
     explosions.at(explosions.size() - 1) = Explosion{x, y, size, 1};
 }
 
+void ageExplosions() {
+    for (int32_t i = 0; i < explosions.size(); ++i) explosions.at(i).frame += 1;
+}
+
 void removeFinishedExplosions() {
     int32_t removed = 0;
     int32_t count = explosions.size();

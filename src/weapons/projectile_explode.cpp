@@ -1,8 +1,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "match/player.h"
-#include "setup/settings.h"
+#include "weapons/player.h"
+#include "shell/game_settings.h"
 #include "shell/random.h"
 #include "shell/sound_cues.h"
 #include "terrain/particles.h"
@@ -33,21 +33,10 @@ int32_t drawExplosionSize(const ProjectileDef& p) {
     return p.explosionSizeMin + r % span;
 }
 
-static void shakeViews(const Projectile& p, BoundedArray<Player>& players) {
-    for (int32_t k = 0; k < 2; ++k) {
-        Worm& view = players.at(k).worm;
-        if (float(view.cameraLeft) < p.x && p.x < float(view.cameraRight) && float(view.cameraBottom) < p.y &&
-            p.y < float(view.cameraTop)) {
-            view.shake += float(drawExplosionSize(p)) / 15.0f;
-            view.shake = std::min(view.shake, 24.0f);
-        }
-    }
-}
-
 static void addBloodDrop(const Projectile& p, const Worm& worm, float speed) {
     float size = float(rand() % 3000) / 1000.0f + 0.7f;
     Particle* oldHead = particles;
-    Particle* drop = newBloodDrop(worm, size, particles);
+    Particle* drop = newBloodDrop(worm.x + 9.0f, worm.y + 9.0f, worm.velX, worm.velY, size, particles);
     particles = drop;
     // A shot that has come to rest sprays without a direction of its own.
     float alongX = speed > 0.0f ? 0.65f * p.vx / speed : 0.0f;
@@ -118,7 +107,6 @@ void explodeProjectile(Projectile& p, BoundedArray<Player>& players, Projectile*
         float size = float(drawExplosionSize(p));
         addExplosion(p.x, p.y, size);
         addSoundCue(CueKind::Explosion, p.x, p.y, p.weaponIndex, stageNumber(p), size);
-        shakeViews(p, players);
         int32_t children = p.subProjectile->count;
         for (int32_t k = 0; k < children && liveProjectileCount < maxLiveProjectiles; ++k) spawnChild(p, list);
     } else {
@@ -128,8 +116,7 @@ void explodeProjectile(Projectile& p, BoundedArray<Player>& players, Projectile*
         if (cellUnder(p.x, p.y) >= Dirt) {
             size = float(drawExplosionSize(p));
             addExplosion(p.x, p.y, size);
-            shakeViews(p, players);
-        }
+            }
         addSoundCue(CueKind::Explosion, p.x, p.y, p.weaponIndex, stageNumber(p), size);
         digCrater(p);
     }

@@ -1,7 +1,7 @@
 #include <cmath>
 
-#include "match/player.h"
-#include "setup/settings.h"
+#include "weapons/player.h"
+#include "shell/game_settings.h"
 #include "shell/random.h"
 #include "shell/sound_cues.h"
 #include "terrain/terrain.h"
@@ -228,7 +228,7 @@ void updateProjectile(Projectile& p, BoundedArray<Player>& players, Projectile*&
 
         // Touch.
         const Worm& shooter = players.at(p.owner).worm;
-        if (p.age > 50 && c <= Liquid && distance(p.vx, p.vy, shooter.velX, shooter.velY) > 0.75f * p.minSpeed)
+        if (p.age > 50 && isOpen(c) && distance(p.vx, p.vy, shooter.velX, shooter.velY) > 0.75f * p.minSpeed)
             p.armed = 1;
         if (c > Liquid && !(p.armed == 0 && c == PlayerCell + p.owner)) {
             bool spared = settings.teamAttack == 0 && c >= PlayerCell &&

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "match/player.h"
+#include "weapons/player.h"
 #include "shell/random.h"
 #include "terrain/terrain.h"
 

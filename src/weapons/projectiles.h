@@ -36,8 +36,8 @@ inline void markDead(Projectile& p) { p.age = p.lifetime + 1; }
 constexpr int64_t maxCraterAreaPerTick = 65536;
 extern int64_t craterAreaThisTick;
 
-// The explosion of p where it stands: crater, damage, blood, burning, the animation, the
-// shaking of the views that see it and the next stage. p is dead afterwards.
+// The explosion of p where it stands: crater, damage, blood, burning, the animation and
+// the next stage. p is dead afterwards.
 void explodeProjectile(Projectile& p, BoundedArray<Player>& players, Projectile*& list);
 // The size of one explosion of p, a draw from its size range; an inverted range
 // (explosionSizeMax below explosionSizeMin) gives explosionSizeMin. One draw either way.
@@ -62,6 +62,9 @@ extern BoundedArray<Explosion> explosions;  // growth policy 4
 // many running animations a new one is not shown (the explosion itself still happens).
 constexpr int32_t maxExplosions = 1000;
 void addExplosion(float x, float y, float size);
+// An explosion's frame counts the ticks it has been going (1 in the tick it went off): each
+// tick first ages the ones there are, then, last of all, sweeps those past the animation.
+void ageExplosions();
 void removeFinishedExplosions();
 
 }  // namespace zerk

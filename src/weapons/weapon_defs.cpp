@@ -166,7 +166,7 @@ WeaponDef loadWeaponDef(const std::string& name) {
     if (w.clipSize > 1) w.ammo -= w.ammo % w.clipSize;
 
     w.rateAccumulator = 0.0f;
-    w.crateLife = 10000;
+    w.crateLife = freshCrateLife;
     w.loadCounter = float(int32_t(w.reloadTime) + 1);
 
     if (name == "health" || name == "invisibility" || name == "invincibility") return w;

@@ -50,10 +50,16 @@ struct ProjectileDef {
 
 using Projectile = ProjectileDef;
 
+// A crate's life counts down a tick at a time; it is swept at 0 or below. One that falls
+// from the sky starts at freshCrateLife; one a dead worm leaves starts a few ticks above it
+// and can be picked up only once it is down to freshCrateLife.
+constexpr int16_t freshCrateLife = 10000;
+constexpr int16_t droppedCrateLife = 10010;
+
 struct WeaponDef {
     float crateX = 0, crateY = 0;
     float crateVelX = 0, crateVelY = 0;
-    int16_t crateLife = 10000;
+    int16_t crateLife = freshCrateLife;
     uint32_t picture = 0;
     int32_t ammoCap = 0;
     int16_t hookedBy = -1;

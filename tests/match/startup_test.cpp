@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "app/startup.h"
 #include "match/match.h"
 #include "setup/settings.h"
 #include "shell/main_loop.h"

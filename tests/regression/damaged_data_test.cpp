@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include "app/startup.h"
 #include "match/match.h"
 #include "shell/main_loop.h"
 #include "shell/text.h"

@@ -14,6 +14,7 @@
 #include "shell/gl_bridge.h"
 #include "shell/keys.h"
 #include "shell/main_loop.h"
+#include "app/frame_loop.h"
 #include "shell/text.h"
 #include "support/xvfb.h"
 

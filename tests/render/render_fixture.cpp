@@ -12,6 +12,7 @@
 #include "shell/gl_bridge.h"
 #include "shell/keys.h"
 #include "shell/main_loop.h"
+#include "app/frame_loop.h"
 #include "shell/text.h"
 #include "shell/textures.h"
 #include "terrain/particles.h"
@@ -70,7 +71,6 @@ void RenderTest::SetUp() {
         w.health = 100;
         w.x = 100.0f + 100.0f * float(i);
         w.y = 900;
-        w.shake = 0;
         w.rope.ropeTicks = 0;
         w.burn = 0;
         w.weaponSlot = 0;

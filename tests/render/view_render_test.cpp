@@ -224,7 +224,9 @@ TEST_F(RenderTest, NameTagsInTheTeamColourAndAMarkOnTheOwnWorm) {
         x = w.x - (viewer.x - wormScreenX(viewer));
         y = w.y - (viewer.y - wormScreenY(viewer));
     };
-    const Pixel yellow = {170, 170, 0};  // the team colour at 85 % over the black level
+    // A light team colour's plate is half as deep, under white letters: yellow (200, 200, 0)
+    // at half, 85 % over the black level.
+    const Pixel yellow = {85, 85, 0};
     for (bool tags : {true, false}) {
         userSettings.nameTags = tags;
         clearScreen();
@@ -303,7 +305,9 @@ TEST_F(RenderTest, PlainShapesLookTheSameWithoutTheWhitePicture) {
     }
     auto drawn = [&] {
         for (int32_t i = 0; i < 6; ++i) explosions.append({280.0f + 9.0f * float(i), 480.0f, 40.0f, 1 + 2 * i});
-        seedRandom(11);
+        viewState = ViewState{};  // the same flicker, and no blast counted as new
+        viewState.randomState = 11;
+        viewState.lastTickSeen = matchTick;
         clearScreen();
         drawGameView();
         explosions.resize(0);
@@ -356,7 +360,9 @@ TEST_F(RenderTest, PicturesCutToTheirVisibleAreaLookLikeWholePictures) {
     }
     auto drawn = [&] {
         for (int32_t i = 0; i < 8; ++i) explosions.append({260.0f + 17.0f * float(i), 500.0f, 40.0f + 3.0f * float(i), 1 + 2 * i});
-        seedRandom(11);
+        viewState = ViewState{};  // the same flicker, and no blast counted as new
+        viewState.randomState = 11;
+        viewState.lastTickSeen = matchTick;
         clearScreen();
         drawGameView();
         explosions.resize(0);
@@ -392,8 +398,9 @@ TEST_F(RenderTest, TheLevelCopiedTexelForTexelLooksFiltered) {
     player(1).worm.x = 3;  // at the level's edge
     auto drawn = [&](bool native) {
         drawingAtNativeSize = native;
-        seedRandom(5);
-        player(0).worm.shake = 9;
+        viewState.randomState = 5;
+        viewState.lastTickSeen = matchTick;
+        viewState.shake[0] = 9;
         clearScreen();
         drawGameView();
         drawingAtNativeSize = true;

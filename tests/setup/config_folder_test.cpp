@@ -11,7 +11,7 @@
 #include <sstream>
 #include <string>
 
-#include "match/player.h"
+#include "weapons/player.h"
 #include "setup/settings.h"
 
 namespace zerk {

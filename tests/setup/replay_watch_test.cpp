@@ -5,6 +5,7 @@
 #include <fstream>
 #include <string>
 
+#include "app/startup.h"
 #include "match/match.h"
 #include "match/match_digest.h"
 #include "match/replay_match.h"

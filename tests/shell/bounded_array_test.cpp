@@ -96,6 +96,32 @@ TEST(BoundedArray, CopiesAreIndependent) {
     EXPECT_EQ(c.at(-1), "none");
 }
 
+// A swap hands over the whole block with everything that describes it: each array then
+// grows, shrinks and reads as if it had always held the other's entries.
+TEST(BoundedArray, ASwapExchangesBlocksWithTheirSizes) {
+    BoundedArray<int32_t> big, small;
+    big.growthPolicy = 4;
+    for (int32_t i = 0; i < 40; ++i) big.append(i);
+    small.append(7);
+    big.swap(small);
+    ASSERT_EQ(big.size(), 1);
+    ASSERT_EQ(small.size(), 40);
+    for (int32_t i = 0; i < 200; ++i) big.append(100 + i);  // past the small block
+    small.resize(3);
+    EXPECT_EQ(big.at(0), 7);
+    EXPECT_EQ(big.at(200), 299);
+    EXPECT_EQ(small.at(2), 2);
+    EXPECT_EQ(small.growthPolicy, 4);
+
+    BoundedArray2D<uint8_t> grid(4, 5, 1), other(2, 2, 9);
+    grid.swap(other);
+    EXPECT_EQ(grid.rows, 2);
+    EXPECT_EQ(grid.get(1, 1), 9);
+    EXPECT_EQ(other.get(3, 4), 1);
+    EXPECT_EQ(other.row(3).at(4), 1);
+    EXPECT_EQ(grid.get(3, 4), 0);  // outside now
+}
+
 TEST(BoundedArray2D, RowsAndColumnsOutsideGiveTheDefaultCell) {
     BoundedArray2D<uint8_t> grid(4, 3, 7);
     grid.row(1).at(2) = 9;

@@ -1,4 +1,5 @@
 #include "shell/main_loop.h"
+#include "app/frame_loop.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>

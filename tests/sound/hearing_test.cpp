@@ -1,20 +1,20 @@
 // Where the two views hear a sound, and which sound gives way when every channel plays.
 #include <gtest/gtest.h>
 
-#include "match/player.h"
+#include "weapons/player.h"
 #include "sound/sound.h"
+#include "view/view.h"
 
 namespace zerk {
 namespace {
 
+// The worm of a view, its camera where the last drawn frame would have put it.
 Worm view(int32_t index, int32_t cameraLeft) {
     Worm w;
+    w.index = index;
     w.viewLeft = index == 0 ? 16 : 520;
     w.viewRight = index == 0 ? 504 : 1008;
-    w.cameraLeft = cameraLeft;
-    w.cameraRight = cameraLeft + 488;
-    w.cameraBottom = 100;
-    w.cameraTop = 724;
+    viewState.cameras[index] = Camera{724, 100, cameraLeft, cameraLeft + 488};
     return w;
 }
 

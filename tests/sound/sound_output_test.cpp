@@ -20,6 +20,7 @@
 #include "setup/user_settings.h"
 #include "sound/audio_door.h"
 #include "sound/sound.h"
+#include "view/view.h"
 #include "weapons/projectiles.h"
 
 namespace zerk {
@@ -97,10 +98,9 @@ struct SoundOutput : MatchFixture {
             Worm& w = players.at(k).worm;
             w.viewLeft = k == 0 ? 16 : 520;
             w.viewRight = k == 0 ? 504 : 1008;
-            w.cameraLeft = k == 0 ? 0 : 536;
-            w.cameraRight = w.cameraLeft + 488;
-            w.cameraBottom = 300;
-            w.cameraTop = 924;
+            w.index = k;
+            int32_t left = k == 0 ? 0 : 536;
+            viewState.cameras[k] = Camera{924, 300, left, left + 488};
         }
     }
     void TearDown() override {

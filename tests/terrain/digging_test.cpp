@@ -239,11 +239,11 @@ TEST_F(ParticleListTest, AtTheCapNothingIsMadeAndNothingDrawn) {
     Worm w;
     w.x = 100.0f;
     w.y = 200.0f;
-    particles = newBloodDrop(w, 1.0f, nullptr);
+    particles = newBloodDrop(w.x + 9.0f, w.y + 9.0f, w.velX, w.velY, 1.0f, nullptr);
     ASSERT_NE(particles, nullptr);
     EXPECT_EQ(liveParticleCount, maxLiveParticles);
     uint32_t state = randomState;
-    EXPECT_EQ(newBloodDrop(w, 1.0f, particles), particles);
+    EXPECT_EQ(newBloodDrop(w.x + 9.0f, w.y + 9.0f, w.velX, w.velY, 1.0f, particles), particles);
     EXPECT_EQ(newDirtClod(40, 60, 1.0f, particles), particles);
     EXPECT_EQ(randomState, state);
     particles->flags &= uint8_t(~Alive);
@@ -267,7 +267,7 @@ TEST_F(ParticleListTest, BloodDropsAreDarkRedAndMostlySettle) {
         settings.bloodLevel = c.bloodLevel;
         int32_t settling = 0;
         for (int32_t n = 0; n < 1000; ++n) {
-            Particle* p = newBloodDrop(w, c.size, nullptr);
+            Particle* p = newBloodDrop(w.x + 9.0f, w.y + 9.0f, w.velX, w.velY, c.size, nullptr);
             ASSERT_NE(p, nullptr);
             settling += (p->flags & Settles) != 0;
             EXPECT_TRUE(p->red >= 130 && p->red <= 219 && p->green >= 11 && p->green <= 32 && p->blue >= 7 &&

@@ -64,7 +64,7 @@ TEST_F(ForgedMapsTest, EachLevelHasItsMaterialsAndRoomToSpawn) {
         std::fclose(f);
         terrain.cells.resize(0, 0);
         terrain.loadedCells.resize(0, 0);
-        loadMap(pattern, 6);
+        loadMap(pattern);
         EXPECT_TRUE(terrain.hasBackgroundPicture) << list;
         EXPECT_TRUE(terrain.hasTerrainPicture) << list;
         int32_t count[9] = {};
@@ -84,7 +84,7 @@ TEST_F(ForgedMapsTest, EachLevelHasItsMaterialsAndRoomToSpawn) {
 TEST_F(ForgedMapsTest, TheListNamesALevelThatLoads) {
     terrain.cells.resize(0, 0);
     terrain.loadedCells.resize(0, 0);
-    loadMap("maps\\which map.txt", 6);
+    loadMap("maps\\which map.txt");
     EXPECT_TRUE(terrain.hasBackgroundPicture);
     EXPECT_TRUE(terrain.hasTerrainPicture);
     EXPECT_GT(freeSpawnPlaces(), 2000);

@@ -6,7 +6,7 @@
 #include <cstring>
 
 #include "match/match.h"
-#include "match/player.h"
+#include "weapons/player.h"
 #include "setup/settings.h"
 #include "shell/gl_bridge.h"
 #include "shell/random.h"

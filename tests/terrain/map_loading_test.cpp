@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "level_fixture.h"
+#include "match/match.h"
 #include "shell/main_loop.h"
 
 namespace zerk {
@@ -169,7 +170,7 @@ TEST_F(MapFilesTest, RawMapsHaveARockFrame) {
     GameState = 3;
     mapLoaded = false;
     uploadStats = UploadStats{};
-    loadMap("maps\\which map.txt", 6);
+    openMap("maps\\which map.txt", 6);
     EXPECT_EQ(GameState, 6);
     EXPECT_TRUE(mapLoaded);
     EXPECT_EQ(terrain.mapSize, 1024);
@@ -196,7 +197,7 @@ TEST_F(MapFilesTest, MissingRawBytesAndStrayValuesLeaveOpenSpace) {
     raw[50 * 1024 + 50] = 200;
     writeFile("maps/default map.map", raw);
     writeText("maps/which map.txt", "x.map\n");
-    loadMap("maps/which map.txt", 6);
+    loadMap("maps/which map.txt");
     EXPECT_EQ(cellAt(60, 60), Dirt);
     EXPECT_EQ(cellAt(50, 50), Empty);
     EXPECT_EQ(cellAt(100, 60), Empty);
@@ -206,7 +207,7 @@ TEST_F(MapFilesTest, MissingRawBytesAndStrayValuesLeaveOpenSpace) {
     terrain.cells.resize(0, 0);
     terrain.loadedCells.resize(0, 0);
     std::remove("maps/default map.map");
-    loadMap("maps/which map.txt", 6);
+    loadMap("maps/which map.txt");
     EXPECT_EQ(cellAt(60, 60), Empty);
     EXPECT_EQ(cellAt(5, 60), Rock);
 }
@@ -227,9 +228,8 @@ TEST_F(MapFilesTest, AMissingOrShortRawMapIsSaid) {
         terrain.cells.resize(0, 0);
         terrain.loadedCells.resize(0, 0);
         testing::internal::CaptureStderr();
-        EXPECT_TRUE(loadMap("maps\\which map.txt", 6));
+        EXPECT_TRUE(loadMap("maps\\which map.txt"));
         std::string said = testing::internal::GetCapturedStderr();
-        EXPECT_EQ(GameState, 6);
         if (!c.said) {
             EXPECT_EQ(said, "") << c.what;
             continue;
@@ -290,7 +290,7 @@ TEST_F(MapFilesTest, PicturesAreSwappedIntoTheTextureLayout) {
         terrain.cells.resize(0, 0);
         terrain.loadedCells.resize(0, 0);
         writeText("maps/which map.txt", "m.map\n" + c.background + "\n" + c.terrainPicture + "\n");
-        loadMap("maps/which map.txt", 6);
+        loadMap("maps/which map.txt");
         EXPECT_EQ(terrain.hasBackgroundPicture, c.hasBackground) << c.background;
         EXPECT_EQ(terrain.hasTerrainPicture, c.hasTerrain) << c.terrainPicture;
         Rgb b = backgroundTexel(300, 200);
@@ -311,7 +311,7 @@ TEST_F(MapFilesTest, AnOverlongListLineDoesNotSpillIntoTheNext) {
     writeRawMap(1024 * 1024);
     writeFile("maps/back.bmp", bmpBytes(1024, 1024, blueGreenRed));
     writeText("maps/which map.txt", "maps/long.map" + std::string(400, 'x') + "\nmaps/back.bmp\n");
-    loadMap("maps/which map.txt", 6);
+    loadMap("maps/which map.txt");
     EXPECT_TRUE(terrain.hasBackgroundPicture);
     EXPECT_FALSE(terrain.hasTerrainPicture);
 }
@@ -331,7 +331,7 @@ TEST_F(MapFilesTest, PictureMapsAreClassifiedWithoutAFrame) {
         terrain.cells.resize(0, 0);
         terrain.loadedCells.resize(0, 0);
         writeText("maps/which map.txt", std::string(name) + "\n\n\n");
-        loadMap("maps/which map.txt", 6);
+        loadMap("maps/which map.txt");
         EXPECT_EQ(cellAt(0, 0), Rock) << name;
         EXPECT_EQ(cellAt(500, 1), Water);
         EXPECT_EQ(cellAt(1023, 1023), Dirt);
@@ -346,12 +346,12 @@ TEST_F(MapFilesTest, AnotherListIsReadAfresh) {
     writeRawMap(1024 * 1024);
     writeText("maps/which map.txt", "maps\\default map.map\n");
     writeText("maps/other.txt", "maps\\default map.map\n");
-    loadMap("maps\\which map.txt", 6);
+    loadMap("maps\\which map.txt");
     EXPECT_EQ(loadedMapList, "maps/which map.txt");
     writeFile("maps/default map.map", std::vector<uint8_t>(1024 * 1024, Empty));
-    loadMap("maps/which map.txt", 6);
+    loadMap("maps/which map.txt");
     EXPECT_EQ(cellAt(200, 200), (200 + 200) % 9) << "the same list, written either way, is not read again";
-    loadMap("maps/other.txt", 6);
+    loadMap("maps/other.txt");
     EXPECT_EQ(cellAt(200, 200), Empty);
     EXPECT_EQ(loadedMapList, "maps/other.txt");
 }
@@ -359,14 +359,14 @@ TEST_F(MapFilesTest, AnotherListIsReadAfresh) {
 TEST_F(MapFilesTest, LoadingAgainRestoresTheLoadedMapWithoutReadingFiles) {
     writeRawMap(1024 * 1024);
     writeText("maps/which map.txt", "maps\\default map.map\n");
-    loadMap("maps\\which map.txt", 6);
+    loadMap("maps\\which map.txt");
     fillBox(100, 100, 300, 300, Empty, false);
     digCircle(600, 600, 40);
     digCircle(700, 300, -30);
     std::remove("maps/default map.map");
     std::remove("maps/which map.txt");
     uploadStats = UploadStats{};
-    loadMap("maps\\which map.txt", 4);
+    openMap("maps\\which map.txt", 4);
     EXPECT_EQ(GameState, 4);
     EXPECT_EQ(std::memcmp(terrain.cells.cells, terrain.loadedCells.cells, 1024 * 1024), 0);
     EXPECT_EQ(cellAt(200, 200), (200 + 200) % 9);
@@ -390,10 +390,10 @@ TEST_F(MapFilesDeathTest, UnreadableMapPicturesEndTheProgram) {
     };
     for (const Case& c : cases) {
         writeText("maps/which map.txt", c.list);
-        EXPECT_EXIT(loadMap("maps\\which map.txt", 6), ::testing::ExitedWithCode(1), c.message) << c.list;
+        EXPECT_EXIT(loadMap("maps\\which map.txt"), ::testing::ExitedWithCode(1), c.message) << c.list;
     }
     std::remove("maps/which map.txt");
-    EXPECT_EXIT(loadMap("maps\\which map.txt", 6), ::testing::ExitedWithCode(1), "maps/which map.txt names no map");
+    EXPECT_EXIT(loadMap("maps\\which map.txt"), ::testing::ExitedWithCode(1), "maps/which map.txt names no map");
 }
 
 }  // namespace

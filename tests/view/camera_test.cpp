@@ -35,10 +35,10 @@ TEST(Camera, FollowsTheWormAndStopsAtTheLevelEdges) {
     for (const Case& c : cases) {
         Worm w = viewOfPlayer0(c.x, c.y);
         updateCamera(w);
-        EXPECT_EQ(w.cameraLeft, c.left) << c.x << "," << c.y;
-        EXPECT_EQ(w.cameraRight, c.right) << c.x << "," << c.y;
-        EXPECT_EQ(w.cameraBottom, c.bottom) << c.x << "," << c.y;
-        EXPECT_EQ(w.cameraTop, c.top) << c.x << "," << c.y;
+        EXPECT_EQ(cameraOf(w).left, c.left) << c.x << "," << c.y;
+        EXPECT_EQ(cameraOf(w).right, c.right) << c.x << "," << c.y;
+        EXPECT_EQ(cameraOf(w).bottom, c.bottom) << c.x << "," << c.y;
+        EXPECT_EQ(cameraOf(w).top, c.top) << c.x << "," << c.y;
         EXPECT_FLOAT_EQ(wormScreenX(w), c.screenX) << c.x << "," << c.y;
         EXPECT_FLOAT_EQ(wormScreenY(w), c.screenY) << c.x << "," << c.y;
     }
@@ -49,7 +49,7 @@ TEST(Camera, SecondViewIsCentredOnItsOwnHalf) {
     w.viewLeft = 520;
     w.viewRight = 1008;
     updateCamera(w);
-    EXPECT_EQ(w.cameraRight - w.cameraLeft, 488);
+    EXPECT_EQ(cameraOf(w).right - cameraOf(w).left, 488);
     EXPECT_FLOAT_EQ(wormScreenX(w), 764);
     Worm edge = w;
     edge.x = 1000;
@@ -60,9 +60,48 @@ TEST(Camera, SecondViewIsCentredOnItsOwnHalf) {
 TEST(Camera, FractionsOfTheWormPositionAreCutOffTheWindow) {
     Worm w = viewOfPlayer0(500.75f, 500.5f);
     updateCamera(w);
-    EXPECT_EQ(w.cameraLeft, 256);
-    EXPECT_EQ(w.cameraRight, 744);
-    EXPECT_EQ(w.cameraBottom, 316);
+    EXPECT_EQ(cameraOf(w).left, 256);
+    EXPECT_EQ(cameraOf(w).right, 744);
+    EXPECT_EQ(cameraOf(w).bottom, 316);
+}
+
+// The views shake in the picture only: each explosion that went off since the last drawn
+// frame raises the shake of the views whose window holds it, up to a limit.
+TEST(Camera, NewExplosionsShakeTheViewsThatSeeThemUpToALimit) {
+    viewState = ViewState{};
+    for (int32_t k = 0; k < 2; ++k) player(k).worm.index = k;
+    viewState.cameras[0] = Camera{600, 400, 400, 600};
+    viewState.cameras[1] = Camera{600, 400, 500, 700};  // the blast lies on its edge: not inside
+    explosions.resize(0);
+    matchTick = 0;
+    const float expected[] = {2, 4, 6, 8, 10, 12, 14, 16, 18, 20, 22, 24, 24, 24};
+    for (float shake : expected) {
+        matchTick += 1;
+        ageExplosions();
+        addExplosion(499.5f, 500, 30);  // 30 / 15 per blast
+        shakeForNewExplosions();
+        shakeForNewExplosions();  // a second look in the same tick sees nothing new
+        EXPECT_FLOAT_EQ(viewState.shake[0], shake);
+    }
+    EXPECT_FLOAT_EQ(viewState.shake[1], 0.0f);
+
+    // Frames not drawn (F3) lose no blast: the next look counts every tick's.
+    viewState.shake[0] = 0;
+    for (int32_t t = 0; t < 3; ++t) {
+        matchTick += 1;
+        ageExplosions();
+        addExplosion(450, 450, 15);
+    }
+    shakeForNewExplosions();
+    EXPECT_FLOAT_EQ(viewState.shake[0], 3.0f);
+
+    // A match put back to an earlier tick shakes nothing until it is past the last look.
+    matchTick -= 5;
+    shakeForNewExplosions();
+    EXPECT_FLOAT_EQ(viewState.shake[0], 3.0f);
+    explosions.resize(0);
+    matchTick = 0;
+    viewState = ViewState{};
 }
 
 TEST(GameView, MiniMapDotsBlinkThroughThreeOpacities) {

@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "match/match.h"
-#include "match/player.h"
+#include "weapons/player.h"
 #include "weapons/projectiles.h"
 #include "weapons/weapon_defs.h"
 

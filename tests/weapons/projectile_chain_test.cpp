@@ -173,22 +173,19 @@ TEST_F(Explosions, SizesComeFromTheRangeAndAnInvertedRangeGivesTheMinimum) {
     }
 }
 
-TEST_F(Explosions, ABlastShakesTheViewsThatSeeItUpToALimit) {
+TEST_F(Explosions, ABlastOnHardGroundShowsAFireballOfItsDrawnSizeAndDrawsNothingMore) {
     fill(0, 0, 1023, 1023, Rock);  // hard ground: the blast shows without a next stage
-    Worm& first = players.at(0).worm;
-    first.cameraLeft = 400, first.cameraRight = 600, first.cameraBottom = 400, first.cameraTop = 600;
-    Worm& second = players.at(1).worm;  // the blast lies on the edge of its window: not inside
-    second.cameraLeft = 500, second.cameraRight = 700, second.cameraBottom = 400, second.cameraTop = 600;
-    float expected[] = {2, 4, 6, 8, 10, 12, 14, 16, 18, 20, 22, 24, 24, 24};
-    for (float shake : expected) {
+    for (int32_t k = 1; k <= 14; ++k) {
         Projectile p = plainShot(499.5f, 500, 0, 0);
-        p.explosionSizeMin = p.explosionSizeMax = 30;  // 30 / 15 per blast
+        p.explosionSizeMin = p.explosionSizeMax = 30;
+        uint32_t before = randomState;
         explodeProjectile(p, players, projectiles);
         EXPECT_TRUE(isDead(p));
-        EXPECT_FLOAT_EQ(first.shake, shake);
+        // One draw, the size: which views shake is the picture's business, not the match's.
+        EXPECT_EQ(drawsBetween(before, randomState), 1);
+        EXPECT_EQ(explosions.size(), k);
+        EXPECT_FLOAT_EQ(explosions.at(k - 1).size, 30.0f);
     }
-    EXPECT_FLOAT_EQ(second.shake, 0.0f);
-    EXPECT_EQ(explosions.size(), 14);
 }
 
 TEST_F(Explosions, SoftGroundShowsNoFireballWithoutANextStage) {

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "match/player.h"
+#include "weapons/player.h"
 #include "setup/settings.h"
 #include "shell/random.h"
 #include "terrain/terrain.h"

@@ -5,6 +5,10 @@
 #include <string>
 #include <vector>
 
+namespace zerk {
+struct World;
+}
+
 namespace sim {
 
 // One line of a key script: before match tick `tick` (the first tick is 1), `player` (1 or
@@ -20,10 +24,10 @@ struct KeyEvent {
 bool readKeyScript(const std::string& path, std::vector<KeyEvent>& events, std::string& error);
 
 // A hash of the level's cells, the worms, the projectiles, the particles and the crates.
-uint64_t matchDigest();
+uint64_t matchDigest(const zerk::World& world);
 // The trace after one more tick: the previous trace folded with the tick, the random state,
 // the worms' motion and health and how many shots, particles, crates and messages there
 // are. Cheap enough for every tick; a first difference names its tick.
-uint64_t traceStep(uint64_t trace);
+uint64_t traceStep(uint64_t trace, const zerk::World& world);
 
 }  // namespace sim

@@ -1,11 +1,8 @@
 // zerk-sim --seed N --ticks N [--players N] [--keys FILE] [--game-type N] [--maps FILE] [--trace N]
-//          [--record FILE]
-// zerk-sim --replay FILE [--force] [--trace N]
 //
 // Loads the game data from the program's own folder, starts a match as "New Game" does
 // (game type and settings from "Zerk prefs"), runs it without a window and prints what
-// happened as name=value lines. The same seed and script give the same digest. A replay
-// is played the same way, from what its recording started with and its controls.
+// happened as name=value lines. The same seed and script give the same digest.
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -19,13 +16,13 @@
 #include <vector>
 
 #include "../common/whole_number.h"
+#include "app/startup.h"
 #include "shell/printable.h"
 #include "shell/program_folder.h"
 #include "match/match.h"
-#include "match/match_digest.h"
+#include "match/world.h"
 #include "match/replay_match.h"
 #include "setup/map_choice.h"
-#include "setup/replays.h"
 #include "setup/settings.h"
 #include "shell/keys.h"
 #include "shell/main_loop.h"
@@ -194,11 +191,15 @@ int main(int argc, char** argv) {
         }
         newGame();
         matchStarted = true;
-        if (GameState == 3) loadMap(chosenMapList(), 6);
+        if (GameState == ScreenMapLoading) openMap(chosenMapList(), ScreenMatch);
     }
     clearAllKeys();
     int64_t takingPart = 0;
     for (int32_t i = 0; i < players.size(); ++i) takingPart += i < 2 || players.at(i).worm.inPlay;
+
+    // The match from here on is a value of its own, stepped tick by tick.
+    World world;
+    swapWorld(world);
 
     std::vector<float> microseconds;
     microseconds.reserve(size_t(o.ticks));
@@ -207,58 +208,60 @@ int main(int argc, char** argv) {
     bool digging[8] = {};
     size_t next = 0;
     uint64_t trace = 0;
+    TickInput input;
 
-    for (int64_t t = 1; t <= o.ticks && GameState == 6; ++t) {
+    for (int64_t t = 1; t <= o.ticks && world.gameState == ScreenMatch; ++t) {
         for (; next < script.size() && script[next].tick <= t; ++next) {
             const sim::KeyEvent& e = script[next];
-            if (e.tick == t) setKey(players.at(e.player - 1).keys[e.control], e.down);
+            if (e.tick != t) continue;
+            uint16_t bit = uint16_t(1u << e.control);
+            uint16_t& controls = input.controls[e.player - 1];
+            controls = e.down ? uint16_t(controls | bit) : uint16_t(controls & ~bit);
         }
 
-        TickInput input = o.replay.empty() ? readTickInput() : replay.ticks[size_t(t - 1)];
-
-        int32_t before = matchTick;
+        if (!o.replay.empty()) input = replay.ticks[size_t(t - 1)];
+        int32_t before = world.matchTick;
         auto start = std::chrono::steady_clock::now();
-        if (o.replay.empty()) matchUpdate();
-        else stepReplayTick(input);
+        step(world, input);
         auto end = std::chrono::steady_clock::now();
-        if (matchTick != before) recordTick(recording, input);
+        if (world.matchTick != before) recordTick(recording, input);
         microseconds.push_back(std::chrono::duration<float, std::micro>(end - start).count());
         if (o.traceEvery >= 0) {
-            trace = sim::traceStep(trace);
+            trace = sim::traceStep(trace, world);
             if (o.traceEvery > 0 && t % o.traceEvery == 0)
                 std::printf("trace@%lld=%016llx\n", (long long)t, (unsigned long long)trace);
         }
 
         seen.clear();
-        for (const Projectile* p = projectiles; p; p = p->next) {
+        for (const Projectile* p = world.projectiles; p; p = p->next) {
             seen.insert(p);
             if (!liveShots.count(p)) ++shots;
         }
         liveShots.swap(seen);
         seen.clear();
-        for (const WeaponDef* c = bonusCrates; c; c = c->nextCrate) {
+        for (const WeaponDef* c = world.bonusCrates; c; c = c->nextCrate) {
             seen.insert(c);
             if (!liveCrates.count(c)) ++crates;
         }
         liveCrates.swap(seen);
-        for (int32_t i = 0; i < players.size() && i < 8; ++i) {
-            bool d = players.at(i).digLatch;
+        for (int32_t i = 0; i < world.players.size() && i < 8; ++i) {
+            bool d = world.players.at(i).digLatch;
             if (d && !digging[i]) ++digs;
             digging[i] = d;
         }
     }
 
     int64_t kills = 0, deaths = 0;
-    for (int32_t i = 0; i < players.size(); ++i) {
-        kills += players.at(i).kills;
-        deaths += players.at(i).deaths;
+    for (int32_t i = 0; i < world.players.size(); ++i) {
+        kills += world.players.at(i).kills;
+        deaths += world.players.at(i).deaths;
     }
     std::printf("seed=%u\n", o.seed);
-    std::printf("ticks=%d\n", matchTick);
+    std::printf("ticks=%d\n", world.matchTick);
     std::printf("players=%lld\n", (long long)takingPart);
-    std::printf("game_type=%d\n", settings.gameType);
-    std::printf("match_over=%d\n", GameState == 7 ? 1 : 0);
-    std::printf("digest=%016llx\n", (unsigned long long)sim::matchDigest());
+    std::printf("game_type=%d\n", world.settings.gameType);
+    std::printf("match_over=%d\n", world.gameState == ScreenResults ? 1 : 0);
+    std::printf("digest=%016llx\n", (unsigned long long)sim::matchDigest(world));
     std::printf("us_per_tick_median=%.2f\n", percentile(microseconds, 0.5));
     std::printf("us_per_tick_p99=%.2f\n", percentile(microseconds, 0.99));
     std::printf("kills=%lld\n", (long long)kills);
@@ -266,10 +269,11 @@ int main(int argc, char** argv) {
     std::printf("shots=%lld\n", (long long)shots);
     std::printf("crates=%lld\n", (long long)crates);
     std::printf("digs=%lld\n", (long long)digs);
-    std::printf("crates_left=%d\n", bonusCount);
+    std::printf("crates_left=%d\n", world.bonusCount);
     int status = 0;
+    uint64_t digest = sim::matchDigest(world);
     if (!o.replay.empty()) {
-        bool ok = replay.ended && replay.end.ticks == matchTick && replay.end.digest == matchDigest();
+        bool ok = replay.ended && replay.end.ticks == world.matchTick && replay.end.digest == digest;
         std::printf("replay_ok=%d\n", ok ? 1 : 0);
         if (!replay.ended)
             std::fprintf(stderr, "zerk-sim: %s has no end record to check against\n", printable(o.replay).c_str());
@@ -279,7 +283,12 @@ int main(int argc, char** argv) {
         status = ok ? 0 : 1;
     }
     if (recording.active) {
-        endRecording(recording, replayEndNow(GameState == 7));
+        ReplayEnd e;
+        e.digest = digest;
+        e.matchOver = world.gameState == ScreenResults;
+        e.kills = int32_t(kills);
+        e.deaths = int32_t(deaths);
+        endRecording(recording, e);
         if (recording.failed) {
             std::fprintf(stderr, "zerk-sim: %s could not be written\n", printable(o.record).c_str());
             status = 1;
@@ -287,8 +296,5 @@ int main(int argc, char** argv) {
     }
     if (o.traceEvery >= 0) std::printf("trace=%016llx\n", (unsigned long long)trace);
 
-    // The player table goes with the program, but rope segments hang from it by plain
-    // pointers: free them first, so that a leak check at exit sees nothing left over.
-    for (int32_t i = 0; i < players.size(); ++i) freeSegments(players.at(i).worm.rope);
     return status;
 }

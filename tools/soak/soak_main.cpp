@@ -20,9 +20,11 @@
 #include <vector>
 
 #include "../common/whole_number.h"
+#include "app/startup.h"
 #include "shell/printable.h"
 #include "shell/program_folder.h"
 #include "match/match.h"
+#include "match/world.h"
 #include "setup/map_choice.h"
 #include "setup/settings.h"
 #include "shell/keys.h"
@@ -95,7 +97,7 @@ void startMatch() {
     rebuildTeamRoster();
     newGame();
     matchStarted = true;
-    if (GameState == 3) loadMap(chosenMapList(), 6);
+    if (GameState == ScreenMapLoading) openMap(chosenMapList(), ScreenMatch);
     clearAllKeys();
 }
 
@@ -345,17 +347,17 @@ int main(int argc, char** argv) {
             applySettings(segmentSettings(t / segmentTicks));
             startMatch();
             ++matches;
-        } else if (GameState != 6) {
+        } else if (GameState != ScreenMatch) {
             startMatch();
             ++matches;
         }
-        matchUpdate();
+        stepBound(TickInput{});
 
         // A tick that ends the match stops before the worms step: nothing carries over.
         int64_t deaths = 0;
         for (int32_t i = 0; i < players.size(); ++i) deaths += players.at(i).deaths;
-        if (GameState != 6) check.forget();
-        check.bodies(GameState != 6 || deaths != check.deathsSeen);
+        if (GameState != ScreenMatch) check.forget();
+        check.bodies(GameState != ScreenMatch || deaths != check.deathsSeen);
         check.deathsSeen = deaths;
         int64_t n = check.particleList();
         if (n > peakParticles) peakParticles = n;

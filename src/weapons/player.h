@@ -1,5 +1,7 @@
 // The players of a match: identity, statistics and handicaps, the worm each one steers
 // through the level with its rope and inventory, and the characters they can look like.
+// The records sit beside the weapons they carry, so that the shots can hit them; the match
+// (match/player.cpp) keeps the table and its rules.
 #pragma once
 #include <cstdint>
 #include <string>
@@ -41,6 +43,11 @@ struct Rope {
 
 constexpr int32_t inventorySlots = 51;
 
+// A worm's health below this means it is not in the fight: dead and waiting to come back,
+// or not yet born. Such a worm cannot die again or pick anything up.
+constexpr float waitingHealthBelow = -10000.0f;
+constexpr float awaitingSpawnHealth = -10001.0f;  // what death and a fresh player set
+
 struct Worm {
     BoundedArray2D<uint8_t> backdrop;  // what lay under the 18 x 18 box when it was stamped
     int32_t character = 0;
@@ -50,7 +57,7 @@ struct Worm {
     float burn = 0;
     int32_t index = 0;
     bool stamped = false;
-    float health = -10001.0f;
+    float health = awaitingSpawnHealth;
     float velX = 0, velY = 0;
     float prevVelX = 0, prevVelY = 0;
     float aimAngle = 0;
@@ -63,11 +70,9 @@ struct Worm {
     bool fireReleased = false;
     BoundedArray<WeaponDef> inventory{inventorySlots};
     int32_t viewTop = 752, viewBottom = 128, viewLeft = 16, viewRight = 504;
-    int32_t cameraTop = 0, cameraBottom = 0, cameraLeft = 0, cameraRight = 0;
     int32_t autoChangeFromMeleeAndPistol = 0;
     int32_t autoChangeFromEmpty = 0;
     float x = 10.0f, y = 10.0f;  // lower-left corner of the box; the centre is (x + 9, y + 9)
-    float shake = 0;
 };
 
 enum KeyRole : int32_t {

@@ -1,3 +1,5 @@
+#include "app/startup.h"
+
 #include "match/match.h"
 #include "setup/map_choice.h"
 #include "setup/settings.h"
@@ -41,9 +43,9 @@ void runStartup() {
 
     // The user's settings say which map to play, so they come before it.
     readUserSettings();
-    loadMap(chosenMapList(), 6);
+    openMap(chosenMapList(), ScreenMatch);
     readPreferences();
-    GameState = 4;
+    GameState = ScreenSetupMenu;
 }
 
 }  // namespace zerk

@@ -1,0 +1,127 @@
+#include "app/startup.h"
+#include "app/frame_loop.h"
+
+#include <GL/gl.h>
+
+#include "match/match.h"
+#include "match/world.h"
+#include "setup/map_choice.h"
+#include "setup/replays.h"
+#include "setup/settings.h"
+#include "shell/gl_bridge.h"
+#include "shell/keys.h"
+#include "shell/main_loop.h"
+#include "shell/text.h"
+#include "shell/textures.h"
+#include "terrain/terrain.h"
+#include "view/view.h"
+
+namespace zerk {
+
+bool resultsReturnSeen = false;
+bool resultsEscapeArmed = false;
+
+// Created by the first step and never written: an empty "replay" file is part of what a
+// run leaves in its folder.
+static bool replayOpened = false;
+
+static void clearScreen() {
+    if (renderContextReady()) glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+}
+
+void stepFrame() {
+    if (!replayOpened) {
+        replayOpened = true;
+        createReplayFile();
+    }
+    if (GameState != previousGameState) clearScreen();
+    switch (GameState) {
+    case ScreenStartUp:
+        runStartup();
+        setupMenuStep();
+        break;
+    case ScreenMapLoading: openMap(chosenMapList(), ScreenMatch); break;
+    case ScreenSetupMenu: setupMenuStep(); break;
+    case ScreenScoreBoard: stepScoreBoard(); break;
+    case ScreenMatch: recordMatchTick(); break;
+    case ScreenResults: resultsStep(); break;
+    case ScreenReplayList: stepReplayList(); break;
+    case ScreenReplayWatch: stepReplayWatch(); break;
+    default: break;
+    }
+    previousGameState = GameState;
+}
+
+void drawFrame() {
+    frameCounter += 1;
+    if (!textRenderer.fontLoaded) loadFont(gameCharset);
+    switch (GameState) {
+    case ScreenStartUp:
+    case ScreenMapLoading: drawLoadingScreen(); break;
+    case ScreenSetupMenu: drawSetupMenu(); break;
+    case ScreenScoreBoard: drawScoreBoard(); break;
+    case ScreenMatch: drawGameView(); break;
+    case ScreenResults: drawResults(); break;
+    case ScreenReplayList: drawReplayList(); break;
+    case ScreenReplayWatch: drawReplayWatch(); break;
+    default: break;
+    }
+    textRenderer.textScale = 1.0f;
+}
+
+void resultsStep() {
+    // Whatever brought the scores up, the way back lands where the next Return is safe:
+    // on "Resume Game" while the match goes on, on "New Game" once it is over.
+    setupCursor = matchRunning && settings.resumable ? setupResumeLine : setupNewGameLine;
+    bool returnDown = isKeyDown(KeyReturn);
+    bool escapeDown = isKeyDown(KeyEscape);
+    if (returnDown) resultsReturnSeen = true;
+    if (!returnDown && !escapeDown)
+        resultsEscapeArmed = true;
+    else if (!resultsEscapeArmed)
+        return;
+
+    if (resultsReturnSeen && !isKeyDown(KeyReturn)) {
+        GameState = ScreenSetupMenu;
+        resultsReturnSeen = resultsEscapeArmed = false;
+    }
+    if (isKeyDown(KeyEscape)) {
+        GameState = ScreenSetupMenu;
+        resultsReturnSeen = resultsEscapeArmed = false;
+        // The setup menu must not see this Escape as a press of its own.
+        while (isKeyDown(KeyEscape) && platformServices.pumpOneMessage) pumpOneMessage();
+    }
+}
+
+void drawWholeFrame() {
+    clearScreen();
+    if (renderContextReady()) glLoadIdentity();
+    drawFrame();
+    if (platformServices.swapBuffers) platformServices.swapBuffers();
+}
+
+bool frameSkipsDrawing() { return isKeyDown(KeyF3) && GameState == ScreenMatch && matchTick % 4 != 0; }
+
+bool runFrame() {
+    if (!frameSkipsDrawing()) drawWholeFrame();
+
+    if (isKeyDown(KeyF8)) {
+        setKey(KeyF8, false);
+        settings.fullscreen = !settings.fullscreen;
+        if (platformServices.setFullscreen && !platformServices.setFullscreen(settings.fullscreen)) return false;
+        if (renderContextReady()) glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    }
+
+    stepFrame();
+
+    int32_t wait = pacingSleep(lastFrameTime, int32_t(processClockMs()), settings.gameSpeed, isKeyDown(KeyF3));
+    if (wait > 0) sleepMs(uint32_t(wait));
+    if (isKeyDown(KeyF2)) sleepMs(30);
+
+    int32_t now = int32_t(processClockMs());
+    framesPerSecond = nextFramesPerSecond(framesPerSecond, now - lastFrameTime);
+    lastFrameTime = now;
+    return true;
+}
+
+}  // namespace zerk

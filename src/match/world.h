@@ -1,0 +1,98 @@
+// The whole match as one value: everything a tick reads or writes, so that a match can be
+// copied (a snapshot), put back (a restore), compared and hashed, and stepped one tick with
+// what the players pressed in it.
+//
+// The subsystems work on the match that is bound: the level, the lists and the players the
+// rest of the code names directly. A World outside the binding holds a match of its own;
+// step binds it for one tick by exchanging it with the bound match (no cell is copied) and
+// unbinds it afterwards. Weapon and projectile definitions and the pictures are shared and
+// read-only: a World refers to them and never copies them.
+//
+// To keep many snapshots, assign into Worlds kept for the purpose: an assignment reuses the
+// blocks of the level it overwrites (about a tenth of a millisecond for a full match),
+// where a fresh copy must first be given its five megabytes.
+#pragma once
+#include <cstdint>
+#include <vector>
+
+#include "match/match.h"
+#include "shell/game_settings.h"
+#include "shell/main_loop.h"
+#include "shell/sound_cues.h"
+#include "terrain/particles.h"
+#include "terrain/terrain.h"
+#include "weapons/projectiles.h"
+
+namespace zerk {
+
+// The controls of one tick: for each human (player 1, player 2), bit k is control k in the
+// order of a player's keys (aim up, aim down, left, right, fire, change, jump, put away,
+// rope, melee); escape is the menu key.
+struct TickInput {
+    uint16_t controls[2] = {0, 0};
+    bool escape = false;
+};
+
+struct World {
+    // The level: its cells, the cells as loaded and the level's texels, which carry the
+    // random colours of the dirt and every stain.
+    int32_t mapSize = 1024;
+    BoundedArray2D<uint8_t> cells;
+    BoundedArray2D<uint8_t> loadedCells;
+    TextureImage levelTexture;
+
+    // What flies and lies about: newest first, each list as the tick walks it.
+    Particle* particles = nullptr;
+    int32_t liveParticleCount = 0;
+    Projectile* projectiles = nullptr;
+    int32_t liveProjectileCount = 0;
+    WeaponDef* bonusCrates = nullptr;
+    int32_t bonusCount = 0;
+    int64_t craterAreaThisTick = 0;  // what the blasts of the tick under way have dug
+    BoundedArray<FloatingMessage> floatingMessages;
+    BoundedArray<Explosion> explosions;
+
+    BoundedArray<Player> players;  // worms, ropes and inventories inside
+    BoundedArray2D<int32_t> teamRoster;
+
+    int32_t matchTick = 0;
+    int32_t matchEndTick = 0;
+    uint32_t randomState = 1;
+    GameSettings settings;
+    bool matchRunning = false, mapLoaded = false, matchStarted = false, setupEscapeArmed = true;
+    int32_t gameState = ScreenMatch;  // the screen the match leaves the program on: 6 on, 7 over, 4 menu
+
+    // The keys as the match sees them: the humans' keys as the inputs left them, and the
+    // keys the computer players press (one set they all share, held from one to the next).
+    uint8_t keys[32] = {};
+    TickInput lastInput;  // what the previous tick's input said, to apply only the changes
+
+    // What the ticks made heard and nobody has taken yet: an output, not part of the match
+    // (neither copied, compared nor hashed).
+    std::vector<SoundCue> soundCues;
+
+    World() = default;
+    World(const World& other);
+    World& operator=(const World& other);
+    ~World();
+};
+
+// The bound match: a copy of it, and putting a World in its place (both deep copies).
+World takeWorld();
+void putWorld(const World& w);
+// Exchanges w with the bound match, nothing copied.
+void swapWorld(World& w);
+
+// One match tick of w with the players' controls of that tick.
+void step(World& w, const TickInput& input);
+// The same on the bound match (the game's own match screen).
+void stepBound(const TickInput& input);
+// The controls of the two humans as the keyboard (or any key state) holds them now.
+TickInput readTickInput(const uint8_t keyState[32]);
+
+// Field by field: the level, the lists in order, the players, the counters, the random
+// state, the settings. Pointers are followed, never compared.
+bool sameWorld(const World& a, const World& b);
+uint64_t worldHash(const World& w);
+
+}  // namespace zerk
