@@ -244,9 +244,9 @@ void playAndCheckHeadless(bool fight) {
 
 TEST(Replays, TheWindowsMatchReplaysHeadlessToTheSameDigest) { playAndCheckHeadless(false); }
 
-// Disabled until drawing no longer changes the match: an explosion in a view makes the
-// picture shake, which draws from the match's random generator.
-TEST(Replays, DISABLED_AFightInTheWindowReplaysHeadlessToTheSameDigest) { playAndCheckHeadless(true); }
+// Shots and explosions in view: the picture shakes and flickers from a generator of its
+// own, so the match does not notice.
+TEST(Replays, AFightInTheWindowReplaysHeadlessToTheSameDigest) { playAndCheckHeadless(true); }
 
 }  // namespace
 }  // namespace zerk_test
