@@ -311,7 +311,10 @@ struct Record {
         f(p.surfaceRefraction), f(p.turnRate), i(p.count), f(p.x), f(p.y), f(p.vx), f(p.vy), i(p.armed);
         i(p.weaponIndex), i(p.lifetime), i(p.age), i(p.greenRockBounces), i(p.digRadius);
         i(p.explosionSizeMax), i(p.explosionSizeMin), i(p.owner), i(p.picture), f(p.opacity), s(p.name);
-        i(int64_t(reinterpret_cast<uintptr_t>(p.subProjectile)));  // shared: the same stage
+        // The next stage is shared and read-only: it is named, never located, so that the
+        // same match hashes the same in every process (its address differs in each).
+        i(p.subProjectile != nullptr);
+        if (p.subProjectile) s(p.subProjectile->name), i(p.subProjectile->weaponIndex);
     }
     void weapon(const WeaponDef& w) {
         f(w.crateX), f(w.crateY), f(w.crateVelX), f(w.crateVelY), i(w.crateLife), i(w.picture), i(w.ammoCap);

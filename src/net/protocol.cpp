@@ -44,7 +44,8 @@ std::vector<uint8_t> encodePacket(const NetPacket& p) {
     w.u8('Z'), w.u8('K'), w.u8(netProtocolVersion), w.u8(p.kind);
     switch (p.kind) {
     case NetHello:
-        w.u64(p.weaponsHash), w.u64(p.charactersHash), w.u64(p.mapsHash), w.u8(p.humans);
+        w.u64(p.weaponsHash), w.u64(p.charactersHash), w.u64(p.mapsHash), w.u64(p.settingsHash);
+        w.u8(p.humans);
         for (int32_t i = 0; i < netNameLength; ++i) w.u8(uint8_t(p.name[i]));
         break;
     case NetRefuse: w.u8(p.reason); break;
@@ -86,6 +87,7 @@ NetPacketFault decodePacket(const uint8_t* data, size_t size, NetPacket& out) {
     switch (out.kind) {
     case NetHello: {
         out.weaponsHash = r.u64(), out.charactersHash = r.u64(), out.mapsHash = r.u64();
+        out.settingsHash = r.u64();
         out.humans = r.u8();
         fieldsOk = out.humans <= 2;
         bool ended = false;
@@ -100,7 +102,7 @@ NetPacketFault decodePacket(const uint8_t* data, size_t size, NetPacket& out) {
     }
     case NetRefuse:
         out.reason = r.u8();
-        fieldsOk = out.reason >= RefuseVersion && out.reason <= RefuseStarted;
+        fieldsOk = out.reason >= RefuseVersion && out.reason <= RefuseSettings;
         break;
     case NetLobby:
         out.machines = r.u8();
@@ -114,8 +116,8 @@ NetPacketFault decodePacket(const uint8_t* data, size_t size, NetPacket& out) {
         out.yourMachine = r.u8(), out.machines = r.u8(), out.seed = r.u32();
         out.players = r.u8(), out.gameType = r.u8(), out.lastTick = int32_t(r.u32());
         fieldsOk = out.machines >= 2 && out.machines <= netMostMachines && out.yourMachine >= 1 &&
-                   out.yourMachine < out.machines && out.players >= 2 && out.players <= netSlots &&
-                   out.gameType <= 5 && tickInRange(int64_t(uint32_t(out.lastTick)), 0);
+                   out.yourMachine < out.machines && (out.players == 0 || (out.players >= 2 && out.players <= netSlots)) &&
+                   (out.gameType <= 5 || out.gameType == netAsPreferences) && tickInRange(int64_t(uint32_t(out.lastTick)), 0);
         for (int32_t i = 0; i < netSlots; ++i) {
             out.slotOwner[i] = r.u8();
             if (out.slotOwner[i] != netComputerSlot && out.slotOwner[i] >= out.machines) fieldsOk = false;

@@ -16,6 +16,7 @@ constexpr int32_t netMostBlockTicks = 32;   // inputs of one slot in one packet
 constexpr int32_t netNameLength = 16;
 constexpr uint8_t netComputerSlot = 0xFF;   // a slot no machine drives
 constexpr uint16_t netControlBits = 0x3FF;  // the ten controls of a player
+constexpr uint8_t netAsPreferences = 0xFF;
 
 enum NetPacketKind : uint8_t {
     NetHello = 1,   // client to host: who I am and what data I have
@@ -30,7 +31,7 @@ enum NetPacketKind : uint8_t {
 
 enum NetRefusal : uint8_t {
     RefuseVersion = 1, RefuseWeapons = 2, RefuseCharacters = 3, RefuseMaps = 4, RefuseFull = 5,
-    RefuseStarted = 6,
+    RefuseStarted = 6, RefuseSettings = 7,
 };
 
 enum NetByeReason : uint8_t { ByeLeaving = 1, ByeOutOfStep = 2, ByeMatchOver = 3 };
@@ -51,7 +52,7 @@ struct NetInputBlock {
 struct NetPacket {
     uint8_t kind = 0;
     // Hello
-    uint64_t weaponsHash = 0, charactersHash = 0, mapsHash = 0;
+    uint64_t weaponsHash = 0, charactersHash = 0, mapsHash = 0, settingsHash = 0;
     uint8_t humans = 0;  // 0 (watches), 1 or 2
     char name[netNameLength + 1] = {};
     // Refuse, Bye
@@ -62,7 +63,7 @@ struct NetPacket {
     // Start
     uint8_t yourMachine = 0;
     uint32_t seed = 0;
-    uint8_t players = 0, gameType = 0;
+    uint8_t players = 0, gameType = 0;  // players 0 and gameType netAsPreferences: as the preferences say
     int32_t lastTick = 0;  // 0: until the game type ends the match
     uint8_t slotOwner[netSlots] = {};
     // Inputs (tick is the sender's present), Hash, Leave, Bye (the tick of the event)

@@ -343,6 +343,8 @@ void receivePacket(NetSession& s, int32_t fromMachine, const uint8_t* data, size
                         std::to_string(p.tick));
         } else if (p.reason == ByeLeaving) {
             machineLeft(s, fromMachine);
+        } else {
+            s.saidDone[fromMachine] = true;
         }
         break;
     default: kept = false; break;

@@ -76,6 +76,7 @@ struct NetSession {
     // What each machine said it knows: acked[m][s] is the last tick of slot s it has.
     int32_t acked[netMostMachines][netSlots] = {};
     bool connected[netMostMachines] = {};
+    bool saidDone[netMostMachines] = {};  // the machine finished the match and said so
 
     std::map<int32_t, uint64_t> ownHashes;  // by tick
     std::vector<NetPacket> theirHashes;  // waiting for this machine's own

@@ -1,4 +1,5 @@
 // zerk-sim --seed N --ticks N [--players N] [--keys FILE] [--game-type N] [--maps FILE] [--trace N]
+// zerk-sim --host PORT | --join ADDRESS:PORT ... (an online match: docs/online.md)
 //
 // Loads the game data from the program's own folder, starts a match as "New Game" does
 // (game type and settings from "Zerk prefs"), runs it without a window and prints what
@@ -36,6 +37,7 @@ struct Options {
     int32_t gameType = -1;  // -1: as the preferences say
     std::string maps;       // empty: the game's own maps/which map.txt
     int64_t traceEvery = -1;  // -1: no trace; 0: the trace at the end; N: also every N ticks
+    sim::OnlineOptions online;
 };
 
 constexpr int64_t mostTicks = 10000000;
@@ -44,7 +46,9 @@ int usage(const char* message) {
     if (message) std::fprintf(stderr, "zerk-sim: %s\n", message);
     std::fprintf(stderr,
                  "usage: zerk-sim --seed N --ticks N [--players N] [--keys FILE] [--game-type N] [--maps FILE] "
-                 "[--trace N]\n");
+                 "[--trace N]\n"
+                 "       online: --host PORT [--machines N] | --join ADDRESS:PORT, with [--tick-ms N] [--delay N]\n"
+                 "               [--lossy LOSS,REPEATS,REORDER] [--leave-at TICK] [--write-keys FILE] [--wait SECONDS]\n");
     return 2;
 }
 
@@ -68,6 +72,39 @@ double percentile(std::vector<float> values, double q) {
 }
 
 }  // namespace
+
+namespace sim {
+
+zerk::World startMatch(uint32_t seed, int32_t playerCount, int32_t gameType, bool humansAtKeys, int64_t& takingPart) {
+    using namespace zerk;
+    // The start-up seeds the generator from the clock: here the clock reads the seed.
+    clockSeed = seed;
+    platformServices.clockMs = seedClock;
+    runStartup();
+    if (gameType >= 0) settings.gameType = gameType;
+
+    for (int32_t i = 0; i < players.size(); ++i) {
+        Player& p = players.at(i);
+        if (playerCount > 0) p.worm.inPlay = i < playerCount;
+        p.aiControlled = !(i < 2 && humansAtKeys);
+    }
+
+    // The setup menu's "New Game", handing over to the match.
+    rebuildTeamRoster();
+    newGame();
+    matchStarted = true;
+    if (GameState == ScreenMapLoading) openMap(mapListFile, ScreenMatch);
+    clearAllKeys();
+    takingPart = 0;
+    for (int32_t i = 0; i < players.size(); ++i) takingPart += i < 2 || players.at(i).worm.inPlay;
+
+    // The match from here on is a value of its own, stepped tick by tick.
+    World world;
+    swapWorld(world);
+    return world;
+}
+
+}  // namespace sim
 
 int main(int argc, char** argv) {
     using namespace zerk;
@@ -96,11 +133,47 @@ int main(int argc, char** argv) {
         } else if (a == "--trace") {
             if (!parseNumber(v, 0, mostTicks, n)) return usage("--trace takes 0 to 10000000");
             o.traceEvery = n;
+        } else if (a == "--host") {
+            if (!parseNumber(v, 1, 65535, n)) return usage("--host takes a UDP port, 1 to 65535");
+            o.online.role = "host";
+            o.online.port = uint16_t(n);
+        } else if (a == "--join") {
+            std::string where = v;
+            size_t colon = where.rfind(':');
+            if (colon == std::string::npos || colon == 0 ||
+                !parseNumber(where.c_str() + colon + 1, 1, 65535, n))
+                return usage("--join takes ADDRESS:PORT, the port 1 to 65535");
+            o.online.role = "join";
+            o.online.address = where.substr(0, colon);
+            o.online.port = uint16_t(n);
+        } else if (a == "--machines") {
+            if (!parseNumber(v, 2, 8, n)) return usage("--machines takes 2 to 8");
+            o.online.machines = int32_t(n);
+        } else if (a == "--tick-ms") {
+            if (!parseNumber(v, 0, 1000, n)) return usage("--tick-ms takes 0 to 1000");
+            o.online.tickMs = int32_t(n);
+        } else if (a == "--delay") {
+            if (!parseNumber(v, 0, 3, n)) return usage("--delay takes 0 to 3 ticks");
+            o.online.delay = int32_t(n);
+        } else if (a == "--lossy") {
+            if (!sim::parseLossy(v, o.online)) return usage("--lossy takes LOSS,REPEATS,REORDER in percent, as 2,1,5");
+        } else if (a == "--leave-at") {
+            if (!parseNumber(v, 1, mostTicks, n)) return usage("--leave-at takes a tick, 1 to 10000000");
+            o.online.leaveAt = int32_t(n);
+        } else if (a == "--write-keys") {
+            o.online.writeKeys = v;
+        } else if (a == "--wait") {
+            if (!parseNumber(v, 1, 3600, n)) return usage("--wait takes 1 to 3600 seconds");
+            o.online.waitSeconds = int32_t(n);
         } else {
             return usage(("unknown option " + a).c_str());
         }
     }
 
+    {
+        char cwd[4096];
+        if (getcwd(cwd, sizeof cwd)) o.online.startFolder = cwd;
+    }
     std::vector<sim::KeyEvent> script;
     if (!o.keys.empty()) {
         std::string error;
@@ -124,30 +197,14 @@ int main(int argc, char** argv) {
         return 1;
     }
 
-    // The start-up seeds the generator from the clock: here the clock reads the seed.
-    clockSeed = o.seed;
-    platformServices.clockMs = seedClock;
-    runStartup();
-    if (o.gameType >= 0) settings.gameType = o.gameType;
-
-    for (int32_t i = 0; i < players.size(); ++i) {
-        Player& p = players.at(i);
-        if (o.players > 0) p.worm.inPlay = i < o.players;
-        p.aiControlled = !(i < 2 && !o.keys.empty());
+    if (!o.online.role.empty()) {
+        o.online.seed = o.seed, o.online.ticks = o.ticks, o.online.players = o.players;
+        o.online.gameType = o.gameType, o.online.keys = script;
+        return sim::playOnline(o.online);
     }
 
-    // The setup menu's "New Game", handing over to the match.
-    rebuildTeamRoster();
-    newGame();
-    matchStarted = true;
-    if (GameState == ScreenMapLoading) openMap(mapListFile, ScreenMatch);
-    clearAllKeys();
     int64_t takingPart = 0;
-    for (int32_t i = 0; i < players.size(); ++i) takingPart += i < 2 || players.at(i).worm.inPlay;
-
-    // The match from here on is a value of its own, stepped tick by tick.
-    World world;
-    swapWorld(world);
+    World world = sim::startMatch(o.seed, o.players, o.gameType, !o.keys.empty(), takingPart);
 
     std::vector<float> microseconds;
     microseconds.reserve(size_t(o.ticks));
