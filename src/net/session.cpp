@@ -196,11 +196,9 @@ void queueInputs(NetSession& s) {
 }
 
 bool receiveInputs(NetSession& s, int32_t from, const NetPacket& p) {
+    // A machine far ahead is no fault (one without a human is never waited for), but
+    // controls far ahead of this machine's present are.
     int32_t farthest = s.tick + netMostTicksAhead;
-    if (p.tick > farthest) {
-        ++s.stats.farTicks;
-        return false;
-    }
     for (int32_t b = 0; b < p.blockCount; ++b) {
         const NetInputBlock& k = p.blocks[b];
         uint8_t owner = s.setup.slotOwner[k.slot];
@@ -209,13 +207,8 @@ bool receiveInputs(NetSession& s, int32_t from, const NetPacket& p) {
             ++s.stats.forged;
             return false;
         }
-        if (k.firstTick + k.count - 1 > farthest) {
-            ++s.stats.farTicks;
-            return false;
-        }
-    }
-    for (int32_t slot = 0; slot < netSlots; ++slot) {
-        if (p.known[slot] > farthest) {
+        // Controls run ahead of this machine's present when it is behind the others.
+        if (k.firstTick + k.count - 1 > std::max(farthest, s.contiguous[k.slot] + netMostTicksAhead)) {
             ++s.stats.farTicks;
             return false;
         }
@@ -302,6 +295,11 @@ NetAdvance advanceSession(NetSession& s) {
     } else if (!ended(s) && int64_t(s.tick) + 1 - confirmedTick(s) <= rollbackWindow) {
         stepTick(s, s.tick + 1);
         result = NetStepped;
+        // A machine behind what everyone has sent (it was slow, or has no human to be
+        // waited for) catches up a few ticks at a time.
+        for (int32_t extra = 0; extra < netMostCatchUp && !ended(s) && s.tick + rollbackWindow < confirmedTick(s);
+             ++extra)
+            stepTick(s, s.tick + 1);
     } else if (!ended(s)) {
         ++s.stats.waits;
     }
@@ -322,19 +320,25 @@ void receivePacket(NetSession& s, int32_t fromMachine, const uint8_t* data, size
     switch (p.kind) {
     case NetInputs: kept = receiveInputs(s, fromMachine, p); break;
     case NetHash:
-        if (p.tick > s.tick + netMostTicksAhead) {
-            ++s.stats.farTicks;
-            kept = false;
-        } else if (s.ownHashes.count(p.tick)) {
+        if (s.ownHashes.count(p.tick)) {
             compareHash(s, p, fromMachine);
-        } else if (p.tick > s.hashedUpTo && s.theirHashes.size() < mostWaitingHashes) {
-            p.machine = uint8_t(fromMachine);
-            s.theirHashes.push_back(p);
+        } else if (p.tick > s.hashedUpTo) {
+            // A machine may be far ahead of this one: its hashes wait, a bounded few, each
+            // tick once.
+            bool repeated = false;
+            for (const NetPacket& w : s.theirHashes) repeated |= w.tick == p.tick && w.machine == fromMachine;
+            // (A repeat is no fault: links repeat packets.)
+            kept = repeated || s.theirHashes.size() < mostWaitingHashes;
+            if (!repeated && kept) {
+                p.machine = uint8_t(fromMachine);
+                s.theirHashes.push_back(p);
+            } else if (!kept && p.tick > s.tick + netMostTicksAhead) {
+                ++s.stats.farTicks;
+            }
         }
         break;
     case NetLeave:
-        kept = !isHost(s) && p.machine != s.setup.machine && p.machine < s.setup.machines &&
-               p.tick <= s.tick + netMostTicksAhead;
+        kept = !isHost(s) && p.machine != s.setup.machine && p.machine < s.setup.machines;
         if (kept) slotsLeave(s, p.machine, p.tick);
         break;
     case NetBye:

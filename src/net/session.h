@@ -25,6 +25,8 @@ constexpr int32_t netHashEvery = 16;  // ticks between hash checks
 constexpr int32_t netMostInputDelay = 3;
 // Controls more than this many ticks ahead of the present are absurd and refused.
 constexpr int32_t netMostTicksAhead = 64;
+// Ticks a machine behind the others steps in one frame beyond its own, to catch up.
+constexpr int32_t netMostCatchUp = 3;
 
 struct NetSetup {
     int32_t machine = 0;   // 0: the host
@@ -95,7 +97,8 @@ bool startSession(NetSession& s, const NetSetup& setup, const World& start, std:
 
 // One frame: places the local controls at tick + 1 + inputDelay, puts right what late
 // controls showed wrong, checks hashes, steps one tick unless that would leave controls
-// older than the rollback window unknown, and queues the packets for the peers.
+// older than the rollback window unknown (a few more when far behind what is known), and
+// queues the packets for the peers.
 NetAdvance advanceSession(NetSession& s);
 
 // A packet from a machine (a client hears only the host). Bad packets are dropped and

@@ -319,10 +319,6 @@ TEST_F(NetMatch, HostilePacketsAreDroppedAndChangeNothing) {
         std::vector<uint8_t> bytes;
         int64_t NetStats::*counter;
     };
-    NetPacket hash;
-    hash.kind = NetHash;
-    hash.tick = 1 << 29;
-    hash.hash = 1;
     NetPacket leave;
     leave.kind = NetLeave;
     leave.machine = 1;
@@ -333,7 +329,6 @@ TEST_F(NetMatch, HostilePacketsAreDroppedAndChangeNothing) {
         {"player 1's controls from machine 1", 1, inputs(0, 5, 0x3FF), &NetStats::forged},
         {"a computer player's controls", 1, inputs(4, 5, 0x3FF), &NetStats::forged},
         {"a tick far ahead", 1, inputs(1, 100000, 1), &NetStats::farTicks},
-        {"a hash far ahead", 1, encodePacket(hash), &NetStats::farTicks},
         {"a leave sent to the host", 1, encodePacket(leave), nullptr},
         {"a machine that is not in the match", 5, inputs(1, 5, 1), nullptr},
         {"a cut packet", 1, cut, nullptr},
@@ -383,6 +378,30 @@ TEST_F(NetMatch, HostilePacketsAreDroppedAndChangeNothing) {
             EXPECT_EQ(m[0].stats.*h.counter, m[0].stats.packetsDropped);
         }
     }
+}
+
+TEST_F(NetMatch, HashesFarAheadWaitOnlyAFew) {
+    // A machine ahead of this one sends hashes of ticks not reached here: they wait, but
+    // a flood of them cannot make the wait grow without end.
+    NetSetup setup;
+    setup.machines = 2;
+    for (int32_t slot = 0; slot < netSlots; ++slot) setup.slotOwner[slot] = netComputerSlot;
+    setup.slotOwner[0] = 0, setup.slotOwner[1] = 1;
+    NetSession host;
+    std::string error;
+    ASSERT_TRUE(startSession(host, setup, start, error));
+    for (int32_t k = 1; k <= 1000; ++k) {
+        NetPacket hash;
+        hash.kind = NetHash;
+        hash.tick = k * netHashEvery;
+        hash.hash = 1;
+        std::vector<uint8_t> bytes = encodePacket(hash);
+        receivePacket(host, 1, bytes.data(), bytes.size());
+        receivePacket(host, 1, bytes.data(), bytes.size());  // a repeat is no fault
+    }
+    EXPECT_EQ(host.theirHashes.size(), 256u);
+    EXPECT_EQ(host.stats.packetsDropped, 2 * (1000 - 256));  // once the wait is full, copies too
+    EXPECT_EQ(host.stats.farTicks, host.stats.packetsDropped);
 }
 
 TEST_F(NetMatch, TwiceSaidControlsKeepTheFirst) {

@@ -311,12 +311,13 @@ int playOnline(OnlineOptions& o) {
         }
         if (done) {
             // A client goes soon after it said so; the host stays until every client has
-            // finished too (they still need what it passes on).
+            // finished too: they may be behind (a machine without a human is never waited
+            // for) and still need what it passes on.
             bool everyone = true;
             if (host)
                 for (int32_t m = 1; m < setup.machines; ++m)
                     if (s.connected[m] && !s.saidDone[m]) everyone = false;
-            if ((everyone && msSince(doneAt) > 100) || msSince(doneAt) > 3000) break;
+            if ((everyone && msSince(doneAt) > 100) || msSince(doneAt) > o.waitSeconds * 1000.0) break;
         }
         if (!done && msSince(lastStep) > o.waitSeconds * 1000.0) {
             std::fprintf(stderr, "zerk-sim: waited %d s for %s at tick %d\n", o.waitSeconds,
@@ -378,6 +379,9 @@ int playOnline(OnlineOptions& o) {
     std::printf("waits=%lld\n", (long long)s.stats.waits);
     std::printf("packets_in=%lld\n", (long long)s.stats.packetsIn);
     std::printf("packets_dropped=%lld\n", (long long)s.stats.packetsDropped);
+    std::printf("packets_forged=%lld\n", (long long)s.stats.forged);
+    std::printf("packets_far_ahead=%lld\n", (long long)s.stats.farTicks);
+    std::printf("packets_contradicting=%lld\n", (long long)s.stats.conflicts);
     std::printf("hashes_checked=%lld\n", (long long)s.stats.hashesChecked);
     return 0;
 }
