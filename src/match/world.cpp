@@ -409,9 +409,19 @@ bool sameWorld(const World& a, const World& b) {
 uint64_t worldHash(const World& w) {
     Record r;
     r.world(w);
+    // FNV-1a over eight bytes at a time: the level makes five megabytes, and machines
+    // playing online compare this hash every few ticks.
     uint64_t h = 1469598103934665603ull;
-    for (uint8_t b : r.bytes) {
-        h ^= b;
+    size_t n = r.bytes.size(), i = 0;
+    for (; i + 8 <= n; i += 8) {
+        uint64_t word;
+        std::memcpy(&word, r.bytes.data() + i, 8);
+        h ^= word;
+        h *= 1099511628211ull;
+        h ^= h >> 29;
+    }
+    for (; i < n; ++i) {
+        h ^= r.bytes[i];
         h *= 1099511628211ull;
     }
     return h;

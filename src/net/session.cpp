@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstring>
 
 #include "shell/main_loop.h"
 
@@ -133,8 +134,58 @@ void compareHash(NetSession& s, const NetPacket& theirs, int32_t machine) {
     forEachPeer(s, [&](int32_t m) { send(s, m, bye, true); });
 }
 
+// Eight bytes at a time, FNV-1a's way.
+struct CheckHash {
+    uint64_t h = 1469598103934665603ull;
+    void word(uint64_t w) {
+        h ^= w;
+        h *= 1099511628211ull;
+        h ^= h >> 29;
+    }
+    void f(float v) {
+        uint32_t bits;
+        std::memcpy(&bits, &v, 4);
+        word(bits);
+    }
+    void block(const uint8_t* p, size_t n) {
+        size_t i = 0;
+        for (; i + 8 <= n; i += 8) {
+            uint64_t w;
+            std::memcpy(&w, p + i, 8);
+            word(w);
+        }
+        for (; i < n; ++i) word(p[i]);
+    }
+};
+
+}  // namespace
+
+uint64_t checkHash(const World& w) {
+    CheckHash c;
+    c.word(uint64_t(w.matchTick)), c.word(w.randomState), c.word(uint64_t(w.gameState));
+    if (w.cells.cells) c.block(w.cells.cells, size_t(w.cells.rows) * size_t(w.cells.columns));
+    if (w.levelTexture.pixels)
+        c.block(w.levelTexture.pixels,
+                size_t(w.levelTexture.width) * size_t(w.levelTexture.height) * size_t(w.levelTexture.channels));
+    for (int32_t i = 0; i < w.players.size(); ++i) {
+        const Player& p = w.players.at(i);
+        const Worm& m = p.worm;
+        c.f(m.x), c.f(m.y), c.f(m.velX), c.f(m.velY), c.f(m.health), c.f(m.aimAngle), c.f(m.burn);
+        c.word(uint64_t(m.inPlay)), c.word(uint64_t(m.weaponSlot)), c.word(uint64_t(m.rope.segmentCount));
+        c.f(m.rope.hook.x), c.f(m.rope.hook.y);
+        c.word(uint64_t(p.kills)), c.word(uint64_t(p.deaths)), c.word(uint64_t(p.lives)), c.word(uint64_t(p.aiControlled));
+        for (int32_t k = 0; k < m.inventory.size(); ++k) c.word(uint64_t(m.inventory.at(k).ammo));
+    }
+    for (const Projectile* p = w.projectiles; p; p = p->next) c.f(p->x), c.f(p->y), c.f(p->vx), c.f(p->vy);
+    for (const Particle* p = w.particles; p; p = p->next) c.f(p->x), c.f(p->y), c.word(p->flags);
+    for (const WeaponDef* k = w.bonusCrates; k; k = k->nextCrate) c.f(k->crateX), c.f(k->crateY);
+    return c.h;
+}
+
+namespace {
+
 void hashTick(NetSession& s, int32_t tick) {
-    uint64_t h = worldHash(s.ring[size_t(tick) % s.ring.size()]);
+    uint64_t h = checkHash(s.ring[size_t(tick) % s.ring.size()]);
     s.ownHashes[tick] = h;
     NetPacket p;
     p.kind = NetHash;

@@ -110,6 +110,11 @@ void receivePacket(NetSession& s, int32_t fromMachine, const uint8_t* data, size
 // ends the match for a client.
 void machineLeft(NetSession& s, int32_t machine);
 
+// What machines compare every netHashEvery ticks: the level's cells and texels, the worms,
+// the shots, the particles, the crates and the random state, the same in every process.
+// (worldHash takes in every field, at a dozen times the cost.)
+uint64_t checkHash(const World& w);
+
 // The last tick every slot's controls are known for.
 int32_t confirmedTick(const NetSession& s);
 // Whom the session waits for, as "machine 2, machine 3"; empty when it does not wait.

@@ -56,7 +56,7 @@ void sendTo(zerk::Transport* t, int32_t peer, const zerk::NetPacket& p, bool rel
 struct Faults {
     struct Held {
         int32_t peer;
-        int64_t releaseFrame;
+        Clock::time_point release;
         std::vector<uint8_t> bytes;
     };
     uint32_t random = 1;
@@ -71,6 +71,15 @@ struct Faults {
 void sendOut(zerk::Transport* t, const OnlineOptions&, int32_t, int64_t, Faults&);
 
 }  // namespace
+
+bool parseLatency(const char* text, OnlineOptions& o) {
+    int32_t v[2];
+    char extra = 0;
+    if (std::sscanf(text, "%d,%d%c", &v[0], &v[1], &extra) != 2) return false;
+    if (v[0] < 0 || v[0] > 2000 || v[1] < 0 || v[1] > v[0]) return false;
+    o.latencyMs = v[0], o.jitterMs = v[1];
+    return true;
+}
 
 bool parseLossy(const char* text, OnlineOptions& o) {
     float v[3];
@@ -248,6 +257,7 @@ int playOnline(OnlineOptions& o) {
             uint32_t rtt = 0;
             for (int32_t m = 0; m < netMostMachines; ++m)
                 if (peerOf[m] >= 0 && m != setup.machine) rtt = std::max(rtt, roundTripMs(t, peerOf[m]));
+            rtt += uint32_t(2 * o.latencyMs);  // the emulated way (the transport's pings do not take it)
             s.inputDelay = std::clamp(int32_t((rtt / 2 + uint32_t(o.tickMs) - 1) / uint32_t(o.tickMs)), 0,
                                       netMostInputDelay);
         }
@@ -284,8 +294,16 @@ int playOnline(OnlineOptions& o) {
             if (!out.reliable && faults.chance(o.loss)) continue;
             int32_t copies = !out.reliable && faults.chance(o.repeats) ? 2 : 1;
             for (int32_t c = 0; c < copies; ++c) {
-                if (!out.reliable && faults.chance(o.reorder))
-                    faults.held.push_back({peer, frame + 1 + int64_t(faults.next() % 3), out.bytes});
+                // The way there: the emulated latency give or take the jitter, and more
+                // for the packets to be overtaken.
+                int32_t ms = 0;
+                if (!out.reliable) {
+                    ms = o.latencyMs;
+                    if (o.jitterMs > 0) ms += int32_t(faults.next() % uint32_t(2 * o.jitterMs + 1)) - o.jitterMs;
+                    if (faults.chance(o.reorder)) ms += 5 + int32_t(faults.next() % 30);
+                }
+                if (ms > 0)
+                    faults.held.push_back({peer, Clock::now() + std::chrono::milliseconds(ms), out.bytes});
                 else
                     sendPacket(t, peer, out.bytes.data(), out.bytes.size(), out.reliable);
             }
@@ -389,10 +407,11 @@ int playOnline(OnlineOptions& o) {
 namespace {
 
 // The packets held back by --lossy whose frame has come.
-void sendOut(zerk::Transport* t, const OnlineOptions&, int32_t, int64_t frame, Faults& faults) {
+void sendOut(zerk::Transport* t, const OnlineOptions&, int32_t, int64_t, Faults& faults) {
     std::vector<Faults::Held> later;
+    Clock::time_point now = Clock::now();
     for (Faults::Held& h : faults.held) {
-        if (h.releaseFrame <= frame) zerk::sendPacket(t, h.peer, h.bytes.data(), h.bytes.size(), false);
+        if (h.release <= now) zerk::sendPacket(t, h.peer, h.bytes.data(), h.bytes.size(), false);
         else later.push_back(std::move(h));
     }
     faults.held.swap(later);

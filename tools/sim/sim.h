@@ -39,9 +39,10 @@ struct OnlineOptions {
     std::string address;
     uint16_t port = 27960;
     int32_t machines = 2;  // the host waits for this many machines, itself included
-    int32_t tickMs = 15;   // 0: as fast as the others let it
+    int32_t tickMs = 9;    // about 107 ticks a second, the game's own pace; 0: as fast as the others let it
     int32_t delay = -1;    // -1: the input delay follows the round trip
     float loss = 0, repeats = 0, reorder = 0;  // faults put on the unreliable packets sent
+    int32_t latencyMs = 0, jitterMs = 0;        // and their way, one way
     int32_t leaveAt = 0;   // drop out after this tick (0: never)
     std::string writeKeys;    // the humans' controls as a key script at the end
     std::string startFolder;  // where the runner was started: files named in it
@@ -53,6 +54,7 @@ struct OnlineOptions {
     std::vector<KeyEvent> keys;
 };
 bool parseLossy(const char* text, OnlineOptions& o);
+bool parseLatency(const char* text, OnlineOptions& o);
 int playOnline(OnlineOptions& o);
 
 }  // namespace sim

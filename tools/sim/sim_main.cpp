@@ -48,7 +48,7 @@ int usage(const char* message) {
                  "usage: zerk-sim --seed N --ticks N [--players N] [--keys FILE] [--game-type N] [--maps FILE] "
                  "[--trace N]\n"
                  "       online: --host PORT [--machines N] | --join ADDRESS:PORT, with [--tick-ms N] [--delay N]\n"
-                 "               [--lossy LOSS,REPEATS,REORDER] [--leave-at TICK] [--write-keys FILE] [--wait SECONDS]\n");
+                 "               [--lossy LOSS,REPEATS,REORDER] [--latency MS,JITTER] [--leave-at TICK] [--write-keys FILE] [--wait SECONDS]\n");
     return 2;
 }
 
@@ -157,6 +157,8 @@ int main(int argc, char** argv) {
             o.online.delay = int32_t(n);
         } else if (a == "--lossy") {
             if (!sim::parseLossy(v, o.online)) return usage("--lossy takes LOSS,REPEATS,REORDER in percent, as 2,1,5");
+        } else if (a == "--latency") {
+            if (!sim::parseLatency(v, o.online)) return usage("--latency takes MS,JITTER one way, as 50,10");
         } else if (a == "--leave-at") {
             if (!parseNumber(v, 1, mostTicks, n)) return usage("--leave-at takes a tick, 1 to 10000000");
             o.online.leaveAt = int32_t(n);
