@@ -2,7 +2,9 @@
 # Builds Zerk and then plays it or tests it. Installs the Debian packages it needs first.
 #   ./build.sh play   build and start the game
 #   ./build.sh test   build and run every test
-#   ./build.sh harden after test: the sanitizer run, the fuzzers briefly, the benchmarks once
+#   ./build.sh harden after test: the sanitizer run, extreme weapon data under the
+#                     sanitizers, the forge built with gcc and clang compared, the
+#                     fuzzers briefly, the benchmarks once
 set -euo pipefail
 cd "$(dirname "$0")"
 
@@ -32,6 +34,8 @@ case "${1:-play}" in
   test) cd build && ctest --output-on-failure -j "$jobs" ;;
   harden)
     tools/ci/sanitize.sh
+    tools/ci/extreme.sh build-asan/game 2000
+    tools/ci/reproducible.sh
     fuzz/run.sh ci
     # The benchmarks once, briefly, to show they still run (the drawing one needs a display).
     xvfb-run -a -s "-screen 0 1280x1024x24" build/zerk_bench --benchmark_min_time=0.01 ;;

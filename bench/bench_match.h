@@ -9,6 +9,7 @@
 
 #include "app/startup.h"
 #include "match/match.h"
+#include "setup/map_choice.h"
 #include "setup/settings.h"
 #include "shell/keys.h"
 #include "shell/main_loop.h"
@@ -41,7 +42,7 @@ inline void beginEightWormMatch() {
     rebuildTeamRoster();
     newGame();
     matchStarted = true;
-    if (GameState == ScreenMapLoading) openMap(mapListFile, ScreenMatch);
+    if (GameState == ScreenMapLoading) openMap(chosenMapList(), ScreenMatch);
     clearAllKeys();
 }
 

@@ -133,6 +133,70 @@ void BM_StressTick(benchmark::State& state) {
 }
 BENCHMARK(BM_StressTick)->Iterations(300)->UseManualTime()->Unit(benchmark::kMillisecond);
 
+// A weapon at the ends of what the files hold, bounded as loading bounds it: billions of
+// rounds, a rate far beyond one shot a frame, 32 767 casings, huge speeds, impulses and
+// damage, and a 16-stage chain of 32 767-way bursts that goes off every frame.
+WeaponDef extremeWeapon(const WeaponDef& base) {
+    WeaponDef w = base;
+    w.ammo = w.minAmmo = w.maxAmmo = w.ammoCap = 2000000000;
+    w.clipSize = 0;
+    w.rateMin = w.rateMax = w.rateAccumulator = 1.0e30f;
+    w.casingCount = 32767;
+    w.casingSpeed = w.casingSpeedSpread = w.casingAngleSpread = 3.0e38f;
+    w.chargeSpeed = 0.0f;
+    keepWeaponInBounds(w);
+    ProjectileDef* stages[maxProjectileStages] = {};
+    for (int32_t s = maxProjectileStages - 1; s >= 0; --s) {
+        ProjectileDef p = base.projectile;
+        p.minSpeed = p.maxSpeed = p.impulse = p.acceleration = p.spreadDeviation = p.damage = p.burn = 3.0e38f;
+        p.gravityFactor = -3.0e38f;
+        p.airFriction = 1.5f;
+        p.turnRate = 3600.0f;
+        p.impactMode = 1;
+        p.count = 32767;
+        p.lifetime = 1;
+        p.digRadius = 32767;
+        keepStageInBounds(p);
+        p.subProjectile = s + 1 < maxProjectileStages ? stages[s + 1] : nullptr;
+        stages[s] = new ProjectileDef(p);  // lives as long as the benchmark program
+    }
+    w.projectile = *stages[0];
+    return w;
+}
+
+void BM_ExtremeDataTick(benchmark::State& state) {
+    if (!enterGameFolder(state)) return;
+    startEightWormMatch();
+    for (int32_t t = 0; t < 300; ++t) matchUpdate();
+    std::vector<WeaponDef> arsenal;
+    for (int32_t i = 0; i < players.size(); ++i) arsenal.push_back(extremeWeapon(*weaponList.at(2)));
+
+    std::vector<float> micros;
+    int64_t particlesSeen = 0, projectilesSeen = 0;
+    for (auto _ : state) {
+        particlesSeen += liveParticleCount;
+        projectilesSeen += liveProjectileCount;
+        auto start = std::chrono::steady_clock::now();
+        for (int32_t i = 0; i < players.size(); ++i) {
+            Worm& w = players.at(i).worm;
+            if (!w.inPlay || w.health <= 0.0f) continue;
+            arsenal[size_t(i)].rateAccumulator = 1.0e30f;
+            fireWeapon(arsenal[size_t(i)], w, projectiles);
+        }
+        matchUpdate();
+        auto end = std::chrono::steady_clock::now();
+        float us = std::chrono::duration<float, std::micro>(end - start).count();
+        micros.push_back(us);
+        state.SetIterationTime(double(us) / 1e6);
+    }
+    float n = float(state.iterations());
+    state.counters["median_ratio"] = quantile(micros, 0.5) / framePeriodUs;
+    state.counters["p99_ratio"] = quantile(micros, 0.99) / framePeriodUs;
+    state.counters["particles"] = float(particlesSeen) / n;
+    state.counters["projectiles"] = float(projectilesSeen) / n;
+}
+BENCHMARK(BM_ExtremeDataTick)->Iterations(600)->UseManualTime()->Unit(benchmark::kMillisecond);
+
 // What the program does from its start to the setup menu, without the window: the first
 // frame's font and the start-up sequence.
 void BM_StartupWithFontToSetupMenu(benchmark::State& state) {

@@ -106,21 +106,24 @@ void buildFight() {
         p.idleFrames = i == 7 ? 400 : 0;
         p.kills = i;
     }
-    // Two ropes of a dozen segments each.
-    static RopeSegment segments[2][12];
+    // Two ropes of a dozen segments each, made as the rope makes them, since a later
+    // benchmark's match frees them as the rope does.
     for (int32_t r = 0; r < 2; ++r) {
         Worm& w = player(r).worm;
+        freeSegments(w.rope);
         w.rope.ropeTicks = 50;
         w.rope.hook.x = w.x + 120;
         w.rope.hook.y = w.y + 200;
         RopeSegment* previous = &w.rope.hook;
         for (int32_t k = 0; k < 12; ++k) {
-            segments[r][k].x = w.rope.hook.x - 10.0f * float(k + 1);
-            segments[r][k].y = w.rope.hook.y - 16.0f * float(k + 1);
-            segments[r][k].next = nullptr;
-            previous->next = &segments[r][k];
-            previous = &segments[r][k];
+            RopeSegment* s = new RopeSegment();
+            s->x = w.rope.hook.x - 10.0f * float(k + 1);
+            s->y = w.rope.hook.y - 16.0f * float(k + 1);
+            s->next = nullptr;
+            previous->next = s;
+            previous = s;
         }
+        w.rope.segmentCount = 12;
     }
 
     freeAllParticles();

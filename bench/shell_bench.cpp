@@ -65,7 +65,7 @@ void ReadLevelPicture(benchmark::State& state) {
 }
 BENCHMARK(ReadLevelPicture)->Arg(0)->Arg(1)->Arg(2)->ArgName("bmp0_tga1_rle2")->Unit(benchmark::kMillisecond);
 
-// The first frame's font load without a rendering context: 82 pictures read and keyed.
+// The first frame's font load without a rendering context: 85 pictures read and keyed.
 void LoadGameFont(benchmark::State& state) {
     if (chdir(ZERK_GAME_DIR) != 0) {
         state.SkipWithError("no game folder");

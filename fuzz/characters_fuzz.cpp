@@ -6,7 +6,7 @@
 #include <string>
 
 #include "fuzz_folder.h"
-#include "match/player.h"
+#include "weapons/player.h"
 
 using namespace zerk;
 

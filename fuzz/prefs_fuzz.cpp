@@ -4,7 +4,7 @@
 #include <string>
 
 #include "fuzz_folder.h"
-#include "match/player.h"
+#include "weapons/player.h"
 #include "setup/settings.h"
 
 using namespace zerk;

@@ -3,10 +3,9 @@
 
 #include <GL/gl.h>
 
-#include <fstream>
-
 #include "match/match.h"
 #include "match/world.h"
+#include "setup/map_choice.h"
 #include "setup/settings.h"
 #include "shell/gl_bridge.h"
 #include "shell/keys.h"
@@ -23,7 +22,6 @@ bool resultsEscapeArmed = false;
 
 // Created by the first step and never written: an empty "replay" file is part of what a
 // run leaves in its folder.
-static std::ofstream replayFile;
 static bool replayOpened = false;
 
 static void clearScreen() {
@@ -33,7 +31,7 @@ static void clearScreen() {
 void stepFrame() {
     if (!replayOpened) {
         replayOpened = true;
-        replayFile.open(replayPath, std::ios::binary | std::ios::trunc);
+        createReplayFile();
     }
     if (GameState != previousGameState) clearScreen();
     switch (GameState) {
@@ -41,7 +39,7 @@ void stepFrame() {
         runStartup();
         setupMenuStep();
         break;
-    case ScreenMapLoading: openMap(mapListFile, ScreenMatch); break;
+    case ScreenMapLoading: openMap(chosenMapList(), ScreenMatch); break;
     case ScreenSetupMenu: setupMenuStep(); break;
     case ScreenScoreBoard: stepScoreBoard(); break;
     case ScreenMatch: stepBound(readTickInput(KeyState)); break;
@@ -67,7 +65,9 @@ void drawFrame() {
 }
 
 void resultsStep() {
-    setupCursor = 24;
+    // Whatever brought the scores up, the way back lands where the next Return is safe:
+    // on "Resume Game" while the match goes on, on "New Game" once it is over.
+    setupCursor = matchRunning && settings.resumable ? setupResumeLine : setupNewGameLine;
     bool returnDown = isKeyDown(KeyReturn);
     bool escapeDown = isKeyDown(KeyEscape);
     if (returnDown) resultsReturnSeen = true;

@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <climits>
+#include <cstdlib>
 #include <string>
 
 #include "app/startup.h"
@@ -57,6 +58,9 @@ int run() {
 
 int main() {
     zerk::choosePreferencesFolder(enterDataFolder());
+    // Every normal end (the window closed, Escape in the setup menu) keeps what the player
+    // changed in the menus; nothing is written before the preferences have been read.
+    std::atexit(zerk::saveChangedPreferences);
     if (!zerk::startPlatform()) return 0;
     zerk::startAudio();  // without a device the game runs silent
     int code = run();

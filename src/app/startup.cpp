@@ -1,6 +1,7 @@
 #include "app/startup.h"
 
 #include "match/match.h"
+#include "setup/map_choice.h"
 #include "setup/settings.h"
 #include "setup/user_settings.h"
 #include "shell/main_loop.h"
@@ -40,9 +41,10 @@ void runStartup() {
         if (i >= 2) players.at(i).aiControlled = 1;
     }
 
-    openMap(mapListFile, ScreenMatch);
-    readPreferences();
+    // The user's settings say which map to play, so they come before it.
     readUserSettings();
+    openMap(chosenMapList(), ScreenMatch);
+    readPreferences();
     GameState = ScreenSetupMenu;
 }
 

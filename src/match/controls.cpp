@@ -227,12 +227,13 @@ void aim(Player& p) {
 void keepInLimits(Worm& w) {
     if (w.aimAngle > 100.0f) w.aimAngle = 100.0f;
     if (w.aimAngle < -100.0f) w.aimAngle = -100.0f;
-    if (std::fabs(w.velX) > 1024.0f) w.velX = 0.0f;
-    if (std::fabs(w.velY) > 1024.0f) w.velY = 0.0f;
+    dropRunawaySpeed(w);
 }
 
 void throwCasing(const WeaponDef& weapon, const Worm& w) {
+    if (!particleRoomLeft()) return;  // no casing, no draws
     Particle* c = new Particle();
+    liveParticleCount += 1;
     c->x = float(int32_t(w.x + 9.0f - 9.0f * float(w.facing)));
     c->y = float(int32_t(w.y + 6.0f));
     c->size = 1.0f;
@@ -365,16 +366,21 @@ void playerFrame(Player& p) {
 void fireWeapon(WeaponDef& weapon, Worm& w, Projectile*& list) {
     if (weapon.charge > 1200) weapon.charge = 1200;
     if (weapon.ammo <= 0 || !isLoaded(weapon)) return;
-    // Several shots may be due in one frame, but never more than the ammunition.
-    while (weapon.rateAccumulator > 1.0f && isLoaded(weapon) && weapon.ammo > 0) {
+    // Several shots may be due in one frame, but never more than the ammunition, nor more
+    // than maxShotsPerFrame: the rest stay due for the frames after.
+    for (int32_t shots = 0; shots < maxShotsPerFrame && weapon.rateAccumulator > 1.0f && isLoaded(weapon) &&
+                            weapon.ammo > 0;
+         ++shots) {
         weapon.rateAccumulator -= 1.0f;
         if (weapon.clipSize != 0 && (weapon.ammo % weapon.clipSize == 1 || weapon.clipSize == 1))
             weapon.loadCounter = 0.0f;
         weapon.ammo -= 1;
         addSoundCue(CueKind::Shot, w.x + 9.0f, w.y + 9.0f, weapon.listIndex, 0, float(weapon.charge));
         if (weapon.ammo == 0) weapon.name = "empty";
-        for (int32_t i = 0; i < weapon.projectile.count; ++i) list = launchProjectile(w, weapon, list);
-        for (int32_t i = 0; i < weapon.casingCount; ++i) throwCasing(weapon, w);
+        // At a cap nothing more is made and nothing drawn, so the loops may end there.
+        for (int32_t i = 0; i < weapon.projectile.count && liveProjectileCount < maxLiveProjectiles; ++i)
+            list = launchProjectile(w, weapon, list);
+        for (int32_t i = 0; i < weapon.casingCount && particleRoomLeft(); ++i) throwCasing(weapon, w);
     }
     weapon.charge = 0;
 }

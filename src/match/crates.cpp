@@ -1,4 +1,5 @@
 #include <cmath>
+#include <cstdint>
 #include <string>
 
 #include "match/match.h"
@@ -22,10 +23,12 @@ static uint8_t larger(uint8_t a, uint8_t b) { return a > b ? a : b; }
 
 // A random amount in [low, high]; a range the weapon file made empty gives its lower end.
 static int32_t drawInRange(int32_t low, int32_t high) {
-    int32_t span = high - low + 1;
+    int64_t span = int64_t(high) - int64_t(low) + 1;  // a weapon file may ask for any two integers
     if (span <= 0) return low;
-    return rand() % span + low;
+    return int32_t(int64_t(rand()) % span + low);
 }
+
+static int32_t within32Bits(int64_t v) { return v > INT32_MAX ? INT32_MAX : v < INT32_MIN ? INT32_MIN : int32_t(v); }
 
 void addCrate(const WeaponDef& weapon) {
     WeaponDef* crate = new WeaponDef(weapon);
@@ -254,9 +257,9 @@ static bool giveTo(WeaponDef& c, Worm& w) {
         if (carried.name != c.name) continue;
         if (carried.ammo == c.ammoCap) return false;
         int32_t before = carried.ammo;
-        carried.ammo += c.ammo;
+        carried.ammo = within32Bits(int64_t(carried.ammo) + c.ammo);
         if (carried.ammo > c.ammoCap) carried.ammo = c.ammoCap;
-        pickupMessage(c, c.name + " :" + intToText(carried.ammo - before));
+        pickupMessage(c, c.name + " :" + intToText(within32Bits(int64_t(carried.ammo) - before)));
         return true;
     }
     for (int32_t i = 0; i < slots; ++i) {

@@ -26,6 +26,12 @@ int32_t pushOut(Worm& w);  // the passes it took (pushOutPassLimit + 1: cut off)
 void crush(Worm& w);       // rock inside the worm's body
 float slopeAngle(const Worm& w);  // degrees of the ground under the lifted worm
 std::string fallDamageText(float damage);  // "Fall Damage:" and one truncated decimal
+// A worm faster than this (cells per frame), or with a speed that is not a number, stops
+// dead in that direction: the controls keep it so after every frame, and the step does
+// before it moves, since a shot's push comes in between. Far beyond anything a match of
+// sane weapons reaches; it keeps every cell index of the step within 32 bits.
+constexpr float maxWormSpeed = 1024.0f;
+void dropRunawaySpeed(Worm& w);
 
 // --- ninja rope ---
 void ropeUpdate(Rope& rope, Worm& w);

@@ -177,6 +177,7 @@ void matchUpdate() {
 
     matchTick += 1;
     ageExplosions();
+    craterAreaThisTick = 0;
     if (isKeyDown(KeyEscape)) GameState = ScreenSetupMenu;
     if (matchStarted) setupEscapeArmed = false;
 

@@ -6,7 +6,9 @@
 
 #include "match/match.h"
 #include "shell/game_settings.h"
+#include "shell/printable.h"
 #include "shell/textures.h"
+#include "weapons/weapon_defs.h"
 
 namespace zerk {
 
@@ -23,7 +25,7 @@ static std::string pathInBuffer(const std::string& path) {
 static void loadCharacterPicture(uint32_t& texture, const std::string& path) {
     std::string fileName = gamePath(pathInBuffer(path));
     if (loadBmpTexture(texture, fileName)) return;
-    std::fprintf(stderr, "%s could not be opened.\n", fileName.c_str());
+    std::fprintf(stderr, "%s could not be opened.\n", printable(fileName).c_str());
     std::exit(1);
 }
 
@@ -34,6 +36,13 @@ void loadCharacters() {
     while (file >> wormName) {
         // A trailing single word makes no character: it has no melee weapon to load.
         if (!(file >> meleeName)) break;
+        // The names become paths of pictures: one that could leave their folders is no
+        // character.
+        if (!isPlainName(wormName) || !isPlainName(meleeName)) {
+            std::fprintf(stderr, "Zerk: characters.txt names \"%s\" with \"%s\", which is not a pair of plain names; that character is skipped\n",
+                         printable(wormName).c_str(), printable(meleeName).c_str());
+            continue;
+        }
         Character c;
         c.name = wormName;
         c.meleeName = meleeName;

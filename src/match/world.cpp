@@ -102,10 +102,12 @@ struct MatchParts {
     BoundedArray2D<uint8_t>& loadedCells;
     TextureImage& levelTexture;
     Particle*& particles;
+    int32_t& liveParticleCount;
     Projectile*& projectiles;
     int32_t& liveProjectileCount;
     WeaponDef*& bonusCrates;
     int32_t& bonusCount;
+    int64_t& craterAreaThisTick;
     BoundedArray<FloatingMessage>& floatingMessages;
     BoundedArray<Explosion>& explosions;
     BoundedArray<Player>& players;
@@ -122,7 +124,8 @@ struct MatchParts {
 
 static MatchParts partsOf(World& w) {
     return {w.mapSize,      w.cells,        w.loadedCells,  w.levelTexture,     w.particles,
-            w.projectiles,  w.liveProjectileCount, w.bonusCrates, w.bonusCount, w.floatingMessages,
+            w.liveParticleCount, w.projectiles,  w.liveProjectileCount, w.bonusCrates, w.bonusCount,
+            w.craterAreaThisTick, w.floatingMessages,
             w.explosions,   w.players,      w.teamRoster,   w.matchTick,        w.matchEndTick,
             w.randomState,  w.settings,     w.matchRunning, w.mapLoaded,        w.matchStarted,
             w.setupEscapeArmed, w.gameState, w.keys,        w.lastInput};
@@ -130,14 +133,15 @@ static MatchParts partsOf(World& w) {
 
 static MatchParts boundParts() {
     return {terrain.mapSize, terrain.cells, terrain.loadedCells, terrain.levelTexture, zerk::particles,
-            zerk::projectiles, zerk::liveProjectileCount, zerk::bonusCrates, zerk::bonusCount,
-            zerk::floatingMessages, zerk::explosions, zerk::players, zerk::teamRoster, zerk::matchTick,
+            zerk::liveParticleCount, zerk::projectiles, zerk::liveProjectileCount, zerk::bonusCrates,
+            zerk::bonusCount, zerk::craterAreaThisTick, zerk::floatingMessages, zerk::explosions, zerk::players, zerk::teamRoster, zerk::matchTick,
             zerk::matchEndTick, zerk::randomState, zerk::settings, zerk::matchRunning, zerk::mapLoaded,
             zerk::matchStarted, zerk::setupEscapeArmed, GameState, KeyState, boundInput};
 }
 
 static void freeParts(MatchParts m) {
     freeList(m.particles, &Particle::next);
+    m.liveParticleCount = 0;
     freeList(m.projectiles, &Projectile::next);
     m.liveProjectileCount = 0;
     freeList(m.bonusCrates, &WeaponDef::nextCrate);
@@ -157,6 +161,8 @@ static void copyParts(MatchParts to, const MatchParts& from) {
     copyTexels(to.levelTexture, from.levelTexture);
 
     to.particles = cloneList(from.particles, &Particle::next);
+    to.liveParticleCount = from.liveParticleCount;
+    to.craterAreaThisTick = from.craterAreaThisTick;
     to.projectiles = cloneList(from.projectiles, &Projectile::next);
     to.liveProjectileCount = from.liveProjectileCount;
     to.bonusCrates = cloneList(from.bonusCrates, &WeaponDef::nextCrate);
@@ -197,6 +203,8 @@ static void swapParts(MatchParts a, MatchParts b) {
     a.loadedCells.swap(b.loadedCells);
     swapTexels(a.levelTexture, b.levelTexture);
     std::swap(a.particles, b.particles);
+    std::swap(a.liveParticleCount, b.liveParticleCount);
+    std::swap(a.craterAreaThisTick, b.craterAreaThisTick);
     std::swap(a.projectiles, b.projectiles);
     std::swap(a.liveProjectileCount, b.liveProjectileCount);
     std::swap(a.bonusCrates, b.bonusCrates);
@@ -366,6 +374,7 @@ struct Record {
             f(p->spin), i(p->red), i(p->green), i(p->blue), i(p->flags);
         }
         i(-1);
+        i(w.liveParticleCount), i(w.craterAreaThisTick);
         for (const Projectile* p = w.projectiles; p; p = p->next) projectile(*p);
         i(-1);
         i(w.liveProjectileCount);

@@ -43,10 +43,12 @@ struct World {
 
     // What flies and lies about: newest first, each list as the tick walks it.
     Particle* particles = nullptr;
+    int32_t liveParticleCount = 0;
     Projectile* projectiles = nullptr;
     int32_t liveProjectileCount = 0;
     WeaponDef* bonusCrates = nullptr;
     int32_t bonusCount = 0;
+    int64_t craterAreaThisTick = 0;  // what the blasts of the tick under way have dug
     BoundedArray<FloatingMessage> floatingMessages;
     BoundedArray<Explosion> explosions;
 

@@ -247,7 +247,9 @@ void touchLava(Worm& w) {
         if (throwY != 0) w.velY = float(throwY);
         else w.velX = float(throwX);
         w.burn += 200.0f;
-        if (w.invincibleFrames <= 0) hurt(w, float(10 * owner(w).damageTakenPercent / 100));
+        // Ten percent of the handicap, truncated as 10 * p / 100 would be, without the
+        // product that overflows for a handicap above 214 748 364.
+        if (w.invincibleFrames <= 0) hurt(w, float(owner(w).damageTakenPercent / 10));
         return;
     }
 }
@@ -330,6 +332,8 @@ uint8_t wallLeft(const Worm& w, int32_t k) { return scanColumn(w, int32_t(w.x - 
 uint8_t wallRight(const Worm& w, int32_t k) { return scanColumn(w, int32_t(w.x + 19.0f + float(k))); }
 
 std::string fallDamageText(float damage) {
+    // A huge handicap gives a damage no 32-bit whole number holds; the text says a billion.
+    if (!(std::fabs(damage) < 1.0e9f)) damage = damage < 0.0f ? -1.0e9f : 1.0e9f;
     int32_t whole = int32_t(damage);
     int32_t tenth = int32_t(std::fmod(damage, 1.0f) * 10.0f);
     return "Fall Damage:" + intToText(whole) + "." + intToText(tenth);
@@ -372,6 +376,7 @@ void wormStep(Worm& w) {
     w.invisibleFrames = w.invisibleFrames > 1 ? w.invisibleFrames - 1 : 0;
     w.invincibleFrames = w.invincibleFrames > 1 ? w.invincibleFrames - 1 : 0;
 
+    dropRunawaySpeed(w);
     bleed(w);
     heal(w);
     liftOut(w);
@@ -423,6 +428,11 @@ void wormStep(Worm& w) {
 
     w.prevVelX = w.velX;
     w.prevVelY = w.velY;
+}
+
+void dropRunawaySpeed(Worm& w) {
+    if (!(std::fabs(w.velX) <= maxWormSpeed)) w.velX = 0.0f;
+    if (!(std::fabs(w.velY) <= maxWormSpeed)) w.velY = 0.0f;
 }
 
 void unstampWorm(Worm& w) {

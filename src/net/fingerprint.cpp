@@ -23,7 +23,7 @@ struct Fnv {
     void file(const std::string& path) {
         std::ifstream in(path, std::ios::binary);
         std::string contents((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-        text(path);
+        // The contents only: the same files have other names from machine to machine.
         uint64_t n = contents.size();
         bytes(reinterpret_cast<const char*>(&n), sizeof n);
         bytes(contents.data(), contents.size());
@@ -36,13 +36,17 @@ struct Fnv {
              it.increment(error))
             if (it->is_regular_file(error)) files.push_back(it->path().generic_string());
         std::sort(files.begin(), files.end());
-        for (const std::string& f : files) file(f);
+        for (const std::string& f : files) {
+            text(f);
+            file(f);
+        }
     }
 };
 
 }  // namespace
 
-DataFingerprint dataFingerprint(const std::string& mapList, const std::string& preferences) {
+DataFingerprint dataFingerprint(const std::string& mapList, const std::string& preferences,
+                                const std::string& userSettings) {
     DataFingerprint f;
     Fnv weapons, characters, maps, settings;
     weapons.folder("weapons");
@@ -52,6 +56,7 @@ DataFingerprint dataFingerprint(const std::string& mapList, const std::string& p
     maps.file(list);
     maps.folder("maps");
     settings.file(preferences);
+    settings.file(userSettings);
     f.weapons = weapons.value, f.characters = characters.value, f.maps = maps.value, f.settings = settings.value;
     return f;
 }

@@ -1,6 +1,7 @@
 // Where the preferences and the replay file live. An installed game's folder belongs to
 // the system and may be read-only, so a player's own files go to the user's config folder;
-// the program's folder is used only when that one cannot be written.
+// the program's folder is used only when that one cannot be written. Each way of falling
+// back is said once on standard error, and none of them writes over a player's own file.
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -8,9 +9,11 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 
 #include "setup/settings.h"
+#include "shell/printable.h"
 
 namespace zerk {
 
@@ -55,30 +58,66 @@ static bool copyFile(const std::string& from, const std::string& to) {
     std::string bytes(largestTakenOver, '\0');
     bytes.resize(std::fread(&bytes[0], 1, bytes.size(), in));
     std::fclose(in);
-    std::string temporary = to + ".new";
-    FILE* out = std::fopen(temporary.c_str(), "wb");
-    if (!out) return false;
-    bool ok = std::fwrite(bytes.data(), 1, bytes.size(), out) == bytes.size();
-    ok = std::fclose(out) == 0 && ok;
-    if (ok && std::rename(temporary.c_str(), to.c_str()) == 0) return true;
-    std::remove(temporary.c_str());
-    return false;
+    return replaceFileAtomically(to, bytes);
+}
+
+static void useProgramFolder(const std::string& own, const std::string& why) {
+    preferencesPath = own + "/Zerk prefs";
+    replayPath = own + "/replay";
+    std::fprintf(stderr, "Zerk: %s; the preferences are kept in the game's folder\n", why.c_str());
 }
 
 bool choosePreferencesFolder(const std::string& programFolder) {
     std::string own = programFolder.empty() ? "." : programFolder;
+    shippedPreferencesPath = own + "/Zerk prefs";
     std::string config = userConfigFolder();
-    if (config.empty() || !makeFolders(config) || !canWriteIn(config)) {
-        preferencesPath = own + "/Zerk prefs";
-        replayPath = own + "/replay";
+    if (config.empty()) {
+        useProgramFolder(own, "neither XDG_CONFIG_HOME nor HOME names a folder");
         return false;
     }
-    preferencesPath = config + "/Zerk prefs";
+    std::string shown = printable(config);
+    if (!makeFolders(config)) {
+        useProgramFolder(own, "the config folder " + shown + " cannot be made (" + std::strerror(errno) + ")");
+        return false;
+    }
+    std::string user = config + "/Zerk prefs";
+    if (!canWriteIn(config)) {
+        std::string why = std::strerror(errno);
+        if (::access(user.c_str(), R_OK) != 0) {
+            useProgramFolder(own, "the config folder " + shown + " cannot be written (" + why + ")");
+            return false;
+        }
+        // The player's own file is read, and left as it is.
+        preferencesPath = user;
+        replayPath = own + "/replay";
+        preferencesSaving = false;
+        std::fprintf(stderr, "Zerk: the config folder %s cannot be written (%s); the preferences are read from it, but changes are not saved\n",
+                     shown.c_str(), why.c_str());
+        return false;
+    }
+    preferencesPath = user;
     replayPath = config + "/replay";
     // First run: the preferences that came with the game (or that an earlier version kept
-    // beside the program) become the player's own.
-    if (::access(preferencesPath.c_str(), F_OK) != 0) copyFile(own + "/Zerk prefs", preferencesPath);
+    // beside the program) become the player's own. Should that fail, the reader falls back
+    // on the game's copy, and the first save tries again.
+    if (::access(user.c_str(), F_OK) != 0 && ::access(shippedPreferencesPath.c_str(), R_OK) == 0 &&
+        !copyFile(shippedPreferencesPath, user))
+        std::fprintf(stderr, "Zerk: the game's preferences could not be copied to %s (%s); they are read from the game's folder\n",
+                     printable(user).c_str(), std::strerror(errno));
     return true;
+}
+
+// No link is followed: the file is emptied at every start, and emptying a link's target
+// would destroy whatever the link points at. Non-blocking, so that a pipe there cannot hold
+// the start; the file itself is never written.
+void createReplayFile() {
+    int fd = ::open(replayPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0644);
+    if (fd >= 0) {
+        ::close(fd);
+        return;
+    }
+    if (errno == ELOOP)
+        std::fprintf(stderr, "Zerk: %s is a symbolic link; it is left as it is\n", printable(replayPath).c_str());
 }
 
 }  // namespace zerk

@@ -8,7 +8,7 @@ GameSettings settings;
 bool matchRunning = false;
 bool mapLoaded = false;
 bool matchStarted = false;
-int32_t setupCursor = 24;
+int32_t setupCursor = setupNewGameLine;
 bool setupEscapeArmed = true;
 
 // The value after v in a cycle that returns to its start; other when v is not in it.
@@ -60,13 +60,13 @@ std::string reloadMapText(int32_t v) { return v == 0 ? "No" : "Yes"; }
 
 std::string weaponRarityText(int32_t v) {
     switch (v) {
-    case 20: return "Extreamly high";
+    case 20: return "Extremely high";
     case 150: return "Higher";
     case 375: return "High";
     case 800: return "Average";
     case 1200: return "Low";
     case 2200: return "Lower";
-    case 4000: return "Extreamly Low";
+    case 4000: return "Extremely low";
     case 99999999: return "Never";
     default: return "";
     }
@@ -97,7 +97,7 @@ std::string aimSpeedText(int32_t v) {
 
 const char* gameTypeName(int32_t type) {
     static const char* const names[] = {"Unlimited", "Time: score", "Time: damage difference", "Lives",
-                                        "First to a score of", "First to a dam score of"};
+                                        "First to a score of", "First to a damage score of"};
     return type >= 0 && type <= 5 ? names[type] : "";
 }
 

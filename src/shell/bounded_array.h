@@ -14,7 +14,8 @@ struct BoundedArray {
     T* data = nullptr;
     T* fallback = nullptr;  // [0] the default element, [1] the scratch slot
     int32_t count = 0;
-    int32_t capacity = 0;
+    int32_t capacity = 0;   // what the growth policy gives for count
+    int32_t allocated = 0;  // the block's real size, at least capacity
     int32_t lowerBound = 0;
     bool strict = false;
     int32_t growthPolicy = 1;
@@ -23,7 +24,7 @@ struct BoundedArray {
     explicit BoundedArray(int32_t n) : fallback(new T[2]()) {
         if (n > 0) {
             data = new T[n]();
-            count = capacity = n;
+            count = capacity = allocated = n;
         }
     }
     BoundedArray(const BoundedArray& other) : fallback(new T[2]()) {
@@ -34,6 +35,7 @@ struct BoundedArray {
         if (this == &other) return *this;
         delete[] data;
         data = nullptr;
+        allocated = 0;
         fallback[0] = other.fallback[0];
         copyContents(other);
         return *this;
@@ -72,16 +74,27 @@ struct BoundedArray {
         return 2 * n;  // policy 10 and above; 0 is not a valid policy and lands here too
     }
 
+    // Whenever the policy's capacity changes, the entries past the kept ones read as a fresh
+    // block of that capacity would (default elements), as if the array had moved. It moves
+    // only when the block is too small or four times too large, and then to twice what is
+    // needed, so appending one at a time copies each entry a bounded number of times
+    // whatever the policy.
     void resize(int32_t n) {
         if (n < 0) n = 0;
         if (n == count) return;
         int32_t c = capacityFor(n);
         if (c != capacity) {
-            T* block = c > 0 ? new T[c]() : nullptr;
             int32_t keep = count < n ? count : n;
-            for (int32_t i = 0; i < keep; ++i) block[i] = data[i];
-            delete[] data;
-            data = block;
+            if (c == 0 || c > allocated || c < allocated / 4) {
+                int32_t size = c <= INT32_MAX / 2 ? 2 * c : c;
+                T* block = size > 0 ? new T[size]() : nullptr;
+                for (int32_t i = 0; i < keep; ++i) block[i] = data[i];
+                delete[] data;
+                data = block;
+                allocated = size;
+            } else {
+                for (int32_t i = keep; i < c; ++i) data[i] = T();
+            }
             capacity = c;
         }
         count = n;
@@ -99,6 +112,7 @@ struct BoundedArray {
         std::swap(fallback, other.fallback);
         std::swap(count, other.count);
         std::swap(capacity, other.capacity);
+        std::swap(allocated, other.allocated);
         std::swap(lowerBound, other.lowerBound);
         std::swap(strict, other.strict);
         std::swap(growthPolicy, other.growthPolicy);
@@ -114,6 +128,7 @@ private:
         // A grid's row view owns no block and reports no capacity; its copy needs room anyway.
         if (capacity < count) capacity = count;
         data = capacity > 0 ? new T[capacity]() : nullptr;
+        allocated = capacity;
         for (int32_t i = 0; i < count; ++i) data[i] = other.data[i];
     }
 };

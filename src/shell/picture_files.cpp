@@ -2,6 +2,8 @@
 
 #include <cstdio>
 
+#include "shell/printable.h"
+
 namespace zerk {
 
 namespace {
@@ -37,6 +39,13 @@ struct ByteSource {
         last = out[n - 1];
         return true;
     }
+    long size() {
+        long here = std::ftell(file);
+        if (std::fseek(file, 0, SEEK_END) != 0) return -1;
+        long end = std::ftell(file);
+        std::fseek(file, here, SEEK_SET);
+        return end;
+    }
     // Moves forward to an absolute offset by reading, so that the last byte keeps its rule.
     void skipTo(long offset) {
         long here = std::ftell(file);
@@ -53,8 +62,14 @@ uint32_t le16(const uint8_t* p) { return uint32_t(p[0]) | uint32_t(p[1]) << 8; }
 uint32_t le32(const uint8_t* p) { return le16(p) | le16(p + 2) << 16; }
 
 bool refuse(const std::string& path, const char* why) {
-    std::fprintf(stderr, "Zerk: %s: %s.\n", path.c_str(), why);
+    std::fprintf(stderr, "Zerk: %s: %s.\n", printable(path).c_str(), why);
     return false;
+}
+
+// The picture is still used, as the readers always did, but not without a word.
+void sayCutShort(const std::string& path) {
+    std::fprintf(stderr, "Zerk: %s: the file ends before its last pixel; the pixels it lacks repeat its last byte.\n",
+                 printable(path).c_str());
 }
 
 bool sizeAcceptable(const std::string& path, int64_t width, int64_t height) {
@@ -103,8 +118,11 @@ bool readBmpFile(const std::string& path, PictureFile& out) {
     out.width = int32_t(width);
     out.height = int32_t(height);
     out.bgr.assign(size_t(width) * size_t(height) * 3, 0);
-    source.skipTo(long(pixelOffset));
     size_t rowBytes = (size_t(width) * 3 + 3) & ~size_t(3);
+    // The last row's padding may be left out; its pixels may not.
+    long long lastPixel = (long long)pixelOffset + (long long)rowBytes * (height - 1) + width * 3;
+    if (source.size() < lastPixel) sayCutShort(path);
+    source.skipTo(long(pixelOffset));
     std::vector<uint8_t> row(rowBytes);
     for (int32_t r = 0; r < out.height; ++r) {
         source.read(row.data(), rowBytes);
@@ -159,6 +177,8 @@ bool readTgaFile(const std::string& path, PictureFile& out) {
             done += n;
         }
     }
+
+    if (source.ended) sayCutShort(path);
 
     std::vector<uint8_t> row(size_t(width) * 3);
     for (int32_t r = 0; r < out.height; ++r) {

@@ -8,6 +8,7 @@
 
 #include "shell/gl_bridge.h"
 #include "shell/keys.h"
+#include "shell/printable.h"
 #include "shell/textures.h"
 
 namespace zerk {
@@ -15,10 +16,10 @@ namespace zerk {
 TextRenderer textRenderer;
 const std::string gameCharset =
     "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789"
-    "+-*/\\.,'[]\xD0!^`<>% :$";
+    "+-*/\\.,'[]\xD0!^`<>% :$?()";
 
 // The bytes whose pictures are numbered rather than named after themselves.
-static const std::string punctuation = "+-*/\\.,'[]\xD0!^`<>% :$";
+static const std::string punctuation = "+-*/\\.,'[]\xD0!^`<>% :$?()";
 
 std::string glyphFileName(char c, int32_t& punctuationSeen) {
     if (c >= 'a' && c <= 'z') return std::string("l") + c;
@@ -50,7 +51,7 @@ void loadFont(const std::string& charset) {
         std::string path = gamePath("pictures\\fonts\\" + glyphFileName(charset[size_t(i)], punctuationSeen) + ".bmp");
         TextureImage glyph;
         if (!readBmpTexels(path, glyph)) {
-            std::fprintf(stderr, "Zerk: the glyph picture %s could not be loaded.\n", path.c_str());
+            std::fprintf(stderr, "Zerk: the glyph picture %s could not be loaded.\n", printable(path).c_str());
             std::exit(1);
         }
         uploadTexture(glyph.textureId, glyph.width, glyph.height, 4, glyph.pixels);
@@ -63,7 +64,7 @@ void loadFont(const std::string& charset) {
         // exactly one cell and no two glyphs overlap.
         int32_t width = missingGlyphWidth;
         if (!(sizes >> width)) width = missingGlyphWidth;
-        t.glyphWidths.at(i) = width;
+        t.glyphWidths.at(i) = width < -maxGlyphWidth ? -maxGlyphWidth : (width > maxGlyphWidth ? maxGlyphWidth : width);
     }
     t.atlasTexture = 0;
     if (atlasComplete && renderContextReady()) {
@@ -127,7 +128,7 @@ void drawGlyph(uint8_t c) {
             glVertex2f(t.penX, top);
             glEnd();
         }
-        t.penX += float(t.glyphWidths.at(i) + 1) * s;
+        t.penX += (float(t.glyphWidths.at(i)) + 1.0f) * s;
     }
 }
 
@@ -139,7 +140,7 @@ float textWidth(const std::string& text) {
     const TextRenderer& t = textRenderer;
     float width = 0.0f;
     for (char c : text) {
-        uint8_t g = c == '_' ? uint8_t(' ') : uint8_t(c);
+        uint8_t g = uint8_t(c == '_' ? ' ' : c);
         for (int32_t i = 0; i < int32_t(t.charset.size()); ++i)
             if (uint8_t(t.charset[size_t(i)]) == g) width += float(t.glyphWidths.at(i) + 1) * t.textScale;
     }

@@ -32,11 +32,15 @@ void placeInAtlas(TextureImage& atlas, int32_t g, const TextureImage& glyph);
 
 extern TextRenderer textRenderer;
 
-// The 82 characters the game's font holds.
+// The 85 characters the game's font holds (the menus' questions and the map names'
+// brackets came last, so the older glyphs keep their picture names).
 extern const std::string gameCharset;
 
 // The advance of a glyph whose width sizes.txt does not give (missing or short file).
 constexpr int32_t missingGlyphWidth = 12;
+// A width in sizes.txt is taken within -maxGlyphWidth to maxGlyphWidth: wider than any
+// screen is no width a font means, and the advance (width + 1) must stay a number.
+constexpr int32_t maxGlyphWidth = 1024;
 // The picture of character c, without folder and ".bmp": la for a, s1 for the first
 // punctuation byte met (punctuationSeen counts them), A for A.
 std::string glyphFileName(char c, int32_t& punctuationSeen);
@@ -44,7 +48,7 @@ std::string glyphFileName(char c, int32_t& punctuationSeen);
 void loadFont(const std::string& charset);
 void drawGlyph(uint8_t c);
 void drawText(const std::string& text);
-// How far drawText would move the pen at the current scale.
+// How far drawText moves the pen for this text at the current scale.
 float textWidth(const std::string& text);
 std::string intToText(int32_t value);
 std::string formatSeconds(int32_t seconds);

@@ -2,6 +2,9 @@
 
 #include <GL/gl.h>
 
+#include <algorithm>
+#include <vector>
+
 #include "shell/gl_bridge.h"
 #include "shell/picture_files.h"
 
@@ -66,9 +69,46 @@ bool readBmpTexelsWithAlphaMap(const std::string& colourPath, const std::string&
     return true;
 }
 
+// Visible areas by texture name; names are small numbers handed out in order.
+static std::vector<VisibleArea> visibleAreas;
+
+static void visibleSpan(int32_t low, int32_t high, int32_t length, float& from, float& to) {
+    int32_t first = low - 1, end = high + 2;
+    if (first <= 0 || end >= length) return;  // keeps the whole axis
+    from = float(first) / float(length);
+    to = float(end) / float(length);
+}
+
+VisibleArea findVisibleArea(const TextureImage& image) {
+    VisibleArea area;
+    if (image.channels != 4 || !image.pixels) return area;
+    int32_t left = image.width, right = -1, bottom = image.height, top = -1;
+    for (int32_t y = 0; y < image.height; ++y)
+        for (int32_t x = 0; x < image.width; ++x)
+            if (image.pixels[(size_t(y) * size_t(image.width) + size_t(x)) * 4 + 3] != 0) {
+                left = std::min(left, x), right = std::max(right, x);
+                bottom = std::min(bottom, y), top = std::max(top, y);
+            }
+    if (right < 0) return area;  // nothing shows; drawn whole, as any picture
+    visibleSpan(left, right, image.width, area.left, area.right);
+    visibleSpan(bottom, top, image.height, area.bottom, area.top);
+    return area;
+}
+
+VisibleArea visibleArea(uint32_t texture) {
+    return texture < visibleAreas.size() ? visibleAreas[texture] : VisibleArea{};
+}
+
+void setVisibleArea(uint32_t texture, const VisibleArea& area) {
+    if (texture == 0 || texture >= 1u << 20) return;  // no context, or not a name GL hands out in a game
+    if (visibleAreas.size() <= texture) visibleAreas.resize(texture + 1);
+    visibleAreas[texture] = area;
+}
+
 static bool uploadLoaded(uint32_t& texture, TextureImage& image) {
     uploadTexture(image.textureId, image.width, image.height, 4, image.pixels);
     texture = image.textureId;
+    setVisibleArea(texture, findVisibleArea(image));
     return true;
 }
 

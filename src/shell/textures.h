@@ -41,6 +41,17 @@ bool loadBmpTextureWithAlphaMap(uint32_t& texture, const std::string& colourPath
 // The RGBA texels the two loaders upload, first row = bottom row of the picture.
 bool readBmpTexels(const std::string& path, TextureImage& image);
 bool readBmpTexelsWithAlphaMap(const std::string& colourPath, const std::string& alphaPath, TextureImage& image);
+// The part of a loaded picture that can show, in texture coordinates (0..1, t = 0 at the
+// bottom row): every texel that is not fully transparent, with a texel's margin for the
+// linear filter. An axis on which a visible texel comes near the edge keeps its whole
+// length, since the filter wraps round to the far side there. Shapes cut to this area
+// draw the same pixels as the whole picture, and the software renderer fills far fewer.
+struct VisibleArea {
+    float left = 0, bottom = 0, right = 1, top = 1;
+};
+VisibleArea findVisibleArea(const TextureImage& image);  // RGBA images; others: the whole picture
+VisibleArea visibleArea(uint32_t texture);               // as loaded; the whole picture if unknown
+void setVisibleArea(uint32_t texture, const VisibleArea& area);  // the loaders call it
 // Whether drawing through this picture is drawing in plain colour (no texel but 255).
 bool everyTexelOpaqueWhite(const TextureImage& image);
 void drawTexturedQuad(int32_t top, int32_t bottom, int32_t left, int32_t right, uint32_t texture);

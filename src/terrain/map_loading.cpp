@@ -1,9 +1,11 @@
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
 
 #include "shell/picture_files.h"
+#include "shell/printable.h"
 #include "terrain/terrain.h"
 
 namespace zerk {
@@ -27,10 +29,17 @@ static std::string readListLine(FILE* f) {
 }
 
 // The raw map: byte x * 1024 + y is cell (x, y). Bytes the file lacks, and values that
-// are no material, leave open space; the frame is rock whatever the file holds.
-static void readRawMap(FILE* raw) {
+// are no material, leave open space; the frame is rock whatever the file holds. A missing
+// or short file is said, as the level it gives is not what its maker drew.
+static void readRawMap(FILE* raw, const std::string& path, int openError) {
     static uint8_t bytes[rawMapBytes];
     size_t got = raw ? std::fread(bytes, 1, rawMapBytes, raw) : 0;
+    if (!raw)
+        std::fprintf(stderr, "Zerk: the map %s could not be opened (%s); the level is open space.\n",
+                     printable(path).c_str(), std::strerror(openError));
+    else if (got < rawMapBytes)
+        std::fprintf(stderr, "Zerk: the map %s ends after %zu of its %zu bytes; the rest of the level is open space.\n",
+                     printable(path).c_str(), got, rawMapBytes);
     std::memset(bytes + got, Empty, rawMapBytes - got);
     for (int32_t x = 0; x < levelSide; ++x) {
         for (int32_t y = 0; y < levelSide; ++y) {
@@ -44,9 +53,9 @@ static void readRawMap(FILE* raw) {
 [[noreturn]] static void endForMissingMap(const std::string& listFileName, const std::string& mapName,
                                           const char* why) {
     if (mapName.empty())
-        std::fprintf(stderr, "Zerk: %s names no map picture.\n", gamePath(listFileName).c_str());
+        std::fprintf(stderr, "Zerk: %s names no map picture.\n", printable(gamePath(listFileName)).c_str());
     else
-        std::fprintf(stderr, "Zerk: the map picture %s %s.\n", gamePath(mapName).c_str(), why);
+        std::fprintf(stderr, "Zerk: the map picture %s %s.\n", printable(gamePath(mapName)).c_str(), why);
     std::exit(1);
 }
 
@@ -101,16 +110,20 @@ static void copyCells(BoundedArray2D<uint8_t>& to, const BoundedArray2D<uint8_t>
     std::memcpy(to.cells, from.cells, rawMapBytes);
 }
 
+std::string loadedMapList;
+
 bool loadMap(const std::string& listFileName) {
     prepareTerrainImages();
 
-    if (terrain.cells.rows == levelSide && terrain.loadedCells.rows == levelSide &&
+    const bool sameList = loadedMapList.empty() || gamePath(listFileName) == loadedMapList;
+    if (sameList && terrain.cells.rows == levelSide && terrain.loadedCells.rows == levelSide &&
         terrain.cells.columns == levelSide && terrain.loadedCells.columns == levelSide) {
         copyCells(terrain.cells, terrain.loadedCells);
         refreshWholeLevel();
         return false;
     }
 
+    loadedMapList = gamePath(listFileName);
     FILE* list = std::fopen(gamePath(listFileName).c_str(), "rb");
     std::string mapName = readListLine(list);
     std::string backgroundName = readListLine(list);
@@ -119,12 +132,14 @@ bool loadMap(const std::string& listFileName) {
     terrain.hasBackgroundPicture = backgroundName.size() >= 4;
     terrain.hasTerrainPicture = terrainName.size() >= 4;
 
-    FILE* raw = std::fopen(gamePath("maps\\default map.map").c_str(), "rb");
+    const std::string rawPath = gamePath("maps\\default map.map");
+    FILE* raw = std::fopen(rawPath.c_str(), "rb");
+    int rawError = errno;
     terrain.mapSize = levelSide;
     terrain.cells.resize(levelSide, levelSide);
     terrain.loadedCells.resize(levelSide, levelSide);
     if (mapName.find(".map") != std::string::npos) {
-        readRawMap(raw);
+        readRawMap(raw, rawPath, rawError);
     } else {
         if (raw) std::fclose(raw);
         raw = nullptr;

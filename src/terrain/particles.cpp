@@ -1,5 +1,6 @@
 #include "terrain/particles.h"
 
+#include <cstdlib>
 #include <new>
 
 #include "shell/game_settings.h"
@@ -9,6 +10,50 @@
 namespace zerk {
 
 Particle* particles = nullptr;
+int32_t liveParticleCount = 0;
+
+namespace {
+
+union ParticleSlot {
+    ParticleSlot* nextFree;
+    alignas(Particle) unsigned char bytes[sizeof(Particle)];
+};
+
+ParticleSlot* freeSlots = nullptr;  // every block stays reachable through the slots
+constexpr size_t slotsPerBlock = 4096;
+
+void addBlock() {
+    auto* block = static_cast<ParticleSlot*>(std::malloc(sizeof(ParticleSlot) * slotsPerBlock));
+    if (!block) return;
+    for (size_t i = slotsPerBlock; i-- > 0;) {
+        block[i].nextFree = freeSlots;
+        freeSlots = &block[i];
+    }
+}
+
+}  // namespace
+
+void* Particle::operator new(size_t size, const std::nothrow_t&) noexcept {
+    if (size > sizeof(ParticleSlot)) return nullptr;
+    if (!freeSlots) addBlock();
+    if (!freeSlots) return nullptr;
+    ParticleSlot* slot = freeSlots;
+    freeSlots = slot->nextFree;
+    return slot;
+}
+
+void* Particle::operator new(size_t size) {
+    void* p = operator new(size, std::nothrow);
+    if (!p) std::abort();
+    return p;
+}
+
+void Particle::operator delete(void* p) noexcept {
+    if (!p) return;
+    auto* slot = static_cast<ParticleSlot*>(p);
+    slot->nextFree = freeSlots;
+    freeSlots = slot;
+}
 
 bool isBloodColour(int32_t r, int32_t g, int32_t b) {
     return r > 130 && r < 220 && g > 11 && g < 33 && b > 7 && b < 19;
@@ -23,8 +68,10 @@ static uint8_t unblend(uint8_t texel, uint8_t background) {
 }
 
 Particle* newDirtClod(int16_t x, int16_t y, float size, Particle* next) {
+    if (!particleRoomLeft()) return next;
     Particle* p = new (std::nothrow) Particle;
     if (!p) return next;
+    liveParticleCount += 1;
     p->x = float(x);
     p->y = float(y);
     p->velX = 0.8f * randomNormal();
@@ -54,8 +101,10 @@ Particle* newDirtClod(int16_t x, int16_t y, float size, Particle* next) {
 }
 
 Particle* newBloodDrop(float x, float y, float velX, float velY, float size, Particle* next) {
+    if (!particleRoomLeft()) return next;
     Particle* p = new (std::nothrow) Particle;
     if (!p) return next;
+    liveParticleCount += 1;
     p->x = x;
     p->y = y;
     p->velX = 0.25f * randomTruncatedLogistic(0.0f, 1.0f, -1.6f, 1.2f) + velX;
@@ -83,12 +132,14 @@ void removeDeadParticles() {
             Particle* dead = p->next;
             p->next = dead->next;
             delete dead;
+            liveParticleCount -= 1;
         }
     }
     if (particles && !(particles->flags & Alive)) {
         Particle* dead = particles;
         particles = dead->next;
         delete dead;
+        liveParticleCount -= 1;
     }
 }
 
@@ -98,6 +149,7 @@ void freeAllParticles() {
         particles = p->next;
         delete p;
     }
+    liveParticleCount = 0;
 }
 
 }  // namespace zerk

@@ -1,6 +1,8 @@
 // Flying dirt, blood, casings and bubbles, and how they come to rest in the level.
 #pragma once
+#include <cstddef>
 #include <cstdint>
+#include <new>
 
 namespace zerk {
 
@@ -17,9 +19,25 @@ struct Particle {
     Particle* next = nullptr;
     uint8_t red = 0, green = 0, blue = 0;
     uint8_t flags = 0;
+
+    // Particles live in blocks of their own, close together, so that the tick's walks over
+    // tens of thousands of them stay within the cache. A failed allocation ends the
+    // program, as a failed plain new would; the nothrow form returns null.
+    static void* operator new(size_t size);
+    static void* operator new(size_t size, const std::nothrow_t&) noexcept;
+    static void operator delete(void* p) noexcept;
 };
 
 extern Particle* particles;  // newest first; only removeDeadParticles frees them
+
+// Particles made by the constructors below and not yet freed. Blood, clods and casings
+// the data asks for in millions would fill memory and stall every tick, so none is made
+// while maxLiveParticles exist: the constructor then returns next unchanged and makes no
+// random draws. Matches of the menu's settings stay far below it (blood at 2000 %
+// peaks near 27 000).
+extern int32_t liveParticleCount;
+constexpr int32_t maxLiveParticles = 50000;
+inline bool particleRoomLeft() { return liveParticleCount < maxLiveParticles; }
 
 Particle* newDirtClod(int16_t x, int16_t y, float size, Particle* next);
 // A drop from a worm whose centre is (x, y), moving at (velX, velY).

@@ -63,6 +63,9 @@ extern std::string mapListFile;  // "maps\\which map.txt" unless a tool names an
 // Reads the map the list names, or, once one has been read, puts the level back as it was
 // loaded without reading a file. True when it read the map afresh.
 bool loadMap(const std::string& listFileName);
+// The list the level was last read from (a game path): loading it again only puts the
+// level back as it was loaded, another list is read afresh.
+extern std::string loadedMapList;
 bool loadMapPicture(const std::string& fileName, BoundedArray2D<Rgb>& image);
 bool readBmpMapPicture(const std::string& fileName, BoundedArray2D<Rgb>& image);
 bool readTgaMapPicture(const std::string& fileName, BoundedArray2D<Rgb>& image);

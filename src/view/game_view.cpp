@@ -42,6 +42,21 @@ void pictureQuad(float left, float bottom, float right, float top) {
     glEnd();
 }
 
+void visiblePictureQuad(float left, float bottom, float right, float top, const VisibleArea& a) {
+    float w = right - left, h = top - bottom;
+    float x0 = left + w * a.left, x1 = left + w * a.right, y0 = bottom + h * a.bottom, y1 = bottom + h * a.top;
+    glBegin(GL_QUADS);
+    glTexCoord2f(a.left, a.bottom);
+    glVertex2f(x0, y0);
+    glTexCoord2f(a.right, a.bottom);
+    glVertex2f(x1, y0);
+    glTexCoord2f(a.right, a.top);
+    glVertex2f(x1, y1);
+    glTexCoord2f(a.left, a.top);
+    glVertex2f(x0, y1);
+    glEnd();
+}
+
 void filledQuad(float left, float bottom, float right, float top) {
     bindTexture(whiteTexture);
     pictureQuad(left, bottom, right, top);
@@ -68,14 +83,6 @@ void darkenScreen() {
     glEnable(GL_BLEND);
     colour(0, 0, 0, 0.8f);
     filledQuad(0, 0, 1024, 768);
-}
-
-void squareVertices(float cx, float cy, float side) {
-    float h = side / 2.0f;
-    glVertex2f(cx - h, cy - h);
-    glVertex2f(cx + h, cy - h);
-    glVertex2f(cx + h, cy + h);
-    glVertex2f(cx - h, cy + h);
 }
 
 ViewState viewState;

@@ -4,9 +4,11 @@
 #include <GL/gl.h>
 
 #include <cstdint>
+#include <string>
 
 #include "match/match.h"
 #include "shell/gl_bridge.h"
+#include "shell/textures.h"
 #include "terrain/particles.h"
 #include "view/view.h"
 #include "weapons/projectiles.h"
@@ -20,16 +22,21 @@ void teamColour(int32_t team, float alpha);  // the team's colour, bytes / 255
 
 // A picture upright over a rectangle: texture (0, 0) at the lower-left corner.
 void pictureQuad(float left, float bottom, float right, float top);
+// The same cut to the picture's visible area (shell/textures.h): the same pixels, less to fill.
+void visiblePictureQuad(float left, float bottom, float right, float top, const VisibleArea& area);
 // An untextured rectangle in the current colour (binds whiteTexture).
 void filledQuad(float left, float bottom, float right, float top);
 // A panel of the heads-up display: a dark fill with a light frame of one unit.
 void framedPanel(float left, float bottom, float right, float top, float alpha);
 void darkenScreen();  // the black veil of alpha 0.8 the menus draw over the match
 
-// The four corners of a square of the given side centred on a point, for a GL_QUADS run.
-void squareVertices(float cx, float cy, float side);
+// What the menus share: text centred on x, a dark panel with a thin light frame, and the
+// one line at the bottom of a menu that says which keys do what there.
+void centredText(float x, float y, const std::string& text);
+void framedPanel(float left, float bottom, float right, float top);
+void drawKeyHint(const std::string& hint);
 
-void drawProjectile(const Projectile& p, float originX, float originY);
+void drawProjectiles(const Worm& viewer, float originX, float originY);  // those the camera holds
 void drawRope(const Worm& w, float originX, float originY, const Worm& viewer);
 void drawWormShadow(const Player& p, float originX, float originY, const Worm& viewer);
 void drawWorm(const Player& p, float originX, float originY, const Worm& viewer);
@@ -40,9 +47,8 @@ void drawBonus(const WeaponDef& crate, float originX, float originY);
 void drawNameTags(const Worm& viewer, float originX, float originY, BoundedArray<ScreenBox>& taken);
 // The view's floating texts, stacked clear of each other and of what is taken, inside the view.
 void drawFloatingMessages(const Worm& viewer, float originX, float originY, BoundedArray<ScreenBox>& taken);
-// Particles are only vertices and colours: the caller wraps all of them in one GL_QUADS
-// run with blending on, which keeps thousands of them cheap.
-void drawParticle(const Particle& p, float originX, float originY);
+// The particles the viewer's camera holds, blended, in one draw of plain-colour squares.
+void drawParticles(const Worm& viewer, float originX, float originY);
 void drawExplosion(const Explosion& e, float originX, float originY);
 
 // Whether the viewer sees this worm at all: an invisible worm shows only in its own view.

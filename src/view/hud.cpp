@@ -263,7 +263,7 @@ void drawHud(const Player& p) {
     setPen(tx + 25, b - 95);
     drawText("Damage Suffered: " + intToText(int32_t(p.damageTaken)));
     setPen(tx + 235, b - 95);
-    drawText("Damage Delt: " + intToText(int32_t(p.damageDealt)));
+    drawText("Damage Dealt: " + intToText(int32_t(p.damageDealt)));
 
     glEnable(GL_BLEND);
     if (isKeyDown(p.keys[ChangeKey]) || GameState == 7) drawWeaponPanel(p, n);

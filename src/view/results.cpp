@@ -1,4 +1,5 @@
 #include <cstdlib>
+#include <vector>
 
 #include "match/match.h"
 #include "setup/settings.h"
@@ -89,91 +90,206 @@ static void text(float x, float y, const std::string& s) {
     drawText(s);
 }
 
-// Winners' deciding figures blink pink and white.
-static void winnerColour(bool blink) {
-    if (!blink) return;
-    float f = frameCounter % 4 < 2 ? 1.0f : 0.0f;
-    colour(1, 1 - 0.5f * f, 1 - 0.5f * f, 1);
+static bool takesPart(int32_t slot) { return slot < 2 || player(slot).worm.inPlay; }
+
+float rankingScore(const Player& p, int32_t gameType) {
+    if (gameType == 2 || gameType == 5) return p.damageDealt - p.damageTaken;
+    if (gameType == 3) return float(p.lives);
+    return float(p.kills - p.deaths);
 }
 
-static void drawPlayerResults(const Player& p, int32_t slot, int32_t base, bool winner) {
-    int32_t type = settings.gameType;
-    bindTexture(whiteTexture);
-    white();
-    text(100, float(base + 605), "Player " + intToText(slot + 1));
+// What breaks a tie of the game type's own score: the other of score and damage score.
+static float tieBreak(const Player& p, int32_t gameType) {
+    if (gameType == 0 || gameType == 1 || gameType == 4) return p.damageDealt - p.damageTaken;
+    return float(p.kills - p.deaths);
+}
 
-    bindTexture(whiteTexture);
+BoundedArray<int32_t> rankedPlayers() {
+    BoundedArray<int32_t> ranked;
+    int32_t type = settings.gameType;
+    for (int32_t slot = 0; slot < players.size(); ++slot) {
+        if (!takesPart(slot)) continue;
+        // Insertion keeps equal players in slot order.
+        int32_t at = ranked.size();
+        const Player& p = player(slot);
+        while (at > 0) {
+            const Player& q = player(ranked.at(at - 1));
+            float ps = rankingScore(p, type), qs = rankingScore(q, type);
+            if (ps < qs || (ps == qs && tieBreak(p, type) <= tieBreak(q, type))) break;
+            at -= 1;
+        }
+        ranked.append(0);
+        for (int32_t k = ranked.size() - 1; k > at; --k) ranked.at(k) = ranked.at(k - 1);
+        ranked.at(at) = slot;
+    }
+    return ranked;
+}
+
+std::string playerName(int32_t slot) { return "Player " + intToText(slot + 1); }
+
+std::vector<TitlePart> resultsTitle(const BoundedArray<int32_t>& winners) {
+    if (matchRunning) return {{"Scores so far", -1}};
+    std::vector<int32_t> slots;
+    for (int32_t j = 0; j < winners.size(); ++j)
+        for (int32_t k = 0; k < 8; ++k)
+            if (teamRoster.get(winners.at(j), k) != -1) slots.push_back(teamRoster.get(winners.at(j), k));
+    if (slots.empty()) return {{"No winners, only losers.", -1}};
+
+    std::vector<TitlePart> title;
+    for (size_t i = 0; i < slots.size(); ++i) {
+        if (i > 0) title.push_back({i + 1 == slots.size() ? " and " : ", ", -1});
+        title.push_back({playerName(slots[i]), player(slots[i]).team});
+    }
+    const char* verb = winners.size() > 1 ? " share the win!" : slots.size() > 1 ? " win!" : " wins!";
+    title.push_back({verb, -1});
+    return title;
+}
+
+static const char* scoreHeading(int32_t type) {
+    if (type == 2 || type == 5) return "Damage score";
+    if (type == 3) return "Lives left";
+    return "Score";
+}
+
+std::string tenthsText(float v) {
+    int32_t tenths = int32_t(v * 10.0f);
+    std::string sign = tenths < 0 ? "-" : "";
+    tenths = std::abs(tenths);
+    return sign + intToText(tenths / 10) + "." + intToText(tenths % 10);
+}
+
+static std::string scoreFigure(const Player& p, int32_t type) {
+    if (type == 2 || type == 5) return tenthsText(p.damageDealt - p.damageTaken);
+    if (type == 3) return intToText(p.lives);
+    return intToText(p.kills - p.deaths);
+}
+
+// Names in their team's colour, lifted towards white so the dark blue reads on the dark
+// screen as well as the others.
+static void teamTextColour(int32_t team) {
+    const Rgb& c = teamColours.at(team);
+    colour(0.7f * c.red / 255.0f + 0.3f, 0.7f * c.green / 255.0f + 0.3f, 0.7f * c.blue / 255.0f + 0.3f, 1);
+}
+
+static float titleWidth(const std::vector<TitlePart>& title) {
+    float w = 0.0f;
+    for (const TitlePart& part : title) w += textWidth(part.text);
+    return w;
+}
+
+// The winner line as large as fits the screen, each name in its team's colour.
+static void drawTitle(const std::vector<TitlePart>& title) {
+    textRenderer.textScale = 3.0f;
+    float width = titleWidth(title);
+    if (width > 960.0f) {
+        textRenderer.textScale = 3.0f * 960.0f / width;
+        width = titleWidth(title);
+    }
+    setPen(512.0f - width / 2.0f, 672);
+    for (const TitlePart& part : title) {
+        if (part.team >= 0) teamTextColour(part.team); else white();
+        drawText(part.text);
+    }
+    textRenderer.textScale = 1.0f;
+    white();
+}
+
+// Column centres of the table.
+constexpr float scoreColumn = 440, killsColumn = 540, deathsColumn = 620, dealtColumn = 738, sufferedColumn = 886;
+
+static void drawHeadings(int32_t type, float y) {
+    colour(0.7f, 0.7f, 0.75f, 1);
+    text(160, y, "Player");
+    centredText(scoreColumn, y, scoreHeading(type));
+    centredText(killsColumn, y, "Kills");
+    centredText(deathsColumn, y, "Deaths");
+    centredText(dealtColumn, y, "Damage dealt");
+    centredText(sufferedColumn, y, "Damage suffered");
+    filledQuad(60, y - 8, 964, y - 7);
+    white();
+}
+
+static void drawRow(int32_t rank, int32_t slot, float top, float height, bool winner) {
+    const Player& p = player(slot);
+    int32_t type = settings.gameType;
+    float middle = top - height / 2.0f, textY = middle - 7.0f;
+
+    if (winner) {
+        colour(1.0f, 0.8f, 0.2f, 0.16f);
+        filledQuad(60, top - height + 3, 964, top - 3);
+    }
+    teamColour(p.team, 1);
+    filledQuad(60, top - height + 3, 66, top - 3);
+
+    if (winner) colour(1.0f, 0.85f, 0.3f, 1); else white();
+    text(76, textY, intToText(rank) + ".");
+
     white();
     bindTexture(characters.at(p.worm.character).wormTexture);
-    pictureQuad(235, float(base + 607), 251, float(base + 623));
+    pictureQuad(108, middle - 16, 140, middle + 16);
 
-    bindTexture(whiteTexture);
-    teamColour(p.team, 1);
-    filledQuad(185, float(base + 607), 200, float(base + 622));
+    teamTextColour(p.team);
+    text(160, middle - 1, playerName(slot));
+    colour(0.65f, 0.65f, 0.7f, 1);
+    text(160, middle - 17, characters.at(p.worm.character).name);
 
-    bindTexture(whiteTexture);
+    if (winner) colour(1.0f, 0.85f, 0.3f, 1); else white();
+    textRenderer.textScale = 1.5f;
+    centredText(scoreColumn, middle - 11, scoreFigure(p, type));
+    textRenderer.textScale = 1.0f;
     white();
-    text(150, float(base + 580), "Hp: " + resultsHealthText(p.worm.health));
-    text(275, float(base + 580), "Kills: " + intToText(p.kills));
-    text(375, float(base + 580), "Times killed: " + intToText(p.deaths));
+    centredText(killsColumn, textY, intToText(p.kills));
+    centredText(deathsColumn, textY, intToText(p.deaths));
+    centredText(dealtColumn, textY, tenthsText(p.damageDealt));
+    centredText(sufferedColumn, textY, tenthsText(p.damageTaken));
+}
 
-    winnerColour(winner && (type == 1 || type == 4));
-    text(625, float(base + 580), "Score: " + intToText(p.kills - p.deaths));
-    white();
-
-    if (type == 3) {
-        winnerColour(winner);
-        text(750, float(base + 580), "Lives remaining: " + intToText(p.lives));
-        white();
-    }
-
-    text(150, float(base + 557), "Damage delt: " + twoDecimalsText(p.damageDealt));
-    text(375, float(base + 557), "Damage suffered: " + oneDecimalText(p.damageTaken));
-    winnerColour(winner && (type == 2 || type == 5));
-    text(625, float(base + 557), "Damage score: " + damageScoreText(p.damageDealt - p.damageTaken));
+// A screen of its own: the level and the HUDs are not drawn under it.
+static void drawBackdrop() {
+    bindTexture(whiteTexture);
+    glBegin(GL_QUADS);
+    glColor4f(0.02f, 0.02f, 0.04f, 1);
+    glVertex2f(0, 0);
+    glVertex2f(1024, 0);
+    glColor4f(0.08f, 0.07f, 0.12f, 1);
+    glVertex2f(1024, 768);
+    glVertex2f(0, 768);
+    glEnd();
     white();
 }
 
 void drawResults() {
     glEnable(GL_BLEND);
-    drawGameView();
-    darkenScreen();
+    drawBackdrop();
 
     BoundedArray<int32_t> winners = winningTeams();
-
-    bindTexture(whiteTexture);
-    white();
-    setPen(350, 50);
+    // Who is on a winning team is worked out for each frame: drawing only reads the match.
     // A paused match shown as a score board has no winners yet.
-    if (!matchRunning) {
-        if (winners.size() == 0)
-            drawText("As in so many wars, there are no winners only losers.");
-        else if (winners.size() == 1)
-            drawText("   And the winning team is:");
-        else
-            drawText("And the winning teams are:");
-        bindTexture(whiteTexture);
-        for (int32_t j = 0; j < winners.size(); ++j) {
-            teamColour(winners.at(j), 1);
-            filledQuad(float(600 + 20 * j), 48, float(616 + 20 * j), 64);
-        }
+    auto isWinner = [&](int32_t slot) {
+        for (int32_t j = 0; j < winners.size() && !matchRunning; ++j)
+            if (player(slot).team == winners.at(j)) return true;
+        return false;
+    };
+
+    int32_t type = settings.gameType;
+    drawTitle(resultsTitle(winners));
+    colour(0.75f, 0.75f, 0.8f, 1);
+    centredText(512, 630, std::string("Game type: ") + gameTypeName(type) + "    Ranked by " + scoreHeading(type));
+    drawHeadings(type, 590);
+
+    BoundedArray<int32_t> ranked = rankedPlayers();
+    const float height = 52.0f;
+    for (int32_t k = 0; k < ranked.size(); ++k) {
+        int32_t slot = ranked.at(k);
+        // Equal figures share a rank.
+        int32_t rank = k + 1;
+        while (rank > 1 && rankingScore(player(ranked.at(rank - 2)), type) == rankingScore(player(slot), type))
+            rank -= 1;
+        drawRow(rank, slot, 572.0f - height * float(k), height, isWinner(slot));
     }
 
-    bindTexture(whiteTexture);
-    white();
-    int32_t listed = 2;
-    for (int32_t i = 2; i < players.size(); ++i)
-        if (players.at(i).worm.inPlay) listed += 1;
-    int32_t k = 0;
-    for (int32_t i = 0; i < players.size(); ++i) {
-        if (!(players.at(i).worm.inPlay || i < 2)) continue;
-        k += 1;
-        // A player of a winning team: worked out for each frame, the match is only read.
-        bool winner = false;
-        for (int32_t j = 0; j < winners.size(); ++j)
-            if (players.at(i).team == winners.at(j)) winner = true;
-        drawPlayerResults(players.at(i), i, 15 * listed - 70 * k, winner);
-    }
+    drawKeyHint(matchRunning ? "Press Return: back to the menu, where Resume Game continues the match"
+                             : "Press Return");
 }
 
 }  // namespace zerk

@@ -42,10 +42,26 @@ int32_t nextDamageScoreLimit(int32_t v) {
 
 static bool resumeExists() { return mapLoaded && settings.resumable; }
 
-static int32_t capped(int32_t v) { return v > 100000 ? 100000 : v; }
+// The handicap being typed, worked out in 64 bits since the preferences may hold any
+// 32-bit number; below -100 it ends at -100 anyway.
+static int32_t capped(int64_t v) { return int32_t(v > 100000 ? 100000 : v < -100 ? -100 : v); }
 
-// Typing a handicap: digits append, Delete drops the last digit, Insert flips the sign,
-// the arrows step by one; only Return or Escape (pressed afresh) ends it.
+// The next of n values 0 to n - 1, for a number the preferences may hold at the top of 32 bits.
+static int32_t nextOf(int32_t v, int32_t n) { return int32_t((int64_t(v) + 1) % n); }
+
+// Whether a digit or Backspace was typed since the field was entered: the first digit
+// replaces the value, later ones append to it.
+static bool percentTyped = false;
+// Escape that left a field must be let go before it can leave the score board too.
+static bool escapeLeftField = false;
+// Backspace's code is also one of the computer players' own keys. One they held when the
+// field was entered stays down while the match waits, so it counts only once it goes up:
+// that release ends a real press the held code hid.
+static bool backspaceHeldByComputer = false;
+
+// Typing a handicap: the first digit replaces the value and later ones append, Backspace
+// or Delete drops the last digit, Insert flips the sign, Left and Right step by one. Return
+// or Escape pressed afresh ends it, and so does Up or Down (the caller then moves on).
 static void typePercent() {
     Player& p = player(scoreBoardRow);
     int32_t& v = scoreBoardColumn == 2 ? p.damageDealtPercent : p.damageTakenPercent;
@@ -55,21 +71,38 @@ static void typePercent() {
     } else if (returnArmed) {
         editingPercent = false;
         returnArmed = 0;
+        escapeLeftField = isKeyDown(KeyEscape);
+        return;
+    }
+    if (isKeyDown(KeyUp) || isKeyDown(KeyDown)) {
+        editingPercent = false;
+        return;
     }
 
-    if (isKeyDown(KeyLeft)) v -= 1;
-    if (isKeyDown(KeyDelete) && digitKeyArmed) v = v / 10;
-    if (isKeyDown(KeyInsert) && digitKeyArmed) v = -v;
-    if (isKeyDown(KeyRight)) v = capped(v + 1);
+    bool backspace = isKeyDown(KeyBackspace), backspaceReleased = false;
+    if (backspaceHeldByComputer) {
+        backspaceReleased = !backspace;
+        backspaceHeldByComputer = backspace;
+        backspace = false;
+    }
+    bool deleting = isKeyDown(KeyDelete) || backspace;
+    if (isKeyDown(KeyLeft) && v > INT32_MIN) v -= 1;
+    if ((deleting && digitKeyArmed) || backspaceReleased) {
+        v = v / 10;
+        percentTyped = true;
+    }
+    if (isKeyDown(KeyInsert) && digitKeyArmed) v = v == INT32_MIN ? INT32_MAX : -v;
+    if (isKeyDown(KeyRight)) v = capped(int64_t(v) + 1);
 
-    bool anyDown = isKeyDown(KeyDelete) || isKeyDown(KeyInsert);
+    bool anyDown = deleting || isKeyDown(KeyInsert);
     bool armed = digitKeyArmed != 0;
     for (int32_t first : {48, 96})
         for (int32_t d = 0; d <= 9; ++d) {
             if (!isKeyDown(uint8_t(first + d))) continue;
             anyDown = true;
             if (armed) {
-                v = capped(v * 10 + d);
+                v = percentTyped ? capped(int64_t(v) * 10 + d) : d;
+                percentTyped = true;
                 digitKeyArmed = 0;
             }
         }
@@ -97,12 +130,14 @@ static void pressReturn() {
             p.worm.inPlay = p.worm.inPlay ? 0 : 1;
             unstampWorm(p.worm);
         } else if (scoreBoardColumn == 1) {
-            p.team = (p.team + 1) % 8;
+            p.team = nextOf(p.team, 8);
         } else if (scoreBoardColumn >= 2) {
             editingPercent = true;
+            percentTyped = false;
+            backspaceHeldByComputer = isKeyDown(KeyBackspace);
         }
     }
-    if (row == GameTypeLine && returnArmed) settings.gameType = (settings.gameType + 1) % 6;
+    if (row == GameTypeLine && returnArmed) settings.gameType = nextOf(settings.gameType, 6);
     if (row == LimitLine && returnArmed) nextLimit();
     if (row == TeamAttackLine && returnArmed) settings.teamAttack = settings.teamAttack == 0 ? 1 : 0;
     // The user's own settings are kept at once; the two that change the match reach it
@@ -115,7 +150,7 @@ static void pressReturn() {
     }
     // The setup menu's lines act on a fresh press (New Game) or a held one (Resume Game).
     if (row == NewGameLine || row == ResumeGameLine) {
-        setupCursor = row == NewGameLine ? 24 : 25;
+        setupCursor = row == NewGameLine ? setupNewGameLine : setupResumeLine;
         scoreBoardRow = 0;
         GameState = 4;
     }
@@ -155,10 +190,16 @@ static void navigate() {
 
 void stepScoreBoard() {
     scoreBoardRepeat += 1;
+    if (!isKeyDown(KeyEscape)) escapeLeftField = false;
     if (editingPercent) {
         typePercent();
+        // Up or Down leaves the field for the row it points to.
+        if (!editingPercent && (isKeyDown(KeyUp) || isKeyDown(KeyDown))) {
+            scoreBoardRepeat = 0;
+            navigate();
+        }
     } else {
-        if (isKeyDown(KeyEscape)) {
+        if (isKeyDown(KeyEscape) && !escapeLeftField) {
             GameState = 4;
             setupEscapeArmed = false;
             returnArmed = 0;
@@ -211,14 +252,14 @@ void drawScoreBoard() {
     else
         text(375, float((16 - r) * 30), ">");
 
-    text(690, 630, "Damage Delt%     Damage Suffered%");
+    text(690, 630, "Damage Dealt%    Damage Suffered%");
 
     for (int32_t p = 0; p < 8; ++p) {
         const Player& pl = player(p);
         float y = float(600 - 30 * p);
         white();
         text(300, y, "Player " + intToText(p + 1));
-        if (p >= 2) text(415, y, std::string("Status: ") + (pl.worm.inPlay ? "AI controled" : "Closed"));
+        if (p >= 2) text(415, y, std::string("Status: ") + (pl.worm.inPlay ? "AI controlled" : "Closed"));
         bindTexture(whiteTexture);
         teamColour(pl.team, 1);
         filledQuad(620, y, 640, y + 20);
@@ -242,6 +283,11 @@ void drawScoreBoard() {
     text(400, 90, std::string("Computer players: ") + computerSkillName(userSettings.computerSkill));
     text(400, 60, "New Game");
     if (resumeExists()) text(400, 30, "Resume Game");
+
+    if (editingPercent)
+        drawKeyHint("Digits: new value   Backspace: delete   Left/Right: -1/+1   Up/Down, Return or Escape: done");
+    else
+        drawKeyHint("Arrows: choose   Return: change   Escape: back to the setup menu");
 }
 
 }  // namespace zerk

@@ -3,6 +3,7 @@
 #pragma once
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "weapons/player.h"
 #include "shell/bounded_array.h"
@@ -95,16 +96,33 @@ int32_t nextDamageScoreLimit(int32_t v);
 void drawResults();
 // The winning teams in increasing order, by the rule of the current game type.
 BoundedArray<int32_t> winningTeams();
+// The figures as the former results lines wrote them (the fraction without its sign); the
+// results screen now writes tenthsText.
 std::string resultsHealthText(float health);
-std::string twoDecimalsText(float v);   // "Damage delt: "
-std::string oneDecimalText(float v);    // "Damage suffered: "
-std::string damageScoreText(float d);   // "Damage score: "
+std::string twoDecimalsText(float v);
+std::string oneDecimalText(float v);
+std::string damageScoreText(float d);
+// The figure the game type ranks by: score, damage score or lives left.
+float rankingScore(const Player& p, int32_t gameType);
+// Every player taking part, best first by rankingScore; ties go to the better of the other
+// figure (damage score or score), then to the lower slot.
+BoundedArray<int32_t> rankedPlayers();
+std::string playerName(int32_t slot);  // "Player 3"
+// A figure with one decimal cut off towards zero, its sign kept however small ("-0.5").
+std::string tenthsText(float v);
+// The results screen's large line, in parts: team -1 is white, else that team's colour.
+struct TitlePart {
+    std::string text;
+    int32_t team;
+};
+std::vector<TitlePart> resultsTitle(const BoundedArray<int32_t>& winners);
 
 // --- setup menu ---
 extern int32_t setupColumn;
 extern bool waitingForKey;
 extern bool setupReturnArmed;
 extern int32_t arrowRepeatTicks;
+extern bool askingToQuit;  // "Quit Zerk?" is shown and waits for Return or Escape
 int32_t setupLineCount();
 void setupMenuStep();
 void drawSetupMenu();

@@ -91,8 +91,7 @@ void drawPlayerView(const Player& viewerPlayer) {
     clipToView(viewer);
     drawTerrain(viewer, sx0, sy0);
 
-    for (const Projectile* p = projectiles; p; p = p->next)
-        if (insideCamera(viewer, p->x, p->y)) drawProjectile(*p, ox, oy);
+    drawProjectiles(viewer, ox, oy);
 
     for (int32_t i = 0; i < players.size(); ++i) drawRope(players.at(i).worm, ox, oy, viewer);
 
@@ -118,13 +117,7 @@ void drawPlayerView(const Player& viewerPlayer) {
 
     for (int32_t i = 0; i < players.size(); ++i) drawLaserDot(players.at(i), ox, oy, viewer);
 
-    glEnable(GL_BLEND);
-    white();
-    bindTexture(whiteTexture);
-    glBegin(GL_QUADS);
-    for (const Particle* p = particles; p; p = p->next)
-        if (insideCamera(viewer, p->x, p->y)) drawParticle(*p, ox, oy);
-    glEnd();
+    drawParticles(viewer, ox, oy);
 
     colour(0.8f, 0.9f, 0.9f, 0.85f);
     bindTexture(whiteTexture);

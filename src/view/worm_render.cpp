@@ -15,8 +15,7 @@ namespace zerk {
 
 static const float pi = 3.14159265358979f;
 
-void weaponQuadCorners(const Worm& w, float pivotX, float pivotY, Point corners[4]) {
-    static const Point offsets[4] = {{45, 53}, {-19, 53}, {-19, -11}, {45, -11}};
+static void turnedCorners(const Worm& w, float pivotX, float pivotY, const Point offsets[4], Point corners[4]) {
     float d = 90.0f * (-1.0f - cosDeg(float(w.swing)));
     for (int32_t k = 0; k < 4; ++k) {
         float r = std::sqrt(offsets[k].x * offsets[k].x + offsets[k].y * offsets[k].y);
@@ -25,10 +24,20 @@ void weaponQuadCorners(const Worm& w, float pivotX, float pivotY, Point corners[
     }
 }
 
-static void weaponQuad(const Worm& w, float pivotX, float pivotY) {
-    static const float texS[4] = {0, -1, -1, 0}, texT[4] = {0, 0, 1, 1};
+void weaponQuadCorners(const Worm& w, float pivotX, float pivotY, Point corners[4]) {
+    static const Point offsets[4] = {{45, 53}, {-19, 53}, {-19, -11}, {45, -11}};
+    turnedCorners(w, pivotX, pivotY, offsets, corners);
+}
+
+// The picture's column u (0..1) lies 64 u - 19 from the pivot and its row t at 53 - 64 t
+// (s runs from -1 to 0, mirrored); the quad is cut to the picture's visible area.
+static void weaponQuad(const Worm& w, float pivotX, float pivotY, const VisibleArea& a) {
+    const Point offsets[4] = {{64 * a.right - 19, 53 - 64 * a.bottom}, {64 * a.left - 19, 53 - 64 * a.bottom},
+                              {64 * a.left - 19, 53 - 64 * a.top}, {64 * a.right - 19, 53 - 64 * a.top}};
+    const float texS[4] = {a.right - 1, a.left - 1, a.left - 1, a.right - 1};
+    const float texT[4] = {a.bottom, a.bottom, a.top, a.top};
     Point c[4];
-    weaponQuadCorners(w, pivotX, pivotY, c);
+    turnedCorners(w, pivotX, pivotY, offsets, c);
     glBegin(GL_POLYGON);
     for (int32_t k = 0; k < 4; ++k) {
         glTexCoord2f(texS[k], texT[k]);
@@ -100,8 +109,9 @@ void drawWormShadow(const Player& p, float originX, float originY, const Worm& v
     colour(0, 0, 0, protectionBlink(w) * (0.4f - 0.3f * v));
     bodyPolygon(w, sx, sy);
 
-    bindTexture(heldWeaponTexture(w));
-    weaponQuad(w, float(int32_t(sx + 9 - 10 * float(w.facing))), float(int32_t(sy)));
+    uint32_t weapon = heldWeaponTexture(w);
+    bindTexture(weapon);
+    weaponQuad(w, float(int32_t(sx + 9 - 10 * float(w.facing))), float(int32_t(sy)), visibleArea(weapon));
 
     flameCopies(w, sx, sy, true);
 }
@@ -150,15 +160,14 @@ static void drawNameTag(const Player& p, const ScreenBox& t, float v) {
     bindTexture(whiteTexture);
     colour(0, 0, 0, 0.5f * a);
     filledQuad(t.left + 1, t.bottom - 1, t.right + 1, t.top - 1);
-    teamColour(p.team, 0.85f * a);
-    filledQuad(t.left, t.bottom, t.right, t.top);
-    // Dark letters on the light team colours, white ones on the dark.
+    // The font's letters carry a dark edge, so dark letters on a light plate run together:
+    // a light team colour gets a deeper plate of its own hue instead, under white letters.
     const Rgb& c = teamColours.at(p.team);
     bool light = 0.3f * float(c.red) + 0.59f * float(c.green) + 0.11f * float(c.blue) > 120.0f;
-    if (light)
-        colour(0, 0, 0, a);
-    else
-        colour(1, 1, 1, a);
+    float k = light ? 0.5f / 255.0f : 1.0f / 255.0f;
+    colour(float(c.red) * k, float(c.green) * k, float(c.blue) * k, 0.85f * a);
+    filledQuad(t.left, t.bottom, t.right, t.top);
+    colour(1, 1, 1, a);
     textRenderer.textScale = tagScale;
     setPen(t.left + tagPadding, t.bottom + tagPadding);
     drawText(tagText(p));
@@ -246,7 +255,7 @@ void drawWorm(const Player& p, float originX, float originY, const Worm& viewer)
     uint32_t weapon = heldWeaponTexture(w);
     bindTexture(weapon);
     if (weapon) glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    weaponQuad(w, sx + 9 - 10 * float(w.facing), sy);
+    weaponQuad(w, sx + 9 - 10 * float(w.facing), sy, visibleArea(weapon));
 
     colour(1, 1, 1, 1 - 0.8f * v);
     flameCopies(w, sx, sy, false);

@@ -12,6 +12,7 @@ static BoundedArray<Explosion> makeExplosionList() {
 BoundedArray<Explosion> explosions = makeExplosionList();
 
 void addExplosion(float x, float y, float size) {
+    if (explosions.size() >= maxExplosions) return;
     explosions.resize(explosions.size() + 1);
     explosions.at(explosions.size() - 1) = Explosion{x, y, size, 1};
 }

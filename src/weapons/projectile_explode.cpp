@@ -15,6 +15,17 @@ namespace zerk {
 // fill memory with blood.
 static constexpr int32_t maxBloodDropsPerHit = 30000;
 
+int64_t craterAreaThisTick = 0;
+
+static void digCrater(const Projectile& p) {
+    if (p.digRadius == 0) return;
+    int64_t r = p.digRadius < 0 ? -int64_t(p.digRadius) : int64_t(p.digRadius);
+    int64_t area = (2 * r + 1) * (2 * r + 1);
+    if (craterAreaThisTick + area > maxCraterAreaPerTick) return;
+    craterAreaThisTick += area;
+    digCircle(int32_t(p.x), int32_t(p.y), p.digRadius);
+}
+
 int32_t drawExplosionSize(const ProjectileDef& p) {
     int32_t r = rand();
     int32_t span = int32_t(p.explosionSizeMax) - int32_t(p.explosionSizeMin) + 1;
@@ -46,7 +57,8 @@ static void bleed(const Projectile& p, const Worm& worm) {
     float level = float(settings.bloodLevel) * p.damage / 100.0f;
     float drops = 3.0f * std::trunc(level);
     int32_t count = drops < float(maxBloodDropsPerHit) ? int32_t(drops) : maxBloodDropsPerHit;
-    for (int32_t k = 0; k < count; ++k) addBloodDrop(p, worm, speed);
+    // Once the particles are at their cap no drop is made, so the draws for them end too.
+    for (int32_t k = 0; k < count && particleRoomLeft(); ++k) addBloodDrop(p, worm, speed);
 
     // Hits too weak for a whole drop still bleed now and then.
     if (settings.bloodLevel != 0 && level < 1.0f) {
@@ -86,7 +98,7 @@ static void hurt(Projectile& p, BoundedArray<Player>& players, int32_t i) {
 
 void explodeProjectile(Projectile& p, BoundedArray<Player>& players, Projectile*& list) {
     uint8_t c = cellUnder(p.x, p.y);
-    if (p.impactMode == 1 || (p.impactMode == -1 && c >= PlayerCell)) digCircle(int32_t(p.x), int32_t(p.y), p.digRadius);
+    if (p.impactMode == 1 || (p.impactMode == -1 && c >= PlayerCell)) digCrater(p);
 
     c = cellUnder(p.x, p.y);
     if (c >= PlayerCell && c < PlayerCell + players.size()) hurt(p, players, c - PlayerCell);
@@ -96,7 +108,7 @@ void explodeProjectile(Projectile& p, BoundedArray<Player>& players, Projectile*
         addExplosion(p.x, p.y, size);
         addSoundCue(CueKind::Explosion, p.x, p.y, p.weaponIndex, stageNumber(p), size);
         int32_t children = p.subProjectile->count;
-        for (int32_t k = 0; k < children; ++k) spawnChild(p, list);
+        for (int32_t k = 0; k < children && liveProjectileCount < maxLiveProjectiles; ++k) spawnChild(p, list);
     } else {
         // After a contact crater the centre is usually open again, so a shot into soft dirt
         // shows no fireball; one into rock or a worm does.
@@ -106,7 +118,7 @@ void explodeProjectile(Projectile& p, BoundedArray<Player>& players, Projectile*
             addExplosion(p.x, p.y, size);
             }
         addSoundCue(CueKind::Explosion, p.x, p.y, p.weaponIndex, stageNumber(p), size);
-        digCircle(int32_t(p.x), int32_t(p.y), p.digRadius);
+        digCrater(p);
     }
     markDead(p);
 }

@@ -15,9 +15,10 @@ extern Projectile* projectiles;  // newest first
 // Live projectiles, dead ones included until the sweep frees them. A chain whose stages
 // multiply could otherwise fill memory within a few frames, so no projectile is made
 // while maxLiveProjectiles exist: launchProjectile then returns next unchanged (no recoil,
-// no random draws) and spawnChild makes nothing.
+// no random draws) and spawnChild makes nothing. Matches of the shipped arsenal peak well
+// below a hundred; the bound keeps a tick of the worst data near the stress budget.
 extern int32_t liveProjectileCount;
-constexpr int32_t maxLiveProjectiles = 20000;
+constexpr int32_t maxLiveProjectiles = 2000;
 
 Projectile* launchProjectile(Worm& worm, const WeaponDef& weapon, Projectile* next);
 void updateProjectile(Projectile& p, BoundedArray<Player>& players, Projectile*& list);
@@ -26,6 +27,14 @@ void removeDeadProjectiles();
 void freeAllProjectiles();
 inline bool isDead(const Projectile& p) { return p.age > p.lifetime; }
 inline void markDead(Projectile& p) { p.age = p.lifetime + 1; }
+
+// The craters blasts dig in one tick, counted as the squares around them (a radius r
+// counts (2r + 1)^2 cells). A burst of thousands of pieces with wide craters would dig for
+// seconds; a blast that would go beyond the budget digs nothing (and draws nothing) and
+// still does the rest. Matches of the shipped weapons stay far below; the tick starts
+// each at 0.
+constexpr int64_t maxCraterAreaPerTick = 65536;
+extern int64_t craterAreaThisTick;
 
 // The explosion of p where it stands: crater, damage, blood, burning, the animation and
 // the next stage. p is dead afterwards.
@@ -49,6 +58,9 @@ struct Explosion {
 
 extern BoundedArray<Explosion> explosions;  // growth policy 4
 
+// A burst of thousands of pieces would otherwise stack thousands of fireballs; beyond this
+// many running animations a new one is not shown (the explosion itself still happens).
+constexpr int32_t maxExplosions = 1000;
 void addExplosion(float x, float y, float size);
 // An explosion's frame counts the ticks it has been going (1 in the tick it went off): each
 // tick first ages the ones there are, then, last of all, sweeps those past the animation.

@@ -1,9 +1,13 @@
 #include "weapons/weapon_defs.h"
 
+#include <climits>
 #include <cstdint>
 #include <cstdlib>
+#include <fstream>
 #include <iostream>
+#include <vector>
 
+#include "shell/printable.h"
 #include "shell/random.h"
 #include "shell/textures.h"
 #include "weapons/value_reader.h"
@@ -36,13 +40,88 @@ bool isPlainName(const std::string& name) {
     return true;
 }
 
+// One line of a list file, cut after 4097 characters (the rest of it is passed over), so
+// that a file with no line breaks is never held whole.
+static bool readListLine(std::istream& in, std::string& line) {
+    constexpr size_t longestLine = 4096;
+    line.clear();
+    int c = in.get();
+    if (c == EOF) return false;
+    for (; c != EOF && c != '\n'; c = in.get())
+        if (line.size() <= longestLine) line.push_back(char(c));
+    return true;
+}
+
+static std::vector<std::string> wordsOf(const std::string& line) {
+    std::vector<std::string> words;
+    std::string word;
+    for (char c : line + ' ') {
+        if (c == ' ' || (c >= '\t' && c <= '\r')) {
+            if (!word.empty()) words.push_back(word);
+            word.clear();
+        } else {
+            word.push_back(c);
+        }
+    }
+    return words;
+}
+
+// A weight as the value files write integers: digits with a sign at most, clamped to 32 bits.
+static bool wholeWeight(const std::string& text, int32_t& weight) {
+    size_t i = text[0] == '-' || text[0] == '+' ? 1 : 0;
+    if (i == text.size()) return false;
+    int64_t v = 0;
+    for (; i < text.size(); ++i) {
+        if (text[i] < '0' || text[i] > '9') return false;
+        if (v < int64_t(INT32_MAX) + 1) v = v * 10 + (text[i] - '0');
+    }
+    if (text[0] == '-') v = -v;
+    weight = int32_t(v < INT32_MIN ? INT32_MIN : v > INT32_MAX ? INT32_MAX : v);
+    return true;
+}
+
 // Without its pictures a weapon cannot be shown, so the game does not start.
 static void loadPictureOrExit(uint32_t& texture, const std::string& gameFile) {
     std::string path = gamePath(gameFile);
     if (weaponPictureLoader(texture, path)) return;
-    std::cout << path << " could not be opened." << std::endl;
-    std::cerr << "zerk: cannot start without the picture " << path << "\n";
+    std::cout << printable(path) << " could not be opened." << std::endl;
+    std::cerr << "zerk: cannot start without the picture " << printable(path) << "\n";
     std::exit(1);
+}
+
+static void bound(float& v, float low, float high) { v = v < low ? low : (v > high ? high : v); }
+static void bound(float& v, float limit) { bound(v, -limit, limit); }
+static void bound(int16_t& v, int16_t low, int16_t high) { v = v < low ? low : (v > high ? high : v); }
+
+void keepWeaponInBounds(WeaponDef& w) {
+    bound(w.rateMin, float(maxShotsPerFrame));
+    bound(w.rateMax, float(maxShotsPerFrame));
+    bound(w.chargeSpeed, maxChargeSpeed);
+    bound(w.casingCount, 0, maxCasingsPerShot);
+    bound(w.casingSpeed, maxLaunchSpeed);
+    bound(w.casingSpeedSpread, maxLaunchSpeed);
+    bound(w.casingAngleSpread, maxAngle);
+}
+
+void keepStageInBounds(ProjectileDef& p) {
+    bound(p.aiBias, maxAiBias);
+    bound(p.minSpeed, maxLaunchSpeed);
+    bound(p.maxSpeed, maxLaunchSpeed);
+    bound(p.acceleration, maxAcceleration);
+    bound(p.gravityFactor, maxGravityFactor);
+    bound(p.impulse, maxImpulse);
+    bound(p.airFriction, maxFriction);
+    bound(p.liquidFriction, maxFriction);
+    bound(p.greenRockBounce, maxBounce);
+    bound(p.bounce, maxBounce);
+    bound(p.spreadMean, maxAngle);
+    bound(p.spreadDeviation, maxAngle);
+    bound(p.turnRate, maxAngle);
+    bound(p.damage, maxDamage);
+    bound(p.burn, maxDamage);
+    bound(p.digRadius, int16_t(-maxDigRadius), maxDigRadius);
+    // Dying sets age to lifetime + 1, which must stay within 32 bits.
+    if (p.lifetime == INT32_MAX) p.lifetime = INT32_MAX - 1;
 }
 
 static void resetLiveFields(ProjectileDef& p) {
@@ -77,6 +156,7 @@ WeaponDef loadWeaponDef(const std::string& name) {
     in.number(w.casingSpeed);
     in.number(w.casingSpeedSpread);
     in.number(w.casingAngleSpread);
+    keepWeaponInBounds(w);
 
     // An inverted ammunition range gives minAmmo; the draw is made all the same so the
     // random sequence does not depend on the data being sane.
@@ -134,8 +214,7 @@ ProjectileDef loadProjectileDef(const std::string& name, int32_t stage) {
     in.integer(p.fixedOrientation);
     in.number(p.surfaceRefraction);
     in.integer(hasNextStage);
-    // Dying sets age to lifetime + 1, which must stay within 32 bits.
-    if (p.lifetime == INT32_MAX) p.lifetime = INT32_MAX - 1;
+    keepStageInBounds(p);
 
     loadPictureOrExit(p.picture, "pictures\\projectile\\" + file + ".bmp");
     if (hasNextStage != 0 && stage < maxProjectileStages)
@@ -169,20 +248,37 @@ void loadWeapons() {
         weaponWeights.append(0);
     }
 
-    ValueReader in(gamePath("weapons\\weapons.txt"));
-    std::string name;
-    int32_t weight = 0;
-    while (in.word(name) && in.integer(weight)) {
-        if (weight <= 0) continue;  // a negative weight counts as 0: not loaded
-        if (weight > 65535) weight = 65535;
-        if (!isPlainName(name)) {
-            std::cerr << "zerk: weapons.txt names \"" << name << "\", which is not a plain name; skipped\n";
-            continue;
+    // Pairs of a name and a weight, by custom one to a line. A pair whose name cannot be a
+    // file name is skipped; where a weight is missing or no whole number, the rest of that
+    // line is, as it can no longer be told which word is which. The next line reads on.
+    std::ifstream list(gamePath("weapons\\weapons.txt"), std::ios::binary);
+    std::string line;
+    for (int32_t number = 1; readListLine(list, line); ++number) {
+        std::vector<std::string> words = wordsOf(line);
+        auto skip = [&](const std::string& why) {
+            std::cerr << "Zerk: weapons/weapons.txt line " << number << " (\"" << printable(line) << "\") " << why
+                      << "\n";
+        };
+        for (size_t i = 0; i < words.size(); i += 2) {
+            const std::string& name = words[i];
+            int32_t weight = 0;
+            if (i + 1 >= words.size() || !wholeWeight(words[i + 1], weight)) {
+                skip(i == 0 ? "is not a name and a whole-number weight; it is skipped"
+                            : "goes on after \"" + printable(words[i - 1]) +
+                                  "\" with no name and whole-number weight; the rest of it is skipped");
+                break;
+            }
+            if (weight <= 0) continue;  // a negative weight counts as 0: not loaded
+            if (weight > 65535) weight = 65535;
+            if (!isPlainName(name) || name.size() > ValueReader::maxWordLength) {
+                skip("names \"" + printable(name) + "\", which is not a plain name; that weapon is skipped");
+                continue;
+            }
+            if (weaponList.size() >= maxWeaponListSize) break;
+            weaponWeights.append(uint16_t(weight));
+            weaponWeightTotal += weight;
+            weaponList.append(new WeaponDef(loadWeaponDef(name)));
         }
-        if (weaponList.size() >= maxWeaponListSize) break;
-        weaponWeights.append(uint16_t(weight));
-        weaponWeightTotal += weight;
-        weaponList.append(new WeaponDef(loadWeaponDef(name)));
     }
 
     for (int32_t i = 0; i < weaponList.size(); ++i) weaponList.at(i)->listIndex = int16_t(i);

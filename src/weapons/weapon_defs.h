@@ -103,6 +103,26 @@ extern PictureLoader weaponPictureLoader;
 
 // A stage file may ask for a next stage; chains stop after this many stages.
 constexpr int32_t maxProjectileStages = 16;
+
+// What a weapon or stage file may ask for. A value beyond a bound is taken as that bound
+// when the file is loaded, so no speed or position of the match becomes infinite or so
+// large that a cell index or a loop of the tick runs away; the shipped arsenal lies well
+// inside every bound. docs/weapons.md lists them.
+constexpr int32_t maxShotsPerFrame = 64;  // also the bound of the rate of fire
+constexpr int16_t maxCasingsPerShot = 64;
+constexpr float maxLaunchSpeed = 1000.0f;  // cells per frame, also of the casings
+constexpr float maxChargeSpeed = 1.0f;     // 1200 frames of charge add at most 1200
+constexpr float maxAcceleration = 100.0f;
+constexpr float maxGravityFactor = 100.0f;
+constexpr float maxImpulse = 10.0f;
+constexpr float maxFriction = 2.0f;   // both frictions, -2 to 2
+constexpr float maxBounce = 100.0f;   // both rebound factors
+constexpr float maxAngle = 3600.0f;   // spreads and the turn rate, degrees
+constexpr float maxDamage = 1.0e6f;   // damage and burn
+constexpr float maxAiBias = 10000.0f;
+constexpr int16_t maxDigRadius = 100;
+void keepWeaponInBounds(WeaponDef& w);
+void keepStageInBounds(ProjectileDef& p);
 // Program exit and tests: frees the definitions and their stage chains; no copy of a
 // definition may be used afterwards.
 void freeWeapons();

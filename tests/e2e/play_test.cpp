@@ -11,94 +11,11 @@
 #include <thread>
 #include <vector>
 
+#include "game_screen.h"
 #include "support/xvfb.h"
 
 namespace zerk_test {
 namespace {
-
-void pause(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
-
-bool isBrightText(Rgb c) { return c.r > 235 && c.g > 235 && c.b > 235; }
-
-// The game's window seen through screenshots, in the game's own units: x to the right and
-// y upwards from the bottom edge of the 1024 x 768 client area.
-struct GameScreen {
-    VirtualDisplay& display;
-    unsigned long window;
-    WindowGeometry g;
-
-    int screenX(int x) const { return g.x + x; }
-    int screenY(int y, int h) const { return g.y + 768 - (y + h); }
-
-    Screenshot shot() { return display.screenshot(); }
-    int count(const Screenshot& s, int x, int y, int w, int h, bool (*test)(Rgb)) const {
-        return s.count(screenX(x), screenY(y, h), w, h, test);
-    }
-    // Waits until a line of text (15 units high from its pen) shows at least `minimum`
-    // white pixels in the given width.
-    bool waitText(int x, int y, int w, int minimum, int timeoutMs) {
-        Screenshot s = display.waitForPixels(screenX(x), screenY(y, 15), w, 15, isBrightText, minimum, timeoutMs);
-        return count(s, x, y, w, 15, isBrightText) >= minimum;
-    }
-    bool waitNoText(int x, int y, int w, int timeoutMs) {
-        for (int waited = 0; waited <= timeoutMs; waited += 30) {
-            if (count(shot(), x, y, w, 15, isBrightText) == 0) return true;
-            pause(30);
-        }
-        return false;
-    }
-    // The menus' cursor ">" at a pen position.
-    bool waitCursor(int x, int y, int timeoutMs = 3000) { return waitText(x, y, 12, 8, timeoutMs); }
-
-    // A key held for about 50 ms: long enough for a step of the game to see it, too short
-    // for a menu's held-key repeat. One command holds and releases it, so the time it is
-    // down does not depend on how fast a tool starts.
-    void tap(const char* key) {
-        display.focus(window);
-        runCommand(std::string("xdotool keydown ") + key + " sleep 0.05 keyup " + key);
-    }
-    // Taps until the screen shows what the tap should do; a tap that no step saw (a slow
-    // frame) is tried again. Only for keys whose effect the check tells apart from none.
-    template <typename Check>
-    bool tapUntil(const char* key, Check done) {
-        for (int attempt = 0; attempt < 4; ++attempt) {
-            tap(key);
-            if (done()) return true;
-        }
-        return false;
-    }
-    bool tapToCursor(const char* key, int x, int y) {
-        return tapUntil(key, [&] { return waitCursor(x, y, 1000); });
-    }
-    void hold(std::initializer_list<const char*> keys, int ms) {
-        for (const char* k : keys) display.keyDown(window, k);
-        pause(ms);
-        for (const char* k : keys) display.keyUp(window, k);
-        pause(40);
-    }
-};
-
-// The setup menu's cursor positions: lines 0 to 14 in the player columns, the rest in the
-// right column.
-void setupCursorPosition(int line, int& x, int& y) {
-    if (line <= 14) {
-        x = 75;
-        y = 610 - 20 * line;
-    } else {
-        x = 375;
-        y = (28 - line) * 20;
-    }
-}
-
-void scoreBoardCursorPosition(int row, int& x, int& y) {
-    if (row < 8) {
-        x = 392;
-        y = 600 - 30 * row;
-    } else {
-        x = 375;
-        y = (16 - row) * 30;
-    }
-}
 
 int distinctColours(const Screenshot& s, int x, int y, int w, int h) {
     std::set<int> colours;
@@ -108,16 +25,6 @@ int distinctColours(const Screenshot& s, int x, int y, int w, int h) {
             colours.insert(c.r << 16 | c.g << 8 | c.b);
         }
     return int(colours.size());
-}
-
-int differingPixels(const Screenshot& a, const Screenshot& b, int x, int y, int w, int h) {
-    int n = 0;
-    for (int j = y; j < y + h; ++j)
-        for (int i = x; i < x + w; ++i) {
-            Rgb p = a.at(i, j), q = b.at(i, j);
-            if (p.r != q.r || p.g != q.g || p.b != q.b) ++n;
-        }
-    return n;
 }
 
 TEST(Play, FromTheStartQuestionToTheScoresAndOut) {
@@ -143,13 +50,13 @@ TEST(Play, FromTheStartQuestionToTheScoresAndOut) {
     ASSERT_EQ(screen.g.width, 1024);
 
     // The setup menu, its cursor on "New Game".
-    ASSERT_TRUE(screen.waitText(400, 80, 100, 30, 30000)) << said();
-    ASSERT_TRUE(screen.waitCursor(375, 80)) << said();
+    ASSERT_TRUE(screen.waitText(400, 60, 100, 30, 30000)) << said();
+    ASSERT_TRUE(screen.waitCursor(375, 60)) << said();
     screen.shot().writePpm(shots + "/setup-menu.ppm");
 
     // Bind player 1's "Aim Up:" to J: down past "Resume Game" to line 0, Return, J.
     int x = 0, y = 0;
-    for (int line : {25, 0}) {
+    for (int line : {26, 0}) {
         setupCursorPosition(line, x, y);
         ASSERT_TRUE(screen.tapToCursor("Down", x, y)) << "line " << line << said();
     }
@@ -166,26 +73,25 @@ TEST(Play, FromTheStartQuestionToTheScoresAndOut) {
         << "score board header" << said();
 
     // Open player 3 as a computer player: its status line grows from "Closed" to
-    // "AI controled".
+    // "AI controlled".
     for (int row = 1; row <= 2; ++row) {
         scoreBoardCursorPosition(row, x, y);
         ASSERT_TRUE(screen.tapToCursor("Down", x, y)) << "row " << row << said();
     }
     ASSERT_EQ(screen.count(screen.shot(), 535, 540, 40, 15, isBrightText), 0);
     ASSERT_TRUE(screen.tapUntil("Return", [&] { return screen.waitText(535, 540, 40, 10, 1000); }))
-        << "AI controled" << said();
+        << "AI controlled" << said();
     screen.shot().writePpm(shots + "/score-board.ppm");
 
     // "New Game" on the score board leads back to the setup menu's "New Game"; a fresh
     // Return there starts the match.
-    const int newGameRow = 14;  // below the game type, limit, team attack and option lines
-    for (int row = 3; row <= newGameRow; ++row) {
+    for (int row = 3; row <= scoreBoardNewGameRow; ++row) {
         scoreBoardCursorPosition(row, x, y);
         ASSERT_TRUE(screen.tapToCursor("Down", x, y)) << "row " << row << said();
     }
     ASSERT_TRUE(screen.tapUntil("Return", [&] { return screen.waitText(400, 260, 100, 30, 1000); }))
         << "back in the setup menu" << said();
-    ASSERT_TRUE(screen.waitCursor(375, 80)) << said();
+    ASSERT_TRUE(screen.waitCursor(375, 60)) << said();
     ASSERT_TRUE(screen.tapUntil("Return", [&] { return screen.waitNoText(400, 260, 150, 5000); })) << said();
 
     // The match: the menu is gone and the HUDs are no longer darkened.
@@ -245,22 +151,27 @@ TEST(Play, FromTheStartQuestionToTheScoresAndOut) {
     // Escape pauses the match; "Score board..." shows the scores of the paused match.
     ASSERT_TRUE(screen.tapUntil("Escape", [&] { return screen.waitText(400, 260, 100, 30, 2000); }))
         << "setup menu over the paused match" << said();
-    ASSERT_TRUE(screen.waitCursor(375, 60)) << "on Resume Game" << said();
-    for (int line = 24; line >= 15; --line) {
+    ASSERT_TRUE(screen.waitCursor(375, 40)) << "on Resume Game" << said();
+    for (int line = 25; line >= 15; --line) {
         setupCursorPosition(line, x, y);
         ASSERT_TRUE(screen.tapToCursor("Up", x, y)) << "line " << line << said();
     }
-    // Three players listed: the first at y 15 x 3 - 70 + 605 = 580.
-    ASSERT_TRUE(screen.tapUntil("Return", [&] { return screen.waitText(100, 580, 80, 30, 2000); }))
+    // The scores so far, a row for each of the three players: the kills are centred at
+    // x 540, the first row's at y 539 and the others 52 units apart below it.
+    ASSERT_TRUE(screen.tapUntil("Return", [&] { return screen.waitText(535, 539, 12, 5, 2000); }))
         << "results" << said();
-    ASSERT_TRUE(screen.waitText(375, 555, 80, 20, 5000)) << "Times killed:" << said();
-    ASSERT_TRUE(screen.waitText(100, 440, 80, 30, 5000)) << "player 3 listed" << said();
+    ASSERT_TRUE(screen.waitText(535, 539 - 2 * 52, 12, 5, 5000)) << "player 3 listed" << said();
+    EXPECT_EQ(screen.count(screen.shot(), 535, 539 - 3 * 52, 12, 15, isBrightText), 0) << "no fourth row" << said();
     screen.shot().writePpm(shots + "/results.ppm");
 
-    // Return leaves the scores for the setup menu, on "End Current Game"; Escape quits.
-    ASSERT_TRUE(screen.tapUntil("Return", [&] { return screen.waitNoText(375, 555, 80, 2000); })) << said();
-    ASSERT_TRUE(screen.waitCursor(375, 80)) << said();
-    ASSERT_TRUE(screen.tapUntil("Escape", [&] { return waitForExit(game, 2000) != -1; })) << said();
+    // Return leaves the scores for the setup menu, on "Resume Game"; Escape asks first
+    // ("Quit Zerk?" over the menu), and Return then quits.
+    ASSERT_TRUE(screen.tapUntil("Return", [&] { return screen.waitNoText(535, 539, 12, 2000); })) << said();
+    ASSERT_TRUE(screen.waitCursor(375, 40)) << said();
+    ASSERT_TRUE(screen.tapUntil("Escape", [&] { return screen.waitText(445, 400, 90, 40, 2000); }))
+        << "the quit question" << said();
+    EXPECT_EQ(waitForExit(game, 300), -1) << said();
+    ASSERT_TRUE(screen.tapUntil("Return", [&] { return waitForExit(game, 2000) != -1; })) << said();
     EXPECT_EQ(game.exitCode, 1) << said();
 
     // The preferences were written when the match started: the new binding leads the

@@ -226,6 +226,9 @@ TEST_F(Controls, FiringFollowsRateClipAndLoading) {
         {7, 3, 3.5f, 20.0f, 1, 0.0f, "gun"},       // 7 mod 3 = 1: the clip's last shot
         {10, 0, 1.5f, 5.0f, 0, 5.0f, "gun"},       // still loading
         {0, 0, 1.5f, 20.0f, 0, 20.0f, "gun"},
+        {10, 1, 3.5f, 20.0f, 1, 0.0f, "gun"},      // a clip of one reloads after every shot
+        // billions of shots due and in store: a frame fires a bounded number of them
+        {2000000000, 0, 1.0e9f, 20.0f, maxShotsPerFrame, 20.0f, "gun"},
     };
     for (const Case& c : cases) {
         SetUp();

@@ -105,6 +105,16 @@ TEST_F(Crates, WeaponsTopUpToTheCapOrTakeAnEmptySlot) {
     }
 }
 
+TEST_F(Crates, AmmunitionBeyond32BitsStopsAtTheCap) {
+    settings.maxWeapons = 12;
+    Worm& w = wormBesideCrate(0);
+    w.inventory.at(3) = namedWeapon("bazooka", 2000000000, INT32_MAX);
+    WeaponDef& crate = restingCrate(namedWeapon("bazooka", 2000000000, INT32_MAX));
+    crateUpdate(crate, players);
+    EXPECT_EQ(w.inventory.at(3).ammo, INT32_MAX);
+    EXPECT_EQ(onlyMessage(), "bazooka :147483647");
+}
+
 TEST_F(Crates, PowerUpsAddToTheTimers) {
     Worm& w = wormBesideCrate(2);
     w.invincibleFrames = 10;

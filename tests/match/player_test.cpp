@@ -73,6 +73,33 @@ TEST_F(Characters, PairsOfWordsMakeCharacters) {
     }
 }
 
+// Names become picture paths, so they follow the weapons' plain-name rule: a pair with a
+// name that could leave the picture folders (or hold a control character) is said, escaped,
+// and skipped; the pairs after it still make characters.
+TEST_F(Characters, NamesThatAreNoPlainWordsAreSkipped) {
+    if (!picturesReadHeadless()) GTEST_SKIP() << "the picture loader does not read files without a context yet";
+    std::system("mkdir -p pictures/weapons/melee/deeper");
+    writePicture("pictures/weapons/melee/deeper/../../../worms/wormbob.bmp");
+    struct Case { std::string text; const char* said; };
+    const Case cases[] = {
+        {"bob ../../worms/wormbob\nann axe\n", "\"../../worms/wormbob\""},
+        {"../wormbob sword\nann axe\n", "\"../wormbob\""},
+        {"bob a\\b\nann axe\n", "\"a\\b\""},
+        {"b\x1b]0;x\x07ob sword\nann axe\n", "\"b\\x1b]0;x\\x07ob\""},
+    };
+    for (const Case& c : cases) {
+        std::ofstream("characters.txt", std::ios::binary) << c.text;
+        testing::internal::CaptureStderr();
+        loadCharacters();
+        std::string said = testing::internal::GetCapturedStderr();
+        ASSERT_EQ(characters.size(), 1) << c.text;
+        EXPECT_EQ(characters.at(0).name, "ann");
+        EXPECT_NE(said.find("Zerk: characters.txt names"), std::string::npos) << said;
+        EXPECT_NE(said.find(c.said), std::string::npos) << said;
+        EXPECT_EQ(said.find('\x1b'), std::string::npos) << said;
+    }
+}
+
 TEST_F(Characters, AMissingPictureEndsTheProgramNamingIt) {
     std::ofstream("characters.txt") << "zed sword\n";
     EXPECT_EXIT(loadCharacters(), ::testing::ExitedWithCode(1), "pictures/worms/wormzed.bmp could not be opened");

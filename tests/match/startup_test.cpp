@@ -38,6 +38,9 @@ struct Startup : ::testing::Test {
             GTEST_SKIP() << "the game data cannot be loaded without a window yet";
     }
     void TearDown() override {
+        // The weapons the start-up loaded are this test's to free: a later test that puts
+        // a list of its own in their place would leave them unreachable.
+        freeWeapons();
         platformServices = previousServices;
         preferencesPath = previousPrefs;
         ASSERT_EQ(chdir(previousFolder.c_str()), 0);
@@ -55,7 +58,7 @@ TEST_F(Startup, WithoutPreferencesTheDefaultsHold) {
     }
     EXPECT_EQ(player(0).worm.inPlay, 1);
     EXPECT_EQ(player(1).worm.inPlay, 1);
-    EXPECT_EQ(player(0).keys[0], 1);
+    EXPECT_EQ(player(0).keys[0], 'W');  // the shipped keys, as with a missing file
     GameSettings fresh;
     EXPECT_EQ(settings.gravity, fresh.gravity);
     EXPECT_EQ(settings.weaponRarity, fresh.weaponRarity);

@@ -8,6 +8,7 @@
 
 #include "app/startup.h"
 #include "match/match_fixture.h"
+#include "setup/map_choice.h"
 #include "setup/settings.h"
 #include "shell/keys.h"
 #include "shell/main_loop.h"
@@ -53,7 +54,7 @@ struct WorldMatch : ::testing::Test {
         rebuildTeamRoster();
         newGame();
         matchStarted = true;
-        if (GameState == 3) openMap(mapListFile, 6);
+        if (GameState == ScreenMapLoading) openMap(chosenMapList(), ScreenMatch);
         clearAllKeys();
         swapWorld(world);
     }

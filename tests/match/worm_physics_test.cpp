@@ -1,4 +1,5 @@
 #include <cmath>
+#include <limits>
 
 #include "match/worm_fixture.h"
 
@@ -69,6 +70,9 @@ TEST_F(WormPhysics, FallDamageTextTruncatesToOneDecimal) {
     EXPECT_EQ(fallDamageText(6.5115f), "Fall Damage:6.5");
     EXPECT_EQ(fallDamageText(2.99f), "Fall Damage:2.9");
     EXPECT_EQ(fallDamageText(11.0f), "Fall Damage:11.0");
+    // A handicap of billions of percent: more than 32 bits hold, said as a billion.
+    EXPECT_EQ(fallDamageText(3.0e10f), "Fall Damage:1000000000.0");
+    EXPECT_EQ(fallDamageText(-3.0e10f), "Fall Damage:-1000000000.0");
 }
 
 TEST_F(WormPhysics, SinksSlowlyInOpenWater) {
@@ -211,18 +215,57 @@ TEST_F(WormPhysics, PushOutFreesAWholeBodyWellWithinItsBound) {
 }
 
 TEST_F(WormPhysics, LavaThrowsBurnsAndHurtsUnlessInvincible) {
-    struct Case { int32_t invincible; float health; };
-    const Case cases[] = {{0, 90.0f}, {7, 100.0f}};
+    // Lava takes a tenth of the handicap; the first tick of burning may add 0.3 % of it.
+    struct Case { int32_t invincible, takenPercent; float health, burning; };
+    const Case cases[] = {
+        {0, 100, 90.0f, 0.31f},
+        {7, 100, 100.0f, 0.31f},
+        {0, 15, 99.0f, 0.05f},                     // truncated to a whole point
+        {0, 300000000, -29999900.0f, 1.0e6f},     // ten times the handicap overflows 32 bits
+    };
     for (const Case& c : cases) {
         SetUp();
         fill(400, 0, 600, 99, Dirt);
         fill(520, 100, 530, 130, Lava);  // two cells right of the box
         Worm& w = placeWorm(0, 500.0f, 100.0f);
+        players.at(0).damageTakenPercent = c.takenPercent;
         w.invincibleFrames = c.invincible;
         wormStep(w);
-        EXPECT_NEAR(w.health, c.health, 0.31f);  // the first tick of burning may add 0.3
+        EXPECT_LE(w.health, c.health + 0.001f * std::fabs(c.health)) << c.takenPercent;
+        EXPECT_GE(w.health, c.health - c.burning) << c.takenPercent;
         EXPECT_LT(w.velX, -3.0f);
         EXPECT_GT(w.burn, 150.0f);
+    }
+}
+
+TEST_F(WormPhysics, RunawaySpeedsStopDeadBeforeTheWormMoves) {
+    // A shot's push arrives after the controls kept the speed in limits; the step itself
+    // must not carry a worm out of every cell index on it.
+    const float inf = std::numeric_limits<float>::infinity(), nan = std::numeric_limits<float>::quiet_NaN();
+    struct Case { float velX, velY; bool keptX, keptY; };
+    const Case cases[] = {
+        {1.0e30f, 0.0f, false, true},
+        {nan, -0.5f, false, true},
+        {-inf, 3.0e38f, false, false},
+        {-2000.0f, nan, false, false},
+        {3.0f, -2.0f, true, true},
+    };
+    for (const Case& c : cases) {
+        SetUp();
+        fill(300, 0, 700, 99, Dirt);
+        Worm& w = placeWorm(0, 500.0f, 300.0f);
+        w.velX = w.prevVelX = c.velX;
+        w.velY = w.prevVelY = c.velY;
+        wormStep(w);
+        EXPECT_TRUE(std::isfinite(w.x) && std::isfinite(w.y)) << c.velX << " " << c.velY;
+        EXPECT_TRUE(std::isfinite(w.velX) && std::isfinite(w.velY)) << c.velX << " " << c.velY;
+        EXPECT_GE(w.x, 0.0f);
+        EXPECT_LT(w.x, 1024.0f);
+        EXPECT_GE(w.y, 0.0f);
+        EXPECT_LT(w.y, 1024.0f);
+        if (!c.keptX) EXPECT_NEAR(w.velX, 0.0f, 0.01f) << c.velX;
+        if (c.keptX) EXPECT_NEAR(w.velX, c.velX, 0.1f);
+        if (!c.keptY) EXPECT_NEAR(w.velY, -0.075f, 0.01f) << c.velY;  // dropped, then gravity
     }
 }
 

@@ -7,6 +7,7 @@
 #include "match/match.h"
 #include "match/world.h"
 #include "render_fixture.h"
+#include "setup/map_choice.h"
 #include "setup/settings.h"
 #include "shell/keys.h"
 #include "shell/main_loop.h"
@@ -38,7 +39,7 @@ protected:
         rebuildTeamRoster();
         newGame();
         matchStarted = true;
-        if (GameState == 3) openMap(mapListFile, 6);
+        if (GameState == ScreenMapLoading) openMap(chosenMapList(), ScreenMatch);
         clearAllKeys();
         uploadWholeLevel();
         start = takeWorld();

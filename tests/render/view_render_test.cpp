@@ -13,6 +13,7 @@
 #include "terrain/particles.h"
 #include "terrain/terrain.h"
 #include "view/view.h"
+#include "weapons/projectiles.h"
 
 namespace zerk {
 namespace {
@@ -223,7 +224,9 @@ TEST_F(RenderTest, NameTagsInTheTeamColourAndAMarkOnTheOwnWorm) {
         x = w.x - (viewer.x - wormScreenX(viewer));
         y = w.y - (viewer.y - wormScreenY(viewer));
     };
-    const Pixel yellow = {170, 170, 0};  // the team colour at 85 % over the black level
+    // A light team colour's plate is half as deep, under white letters: yellow (200, 200, 0)
+    // at half, 85 % over the black level.
+    const Pixel yellow = {85, 85, 0};
     for (bool tags : {true, false}) {
         userSettings.nameTags = tags;
         clearScreen();
@@ -319,6 +322,66 @@ TEST_F(RenderTest, PlainShapesLookTheSameWithoutTheWhitePicture) {
     for (size_t i = 0; i < shortcut.size(); ++i) differing += std::abs(int(shortcut[i]) - int(throughPicture[i])) > 2;
     EXPECT_EQ(differing, 0u);
     EXPECT_GT(countBrighterThan(0, 0, 1024, 768, 100), 1000);  // the frame is not empty
+}
+
+// Shots, held weapons and explosions are drawn only over the part of their picture that can
+// show; the frame must be the one their whole pictures give, up to the renderer's rounding
+// of the texture coordinates, turned, mirrored, scaled and shadowed alike.
+TEST_F(RenderTest, PicturesCutToTheirVisibleAreaLookLikeWholePictures) {
+    const char* shots[] = {"pistol1", "harpoon1", "comet1", "needle1", "balloon1", "nova1"};
+    paintLevel(90, 60, 30, 300, 20, 120, 200);
+    std::vector<uint32_t> pictures;
+    for (int32_t i = 0; i < 16; ++i) pictures.push_back(explosionFrames.at(i));
+    const char* held[] = {"needle", "longbow"};
+    for (int32_t i = 0; i < 2; ++i) {
+        Worm& w = player(i).worm;
+        w.x = 280.0f + 40.0f * float(i);
+        w.y = 490;
+        w.weaponSlot = 1;
+        w.aimAngle = 35.0f - 70.0f * float(i);
+        w.facing = i == 0 ? 1 : -1;
+        ASSERT_TRUE(loadBmpTexture(w.inventory.at(1).picture, std::string("pictures\\weapons\\") + held[i] + ".bmp"));
+        pictures.push_back(w.inventory.at(1).picture);
+    }
+    for (int32_t k = 0; k < 12; ++k) {
+        Projectile* p = new Projectile();
+        ASSERT_TRUE(loadBmpTexture(p->picture, std::string("pictures\\projectile\\") + shots[k % 6] + ".bmp"));
+        p->x = 240.0f + 13.7f * float(k);
+        p->y = 470.0f + 5.3f * float(k % 5);
+        p->vx = float(k % 5) - 2.0f;
+        p->vy = float(k % 3) - 1.0f;
+        p->fixedOrientation = k == 4 ? 1 : 0;
+        p->age = 0;
+        p->lifetime = 1000;
+        p->opacity = 1;
+        p->next = projectiles;
+        projectiles = p;
+        pictures.push_back(p->picture);
+    }
+    auto drawn = [&] {
+        for (int32_t i = 0; i < 8; ++i) explosions.append({260.0f + 17.0f * float(i), 500.0f, 40.0f + 3.0f * float(i), 1 + 2 * i});
+        viewState = ViewState{};  // the same flicker, and no blast counted as new
+        viewState.randomState = 11;
+        viewState.lastTickSeen = matchTick;
+        clearScreen();
+        drawGameView();
+        explosions.resize(0);
+        return region(0, 0, 1024, 768);
+    };
+    std::vector<VisibleArea> areas;
+    for (uint32_t t : pictures) areas.push_back(visibleArea(t));
+    for (uint32_t t : pictures) setVisibleArea(t, VisibleArea{});
+    std::vector<uint8_t> whole = drawn();
+    for (size_t i = 0; i < pictures.size(); ++i) setVisibleArea(pictures[i], areas[i]);
+    std::vector<uint8_t> cut = drawn();
+    freeAllProjectiles();
+
+    size_t differing = 0;
+    for (size_t i = 0; i < cut.size(); ++i) differing += std::abs(int(cut[i]) - int(whole[i])) > 2;
+    EXPECT_EQ(differing, 0u);
+    size_t cutPictures = 0;
+    for (const VisibleArea& a : areas) cutPictures += a.right - a.left < 1 || a.top - a.bottom < 1;
+    EXPECT_GT(cutPictures, pictures.size() / 2);  // most forged pictures leave something out
 }
 
 // At the native size the level is copied texel for texel rather than filtered; the views

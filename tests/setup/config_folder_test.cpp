@@ -2,13 +2,16 @@
 // on first run, and the program's folder when the config folder cannot be written.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdlib>
+#include <functional>
 #include <fstream>
 #include <sstream>
 #include <string>
 
+#include "weapons/player.h"
 #include "setup/settings.h"
 
 namespace zerk {
@@ -42,6 +45,8 @@ struct ConfigFolder : ::testing::Test {
     void TearDown() override {
         preferencesPath = savedPrefs;
         replayPath = savedReplay;
+        shippedPreferencesPath.clear();
+        preferencesSaving = true;
         if (hadXdg) setenv("XDG_CONFIG_HOME", savedXdg.c_str(), 1); else unsetenv("XDG_CONFIG_HOME");
         if (hadHome) setenv("HOME", savedHome.c_str(), 1); else unsetenv("HOME");
         std::system(("rm -rf '" + root + "'").c_str());
@@ -102,14 +107,105 @@ TEST_F(ConfigFolder, AnUnwritableConfigFolderFallsBackToTheProgramFolder) {
     for (const std::string& place : places) {
         setenv("XDG_CONFIG_HOME", place.c_str(), 1);
         shipPrefs("shipped");
+        testing::internal::CaptureStderr();
         EXPECT_FALSE(choosePreferencesFolder(program)) << place;
+        std::string said = testing::internal::GetCapturedStderr();
         EXPECT_EQ(preferencesPath, program + "/Zerk prefs");
         EXPECT_EQ(replayPath, program + "/replay");
+        EXPECT_NE(said.find(place + "/zerk cannot be made (Not a directory)"), std::string::npos) << said;
     }
     unsetenv("XDG_CONFIG_HOME");
     unsetenv("HOME");
+    testing::internal::CaptureStderr();
     EXPECT_FALSE(choosePreferencesFolder(program));
+    std::string said = testing::internal::GetCapturedStderr();
     EXPECT_EQ(preferencesPath, program + "/Zerk prefs");
+    EXPECT_NE(said.find("neither XDG_CONFIG_HOME nor HOME"), std::string::npos) << said;
+    EXPECT_EQ(said.find('\n'), said.size() - 1) << "said once: " << said;
+}
+
+// The checks of one case, run in a child that cannot write where permissions forbid it
+// (the superuser can; the child then takes an ordinary user's identity).
+int asOrdinaryUser(const std::function<int()>& checks) {
+    std::fflush(nullptr);
+    pid_t child = fork();
+    if (child == 0) {
+        if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) _exit(90);
+        _exit(checks());
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+}
+
+// A config folder that cannot be written but holds the player's file: that file is read
+// and left as it is, and the game's copy is not written either.
+TEST_F(ConfigFolder, AReadOnlyConfigFolderIsReadAndLeftAlone) {
+    ASSERT_EQ(chmod(root.c_str(), 0755), 0);
+    std::string config = root + "/zerk";
+    ASSERT_EQ(mkdir(config.c_str(), 0755), 0);
+    const std::string own = "QWERTYUIOP 3 0 0 0 0ZXCVBNMASD 3 0 0 1 0 10 100 -50 5 12 3 800 1 1 1 2 30 500";
+    std::ofstream(config + "/Zerk prefs", std::ios::binary) << own;
+    shipPrefs("WSADFREZQX 3 0 0 0 0");
+    ASSERT_EQ(chmod(config.c_str(), 0555), 0);
+    setenv("XDG_CONFIG_HOME", root.c_str(), 1);
+    int failed = asOrdinaryUser([&] {
+        if (choosePreferencesFolder(program)) return 1;
+        if (preferencesPath != config + "/Zerk prefs") return 2;
+        readPreferences();
+        if (settings.gravity != -50 || player(0).keys[0] != 'Q') return 3;
+        settings.gravity = 20;
+        if (writePreferences()) return 4;
+        saveChangedPreferences();
+        return 0;
+    });
+    EXPECT_EQ(failed, 0);
+    chmod(config.c_str(), 0755);
+    EXPECT_EQ(readAll(config + "/Zerk prefs"), own);
+    EXPECT_EQ(readAll(program + "/Zerk prefs"), "WSADFREZQX 3 0 0 0 0");
+}
+
+// A first run on a full disk copies nothing: the game's own preferences are read, so the
+// keys are bound, and the first save that can be made makes the player's file.
+TEST_F(ConfigFolder, AFailedTakeOverReadsTheGamesPreferences) {
+    setenv("XDG_CONFIG_HOME", root.c_str(), 1);
+    std::string config = root + "/zerk";
+    ASSERT_EQ(mkdir(config.c_str(), 0700), 0);
+    ASSERT_EQ(mkdir((config + "/Zerk prefs.new").c_str(), 0700), 0);  // the copy cannot be made
+    shipPrefs("WSADFREZQX 3 0 0 0 0");
+    testing::internal::CaptureStderr();
+    EXPECT_TRUE(choosePreferencesFolder(program));
+    readPreferences();
+    std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_FALSE(exists(config + "/Zerk prefs"));
+    EXPECT_NE(said.find("could not be copied to " + config + "/Zerk prefs"), std::string::npos) << said;
+    EXPECT_EQ(player(0).keys[0], 'W');
+    rmdir((config + "/Zerk prefs.new").c_str());
+    EXPECT_TRUE(writePreferences());
+    EXPECT_EQ(readAll(config + "/Zerk prefs").substr(0, 12), "WSADFREZQX 3");
+    EXPECT_EQ(readAll(program + "/Zerk prefs"), "WSADFREZQX 3 0 0 0 0");
+    settings = GameSettings();
+    for (int32_t i = 0; i < players.size(); ++i) players.at(i) = Player();
+}
+
+// The empty "replay" file is made or emptied, but a link there is not followed.
+TEST_F(ConfigFolder, TheReplayFileIsNeverALinksTarget) {
+    std::string precious = root + "/precious";
+    std::ofstream(precious) << "keep me";
+    replayPath = root + "/replay";
+    ASSERT_EQ(symlink(precious.c_str(), replayPath.c_str()), 0);
+    testing::internal::CaptureStderr();
+    createReplayFile();
+    std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(readAll(precious), "keep me");
+    EXPECT_NE(said.find(replayPath + " is a symbolic link"), std::string::npos) << said;
+
+    std::remove(replayPath.c_str());
+    createReplayFile();
+    EXPECT_TRUE(exists(replayPath));
+    std::ofstream(replayPath) << "left by an earlier run";
+    createReplayFile();
+    EXPECT_EQ(readAll(replayPath), "");
 }
 
 // The preferences written and read again go to the chosen folder.

@@ -46,9 +46,9 @@ TEST(Settings, DisplayTexts) {
     struct Case { std::string (*text)(int32_t); int32_t value; const char* shown; };
     const Case cases[] = {
         {reloadMapText, 0, "No"},           {reloadMapText, 1, "Yes"},          {reloadMapText, 5, "Yes"},
-        {weaponRarityText, 20, "Extreamly high"}, {weaponRarityText, 150, "Higher"}, {weaponRarityText, 375, "High"},
+        {weaponRarityText, 20, "Extremely high"}, {weaponRarityText, 150, "Higher"}, {weaponRarityText, 375, "High"},
         {weaponRarityText, 800, "Average"}, {weaponRarityText, 1200, "Low"},    {weaponRarityText, 2200, "Lower"},
-        {weaponRarityText, 4000, "Extreamly Low"}, {weaponRarityText, 99999999, "Never"}, {weaponRarityText, 500, ""},
+        {weaponRarityText, 4000, "Extremely low"}, {weaponRarityText, 99999999, "Never"}, {weaponRarityText, 500, ""},
         {dirtRecyclingText, 3, "30%"},      {dirtRecyclingText, 0, "0%"},
         {maxWeaponsText, 20, "18"},         {maxWeaponsText, 50, "Unlimited"},  {maxWeaponsText, 2, "0"},
         {gameSpeedText, 1, "Oh my God that is so slow!"}, {gameSpeedText, 2, "Super Slow"}, {gameSpeedText, 3, "Slow"},
@@ -63,7 +63,7 @@ TEST(Settings, DisplayTexts) {
     for (const Case& c : cases) EXPECT_EQ(c.text(c.value), c.shown) << c.value;
 
     const char* types[] = {"Unlimited", "Time: score", "Time: damage difference", "Lives", "First to a score of",
-                           "First to a dam score of"};
+                           "First to a damage score of"};
     for (int32_t t = 0; t < 6; ++t) EXPECT_STREQ(gameTypeName(t), types[t]);
     EXPECT_STREQ(gameTypeName(6), "");
 }

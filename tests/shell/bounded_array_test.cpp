@@ -53,6 +53,35 @@ TEST(BoundedArray, ResizeKeepsElementsInOrder) {
     EXPECT_EQ(a.data, nullptr);
 }
 
+TEST(BoundedArray, AppendingOneAtATimeMovesTheBlockRarely) {
+    for (int32_t policy : {1, 4, 7, 8}) {
+        BoundedArray<int> a;
+        a.growthPolicy = policy;
+        int32_t moves = 0;
+        for (int32_t i = 0; i < 20000; ++i) {
+            const int* before = a.data;
+            a.append(i);
+            moves += a.data != before;
+        }
+        EXPECT_LE(moves, 20) << "policy " << policy;
+        EXPECT_EQ(a.capacity, a.capacityFor(20000)) << "policy " << policy;
+        for (int32_t i = 0; i < 20000; i += 997) EXPECT_EQ(a.at(i), i);
+    }
+}
+
+TEST(BoundedArray, EntriesPastAChangeOfCapacityReadAsNew) {
+    BoundedArray<int> a;
+    a.growthPolicy = 4;
+    for (int32_t i = 1; i <= 10; ++i) a.append(i);  // capacity 12
+    a.resize(9);                                      // still 12: the tenth stays behind
+    a.resize(10);
+    EXPECT_EQ(a.at(9), 10);
+    a.resize(2);  // capacity 4: what lay past it is gone, as with a fresh block
+    a.resize(10);
+    for (int32_t i = 2; i < 10; ++i) EXPECT_EQ(a.at(i), 0) << i;
+    EXPECT_EQ(a.at(1), 2);
+}
+
 TEST(BoundedArray, CopiesAreIndependent) {
     BoundedArray<std::string> a;
     a.fallback[0] = "none";
@@ -65,6 +94,32 @@ TEST(BoundedArray, CopiesAreIndependent) {
     c = b;
     EXPECT_EQ(c.at(0), "y");
     EXPECT_EQ(c.at(-1), "none");
+}
+
+// A swap hands over the whole block with everything that describes it: each array then
+// grows, shrinks and reads as if it had always held the other's entries.
+TEST(BoundedArray, ASwapExchangesBlocksWithTheirSizes) {
+    BoundedArray<int32_t> big, small;
+    big.growthPolicy = 4;
+    for (int32_t i = 0; i < 40; ++i) big.append(i);
+    small.append(7);
+    big.swap(small);
+    ASSERT_EQ(big.size(), 1);
+    ASSERT_EQ(small.size(), 40);
+    for (int32_t i = 0; i < 200; ++i) big.append(100 + i);  // past the small block
+    small.resize(3);
+    EXPECT_EQ(big.at(0), 7);
+    EXPECT_EQ(big.at(200), 299);
+    EXPECT_EQ(small.at(2), 2);
+    EXPECT_EQ(small.growthPolicy, 4);
+
+    BoundedArray2D<uint8_t> grid(4, 5, 1), other(2, 2, 9);
+    grid.swap(other);
+    EXPECT_EQ(grid.rows, 2);
+    EXPECT_EQ(grid.get(1, 1), 9);
+    EXPECT_EQ(other.get(3, 4), 1);
+    EXPECT_EQ(other.row(3).at(4), 1);
+    EXPECT_EQ(grid.get(3, 4), 0);  // outside now
 }
 
 TEST(BoundedArray2D, RowsAndColumnsOutsideGiveTheDefaultCell) {

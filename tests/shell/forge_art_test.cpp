@@ -2,6 +2,7 @@
 // texture loader reads, and of the sizes the renderer draws them at.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <fstream>
 #include <iterator>
@@ -54,7 +55,7 @@ std::vector<std::string> glyphNames() {
     for (char c = 'A'; c <= 'Z'; ++c) names.push_back(std::string(1, c));
     for (char c = 'a'; c <= 'z'; ++c) names.push_back(std::string("l") + c);
     for (char c = '0'; c <= '9'; ++c) names.push_back(std::string(1, c));
-    for (int i = 1; i <= 20; ++i) names.push_back("s" + std::to_string(i));
+    for (int i = 1; i <= 23; ++i) names.push_back("s" + std::to_string(i));
     return names;
 }
 
@@ -120,6 +121,44 @@ TEST(ForgeArt, EveryCharacterHasItsPictures) {
     for (size_t i = 0; i + 1 < words.size(); i += 2) {
         expectPicture("pictures/worms/worm" + words[i] + ".bmp", 32, 32);
         expectPicture("pictures/weapons/melee/" + words[i + 1] + ".bmp", 64, 64);
+    }
+}
+
+// The longest side of the part of a colour-keyed picture that shows.
+int shownLength(const Bmp& bmp) {
+    int left = bmp.width, right = -1, top = bmp.height, bottom = -1;
+    for (int y = 0; y < bmp.height; ++y)
+        for (int x = 0; x < bmp.width; ++x) {
+            int c[3];
+            bmp.rgb(x, y, c);
+            if (c[0] == 255 && c[1] == 0 && c[2] == 0) continue;
+            left = std::min(left, x), right = std::max(right, x), top = std::min(top, y), bottom = std::max(bottom, y);
+        }
+    return right < 0 ? 0 : std::max(right - left, bottom - top) + 1;
+}
+
+// Worms and held weapons are both drawn one screen unit per picture pixel: no weapon may
+// reach much farther than the worm holding it is long.
+TEST(ForgeArt, HeldWeaponsAreDrawnAtTheWormsScale) {
+    std::ifstream characters(game + "/characters.txt");
+    std::vector<std::string> words;
+    for (std::string w; characters >> w;) words.push_back(w);
+    int worm = 0;
+    std::vector<std::string> held;
+    for (size_t i = 0; i + 1 < words.size(); i += 2) {
+        worm = std::max(worm, shownLength(readBmp("pictures/worms/worm" + words[i] + ".bmp")));
+        held.push_back("pictures/weapons/melee/" + words[i + 1] + ".bmp");
+    }
+    std::ifstream weapons(game + "/weapons/weapons.txt");
+    for (std::string name, weight; weapons >> name >> weight;) held.push_back("pictures/weapons/" + name + ".bmp");
+    ASSERT_GT(worm, 20);
+    ASSERT_GT(held.size(), 20u);
+    for (const std::string& picture : held) {
+        Bmp bmp = readBmp(picture);
+        if (bmp.bytes.empty()) continue;  // crate-only entries (health, invisibility) are never held
+        int length = shownLength(bmp);
+        EXPECT_GT(length, 8) << picture;
+        EXPECT_LE(length, worm * 3 / 2) << picture;
     }
 }
 

@@ -157,6 +157,8 @@ TEST(ResultsStep, WaitsForEscapeUpThenLeaves) {
         {"nothing pressed", {{false, false, 7}, {false, false, 7}}},
     };
     int32_t savedState = GameState;
+    bool savedRunning = matchRunning;
+    matchRunning = false;  // an ended match: the menu comes back on "New Game"
     for (const Case& c : cases) {
         resultsReturnSeen = resultsEscapeArmed = false;
         GameState = 7;
@@ -166,14 +168,38 @@ TEST(ResultsStep, WaitsForEscapeUpThenLeaves) {
             setKey(KeyEscape, p.esc);
             resultsStep();
             EXPECT_EQ(GameState, p.stateAfter) << c.name;
-            EXPECT_EQ(setupCursor, 24) << c.name;
+            EXPECT_EQ(setupCursor, setupNewGameLine) << c.name;
         }
         if (GameState == 4) {
             EXPECT_FALSE(resultsReturnSeen || resultsEscapeArmed) << c.name;
         }
     }
     GameState = savedState;
+    matchRunning = savedRunning;
     clearAllKeys();
+}
+
+// The way back from the scores lands where a second Return does no harm: a paused match
+// (an "Unlimited" one after Escape) is resumed, never ended.
+TEST(ResultsStep, LeavesTheCursorOnResumeWhileTheMatchGoesOn) {
+    struct Case { bool running, resumable; int32_t line; };
+    const Case cases[] = {
+        {true, true, setupResumeLine},
+        {false, true, setupNewGameLine},   // the match was ended from the menu
+        {false, false, setupNewGameLine},  // the match is over
+    };
+    GameSettings saved = settings;
+    bool savedRunning = matchRunning;
+    for (const Case& c : cases) {
+        matchRunning = c.running;
+        settings.resumable = c.resumable;
+        GameState = 7;
+        resultsStep();
+        EXPECT_EQ(setupCursor, c.line) << c.running << c.resumable;
+    }
+    settings = saved;
+    matchRunning = savedRunning;
+    GameState = 4;
 }
 
 // Runs first (death tests do), in a child process whose first step is this one.

@@ -24,7 +24,7 @@ TEST(Text, NumbersAndClockTimes) {
 }
 
 TEST(Text, GlyphPictureNames) {
-    ASSERT_EQ(gameCharset.size(), 82u);
+    ASSERT_EQ(gameCharset.size(), 85u);
     std::vector<std::string> names;
     int32_t seen = 0;
     for (char c : gameCharset) names.push_back(glyphFileName(c, seen));
@@ -32,6 +32,7 @@ TEST(Text, GlyphPictureNames) {
     const Case cases[] = {
         {0, 'A', "A"},   {25, 'Z', "Z"},   {26, 'a', "la"},    {51, 'z', "lz"},    {52, '0', "0"},
         {61, '9', "9"},  {62, '+', "s1"},  {72, '\xD0', "s11"}, {79, ' ', "s18"}, {81, '$', "s20"},
+        {82, '?', "s21"}, {84, ')', "s23"},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(gameCharset[c.position], c.c) << c.position;
@@ -152,13 +153,24 @@ TEST_F(FontFolder, WidthsMissingFromTheSizesFileGetADefinedWidth) {
     loadFont(gameCharset);
     EXPECT_TRUE(textRenderer.fontLoaded);
     EXPECT_EQ(textRenderer.charset, gameCharset);
-    EXPECT_EQ(textRenderer.glyphWidths.size(), 82);
+    EXPECT_EQ(textRenderer.glyphWidths.size(), 85);
     EXPECT_EQ(textRenderer.glyphWidths.at(0), 7);
     EXPECT_EQ(textRenderer.glyphWidths.at(2), 9);
     EXPECT_EQ(textRenderer.glyphWidths.at(3), missingGlyphWidth);
     EXPECT_EQ(textRenderer.glyphWidths.at(81), missingGlyphWidth);
     EXPECT_EQ(textRenderer.cellWidth, 13);
     EXPECT_EQ(textRenderer.cellHeight, 15);
+}
+
+TEST_F(FontFolder, WidthsBeyondAnyScreenAreBounded) {
+    std::ofstream("pictures/fonts/sizes.txt") << "2147483647 -2147483648 1024 -1025 6";
+    textRenderer = TextRenderer{};
+    loadFont(gameCharset);
+    const int32_t expected[] = {maxGlyphWidth, -maxGlyphWidth, 1024, -maxGlyphWidth, 6};
+    for (int32_t i = 0; i < 5; ++i) EXPECT_EQ(textRenderer.glyphWidths.at(i), expected[i]) << "glyph " << i;
+    setPen(0.0f, 0.0f);
+    drawGlyph(uint8_t(gameCharset[0]));
+    EXPECT_EQ(textRenderer.penX, float(maxGlyphWidth + 1));
 }
 
 TEST_F(FontFolder, AMissingGlyphEndsTheProgramNamingIt) {

@@ -154,6 +154,33 @@ TEST(Textures, AlphaComesFromTheBlueOfTheAlphaPicture) {
     EXPECT_EQ(texture, 5u);
 }
 
+TEST(Textures, TheVisibleAreaHoldsEveryTexelThatShowsWithAFilterMargin) {
+    struct Case {
+        int32_t left, right, bottom, top;  // the opaque block, texels inclusive; left > right: none
+        VisibleArea area;
+    };
+    const Case cases[] = {
+        {10, 13, 4, 5, {9 / 32.0f, 3 / 32.0f, 15 / 32.0f, 7 / 32.0f}},
+        {2, 5, 20, 20, {1 / 32.0f, 19 / 32.0f, 7 / 32.0f, 22 / 32.0f}},
+        {1, 30, 8, 9, {0, 7 / 32.0f, 1, 11 / 32.0f}},  // near both side edges: the filter wraps, whole width
+        {0, 3, 29, 31, {0, 0, 1, 1}},                 // at an edge on both axes
+        {5, 4, 0, 0, {0, 0, 1, 1}},                   // nothing shows: the whole picture, as any
+    };
+    for (const Case& c : cases) {
+        TextureImage image(32, 32, 4);
+        for (int32_t y = c.bottom; y <= c.top; ++y)
+            for (int32_t x = c.left; x <= c.right; ++x) image.pixels[(size_t(y) * 32 + size_t(x)) * 4 + 3] = 1;
+        VisibleArea a = findVisibleArea(image);
+        EXPECT_FLOAT_EQ(a.left, c.area.left) << c.left;
+        EXPECT_FLOAT_EQ(a.bottom, c.area.bottom) << c.left;
+        EXPECT_FLOAT_EQ(a.right, c.area.right) << c.left;
+        EXPECT_FLOAT_EQ(a.top, c.area.top) << c.left;
+    }
+    TextureImage colourOnly(8, 8, 3);  // the level's RGB pictures have no alpha to go by
+    EXPECT_FLOAT_EQ(findVisibleArea(colourOnly).right, 1.0f);
+    EXPECT_FLOAT_EQ(visibleArea(987654u).left, 0.0f);  // a name never loaded
+}
+
 TEST(Textures, GamePathsUseSlashes) {
     EXPECT_EQ(gamePath("pictures\\other\\Rope.bmp"), "pictures/other/Rope.bmp");
     EXPECT_EQ(gamePath("maps/a b.map"), "maps/a b.map");

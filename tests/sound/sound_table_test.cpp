@@ -16,7 +16,12 @@ struct SoundList : ::testing::Test {
     WeaponDef weapons[5];
     std::string path;
 
+    // Whatever list an earlier test loaded is put back afterwards, so it stays reachable
+    // and freed at exit like any loaded list.
+    BoundedArray<WeaponDef*> loaded;
+
     void SetUp() override {
+        loaded = weaponList;
         const char* names[5] = {"empty", "melee", "pistol", "comet", "longbow"};
         weaponList.resize(5);
         for (int32_t i = 0; i < 5; ++i) {
@@ -29,7 +34,7 @@ struct SoundList : ::testing::Test {
     }
     void TearDown() override {
         std::remove(path.c_str());
-        weaponList.resize(0);
+        weaponList = loaded;
     }
     std::string name(SoundTable& t, int32_t file) { return file < 0 ? "none" : t.files[size_t(file)].name; }
     // Reads text as the list; gives what was said on standard error.

@@ -1,4 +1,5 @@
 #include "level_fixture.h"
+#include "shell/random.h"
 
 namespace zerk {
 namespace {
@@ -230,6 +231,26 @@ TEST_F(ParticleListTest, SweepFreesTheDeadAndKeepsTheOrder) {
         EXPECT_EQ(p->x, expected[n]);
     }
     EXPECT_EQ(n, 3);
+}
+
+TEST_F(ParticleListTest, AtTheCapNothingIsMadeAndNothingDrawn) {
+    freeAllParticles();
+    liveParticleCount = maxLiveParticles - 1;
+    Worm w;
+    w.x = 100.0f;
+    w.y = 200.0f;
+    particles = newBloodDrop(w.x + 9.0f, w.y + 9.0f, w.velX, w.velY, 1.0f, nullptr);
+    ASSERT_NE(particles, nullptr);
+    EXPECT_EQ(liveParticleCount, maxLiveParticles);
+    uint32_t state = randomState;
+    EXPECT_EQ(newBloodDrop(w.x + 9.0f, w.y + 9.0f, w.velX, w.velY, 1.0f, particles), particles);
+    EXPECT_EQ(newDirtClod(40, 60, 1.0f, particles), particles);
+    EXPECT_EQ(randomState, state);
+    particles->flags &= uint8_t(~Alive);
+    removeDeadParticles();
+    EXPECT_EQ(liveParticleCount, maxLiveParticles - 1);
+    freeAllParticles();
+    EXPECT_EQ(liveParticleCount, 0);
 }
 
 TEST_F(ParticleListTest, BloodDropsAreDarkRedAndMostlySettle) {

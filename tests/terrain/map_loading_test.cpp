@@ -1,6 +1,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -211,6 +212,63 @@ TEST_F(MapFilesTest, MissingRawBytesAndStrayValuesLeaveOpenSpace) {
     EXPECT_EQ(cellAt(5, 60), Rock);
 }
 
+// A level that is not what its maker drew is said, naming the file; the game goes on.
+TEST_F(MapFilesTest, AMissingOrShortRawMapIsSaid) {
+    struct Case { const char* what; long bytes; const char* said; };  // bytes < 0: no file
+    const Case cases[] = {
+        {"missing", -1, "could not be opened (No such file or directory)"},
+        {"short", 1024 * 100, "ends after 102400 of its 1048576 bytes"},
+        {"empty", 0, "ends after 0 of its"},
+        {"whole", 1024 * 1024, nullptr},
+    };
+    writeText("maps/which map.txt", "maps\\default map.map\n");
+    for (const Case& c : cases) {
+        std::remove("maps/default map.map");
+        if (c.bytes >= 0) writeRawMap(size_t(c.bytes));
+        terrain.cells.resize(0, 0);
+        terrain.loadedCells.resize(0, 0);
+        testing::internal::CaptureStderr();
+        EXPECT_TRUE(loadMap("maps\\which map.txt"));
+        std::string said = testing::internal::GetCapturedStderr();
+        if (!c.said) {
+            EXPECT_EQ(said, "") << c.what;
+            continue;
+        }
+        EXPECT_NE(said.find("maps/default map.map " + std::string(c.said)), std::string::npos) << c.what << ": " << said;
+        EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
+    }
+}
+
+TEST_F(MapFilesTest, PicturesCutShortAreSaid) {
+    std::vector<uint8_t> farOffset = bmpBytes(3, 2, numbered);
+    put32(farOffset, 10, 100000);
+    std::vector<uint8_t> unpaddedEnd = bmpBytes(3, 2, numbered);
+    unpaddedEnd.resize(unpaddedEnd.size() - 3);  // the last row's padding only
+    struct Case { const char* name; std::vector<uint8_t> bytes; bool said; };
+    const Case cases[] = {
+        {"maps/header.bmp", bmpBytes(3, 2, numbered, 54), true},
+        {"maps/offset.bmp", farOffset, true},
+        {"maps/lastbyte.bmp", bmpBytes(3, 2, numbered, 54 + 12 + 8), true},
+        {"maps/short.tga", tgaBytes(3, 2, numbered, 18 + 17), true},
+        {"maps/whole.bmp", bmpBytes(3, 2, numbered), false},
+        {"maps/unpadded.bmp", unpaddedEnd, false},
+        {"maps/whole.tga", tgaBytes(3, 2, numbered), false},
+    };
+    for (const Case& c : cases) {
+        writeFile(c.name, c.bytes);
+        BoundedArray2D<Rgb> image;
+        testing::internal::CaptureStderr();
+        EXPECT_TRUE(loadMapPicture(c.name, image)) << c.name;
+        std::string said = testing::internal::GetCapturedStderr();
+        if (!c.said) {
+            EXPECT_EQ(said, "") << c.name;
+            continue;
+        }
+        EXPECT_NE(said.find(std::string(c.name) + ": the file ends before its last pixel"), std::string::npos)
+            << c.name << ": " << said;
+    }
+}
+
 Rgb blueGreenRed(int32_t c, int32_t r) { return Rgb{uint8_t(c), uint8_t(r), 7}; }
 
 TEST_F(MapFilesTest, PicturesAreSwappedIntoTheTextureLayout) {
@@ -280,6 +338,22 @@ TEST_F(MapFilesTest, PictureMapsAreClassifiedWithoutAFrame) {
         EXPECT_EQ(cellAt(1, 0), Empty);
         EXPECT_EQ(cellAt(5, 5), Empty);
     }
+}
+
+// The setup menu may choose another list between matches: that one is read from its files,
+// while the list already in the level is only put back as it was loaded.
+TEST_F(MapFilesTest, AnotherListIsReadAfresh) {
+    writeRawMap(1024 * 1024);
+    writeText("maps/which map.txt", "maps\\default map.map\n");
+    writeText("maps/other.txt", "maps\\default map.map\n");
+    loadMap("maps\\which map.txt");
+    EXPECT_EQ(loadedMapList, "maps/which map.txt");
+    writeFile("maps/default map.map", std::vector<uint8_t>(1024 * 1024, Empty));
+    loadMap("maps/which map.txt");
+    EXPECT_EQ(cellAt(200, 200), (200 + 200) % 9) << "the same list, written either way, is not read again";
+    loadMap("maps/other.txt");
+    EXPECT_EQ(cellAt(200, 200), Empty);
+    EXPECT_EQ(loadedMapList, "maps/other.txt");
 }
 
 TEST_F(MapFilesTest, LoadingAgainRestoresTheLoadedMapWithoutReadingFiles) {

@@ -109,10 +109,13 @@ TEST_F(ScoreBoard, TypingAHandicap) {
         int32_t value;
     };
     const Step steps[] = {
-        {{'1'}, 1001},
-        {{'2'}, 10012},
-        {{'5'}, 100000},        // 100125 is capped
-        {{KeyDelete}, 10000},
+        {{'5'}, 5},             // the first digit replaces the 100 the field held
+        {{'0'}, 50},
+        {{'2'}, 502},
+        {{'7'}, 5027},
+        {{'9', '9'}, 50279},    // one digit for one press, however many keys show it
+        {{'8'}, 100000},        // 502798 is capped
+        {{KeyBackspace}, 10000},
         {{KeyInsert}, -100},    // -10000 is raised at once
         {{KeyDelete}, -10},
         {{KeyRight}, -9},
@@ -130,12 +133,63 @@ TEST_F(ScoreBoard, TypingAHandicap) {
     EXPECT_EQ(GameState, 5);
 }
 
+TEST_F(ScoreBoard, BackspaceFirstKeepsTheRestForDigitsToFollow) {
+    scoreBoardColumn = 3;
+    press({KeyReturn});
+    press({KeyBackspace});
+    press({'5'});
+    EXPECT_EQ(player(0).damageTakenPercent, 105);
+    // Typing again starts afresh.
+    press({KeyReturn});
+    press({KeyReturn});
+    press({'4'});
+    EXPECT_EQ(player(0).damageTakenPercent, 4);
+}
+
+TEST_F(ScoreBoard, BackspaceHeldByAComputerPlayerDeletesNothing) {
+    // The computer players' keys share codes 1 to 10 with Backspace and Tab; the paused
+    // match leaves theirs as they were.
+    scoreBoardColumn = 2;
+    setKey(KeyBackspace, true);
+    stepScoreBoard();
+    setKey(KeyReturn, true);
+    stepScoreBoard();
+    setKey(KeyReturn, false);
+    ASSERT_TRUE(editingPercent);
+    for (int32_t i = 0; i < 4; ++i) stepScoreBoard();
+    EXPECT_EQ(player(0).damageDealtPercent, 100);
+    // A real press hides under the held code; its release deletes, and later presses too.
+    setKey(KeyBackspace, false);
+    stepScoreBoard();
+    EXPECT_EQ(player(0).damageDealtPercent, 10);
+    press({'4'});
+    press({KeyBackspace});
+    EXPECT_EQ(player(0).damageDealtPercent, 10);
+}
+
 TEST_F(ScoreBoard, HeldDigitEntersOnce) {
     scoreBoardColumn = 3;
     press({KeyReturn});
     setKey('7', true);
     for (int32_t i = 0; i < 5; ++i) stepScoreBoard();
-    EXPECT_EQ(player(0).damageTakenPercent, 1007);
+    EXPECT_EQ(player(0).damageTakenPercent, 7);
+}
+
+TEST_F(ScoreBoard, UpOrDownLeavesTheFieldForTheNextRow) {
+    struct Case { uint8_t key; int32_t row; };
+    const Case cases[] = {{KeyDown, 4}, {KeyUp, 2}};
+    for (const Case& c : cases) {
+        scoreBoardRow = 3;
+        scoreBoardColumn = 2;
+        press({KeyReturn});
+        press({'6'});
+        press({c.key});
+        EXPECT_FALSE(editingPercent) << int(c.key);
+        EXPECT_EQ(scoreBoardRow, c.row) << int(c.key);
+        EXPECT_EQ(player(3).damageDealtPercent, 6);
+        press({'1'});
+        EXPECT_EQ(player(c.row).damageDealtPercent, 100) << "digits outside a field change nothing";
+    }
 }
 
 TEST_F(ScoreBoard, EscapeEndsTypingWithoutLeavingTheMenu) {
@@ -147,6 +201,16 @@ TEST_F(ScoreBoard, EscapeEndsTypingWithoutLeavingTheMenu) {
     press({KeyEscape});
     EXPECT_EQ(GameState, 4);
     EXPECT_FALSE(setupEscapeArmed);
+}
+
+TEST_F(ScoreBoard, EscapeHeldAfterTypingStaysInTheMenuUntilLetGo) {
+    scoreBoardColumn = 2;
+    press({KeyReturn});
+    clearAllKeys();
+    setKey(KeyEscape, true);
+    for (int32_t i = 0; i < 4; ++i) stepScoreBoard();
+    EXPECT_FALSE(editingPercent);
+    EXPECT_EQ(GameState, 5);
 }
 
 TEST_F(ScoreBoard, ReturnCyclesTheGameSettings) {
@@ -182,6 +246,42 @@ TEST_F(ScoreBoard, ReturnCyclesTheGameSettings) {
     settings.teamAttack = 1;
     press({KeyReturn});
     EXPECT_EQ(settings.teamAttack, 0);
+}
+
+TEST_F(ScoreBoard, NumbersAtTheEndsOf32BitsStepWithoutOverflowing) {
+    // Values the preferences may hold, beyond anything the menus make.
+    player(0).team = INT32_MAX;
+    scoreBoardColumn = 1;
+    press({KeyReturn});
+    EXPECT_GE(player(0).team, 0);
+    EXPECT_LT(player(0).team, 8);
+
+    settings.gameType = INT32_MAX;
+    scoreBoardRow = GameTypeLine;
+    press({KeyReturn});
+    EXPECT_GE(settings.gameType, 0);
+    EXPECT_LT(settings.gameType, 6);
+
+    struct Case { int32_t before; uint8_t key; int32_t after; };
+    const Case cases[] = {
+        {INT32_MAX, '1', 1},  // the first digit typed replaces whatever was stored
+        {INT32_MAX, KeyRight, 100000},
+        {INT32_MIN, '1', 1},
+        {INT32_MIN, KeyLeft, -100},
+        {INT32_MIN, KeyInsert, 100},  // entering the field already raised it to -100
+    };
+    for (const Case& c : cases) {
+        editingPercent = false;
+        scoreBoardRow = 0;
+        scoreBoardColumn = 2;
+        returnArmed = 1;
+        digitKeyArmed = 1;
+        player(0).damageDealtPercent = c.before;
+        press({KeyReturn});
+        ASSERT_TRUE(editingPercent);
+        press({c.key});
+        EXPECT_EQ(player(0).damageDealtPercent, c.after) << c.before << " " << int(c.key);
+    }
 }
 
 TEST_F(ScoreBoard, UserOptionLinesCycleAndAreKeptAtOnce) {
@@ -285,7 +385,7 @@ TEST_F(ScoreBoard, NewGameAndResumeHandBackToTheSetupMenu) {
     setKey(KeyReturn, true);  // already held when the menu opened
     stepScoreBoard();
     EXPECT_EQ(GameState, 4);
-    EXPECT_EQ(setupCursor, 24);
+    EXPECT_EQ(setupCursor, setupNewGameLine);
     EXPECT_EQ(scoreBoardRow, 0);
 
     GameState = 5;
@@ -294,7 +394,7 @@ TEST_F(ScoreBoard, NewGameAndResumeHandBackToTheSetupMenu) {
     scoreBoardRow = ResumeGameLine;
     stepScoreBoard();
     EXPECT_EQ(GameState, 4);
-    EXPECT_EQ(setupCursor, 25);
+    EXPECT_EQ(setupCursor, setupResumeLine);
     mapLoaded = false;
 }
 

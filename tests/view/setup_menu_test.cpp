@@ -28,7 +28,7 @@ protected:
         quitCode = -1;
         clearAllKeys();
         GameState = 4;
-        setupCursor = 24;
+        setupCursor = setupNewGameLine;
         setupColumn = 0;
         waitingForKey = false;
         setupReturnArmed = true;
@@ -51,8 +51,9 @@ protected:
         quitProgram = savedQuit;
         clearAllKeys();
         GameState = 4;
-        setupCursor = 24;
+        setupCursor = setupNewGameLine;
         matchRunning = mapLoaded = matchStarted = false;
+        askingToQuit = false;
         for (int32_t i = 0; i < 8; ++i) players.at(i) = Player();
     }
     void hold(std::initializer_list<uint8_t> keys) {
@@ -77,6 +78,54 @@ TEST_F(SetupMenu, EscapeQuitsOnlyAfterItWasSeenUp) {
     EXPECT_EQ(quitCode, -1);
     hold({});
     hold({KeyEscape});
+    EXPECT_EQ(quitCode, 1);
+}
+
+TEST_F(SetupMenu, EscapeAsksBeforeAResumableMatchIsLost) {
+    mapLoaded = true;
+    settings.resumable = true;
+    struct Case { const char* name; bool started; uint8_t answer; int32_t quit; };
+    const Case cases[] = {
+        {"Return: yes", true, KeyReturn, 1},
+        {"Escape: no", true, KeyEscape, -1},
+        {"no match of the players' own: no question", false, 0, 1},
+    };
+    for (const Case& c : cases) {
+        quitCode = -1;
+        askingToQuit = false;
+        setupEscapeArmed = true;
+        matchStarted = c.started;
+        hold({KeyEscape});
+        if (!c.started) {
+            EXPECT_EQ(quitCode, c.quit) << c.name;
+            continue;
+        }
+        EXPECT_TRUE(askingToQuit) << c.name;
+        // The Escape that asked is still down; other keys do nothing.
+        hold({KeyEscape});
+        hold({KeyDown, 'A'});
+        EXPECT_TRUE(askingToQuit) << c.name;
+        EXPECT_EQ(setupCursor, setupNewGameLine) << c.name;
+        press({c.answer});
+        EXPECT_FALSE(askingToQuit) << c.name;
+        EXPECT_EQ(quitCode, c.quit) << c.name;
+        EXPECT_EQ(GameState, 4) << c.name;
+    }
+    // Back in the menu, the Escape that said no must be let go before it asks again.
+    hold({KeyEscape});
+    EXPECT_FALSE(askingToQuit);
+}
+
+TEST_F(SetupMenu, ReturnHeldWhenAskedDoesNotAnswer) {
+    mapLoaded = true;
+    settings.resumable = true;
+    askingToQuit = false;
+    hold({KeyEscape, KeyReturn});
+    ASSERT_TRUE(askingToQuit);
+    hold({KeyReturn});
+    EXPECT_EQ(quitCode, -1);
+    hold({});
+    hold({KeyReturn});
     EXPECT_EQ(quitCode, 1);
 }
 
@@ -136,6 +185,22 @@ TEST_F(SetupMenu, PlayerLinesActOnTheSelectedColumn) {
     EXPECT_EQ(player(0).aiControlled, 0);
 }
 
+TEST_F(SetupMenu, TheCharacterLineStepsOnFromAnyNumber) {
+    BoundedArray<Character> savedCharacters = characters;
+    characters.resize(3);
+    setupCursor = 12;
+    struct Case { int32_t before, low, high; };
+    // The preferences may hold the largest 32-bit number: Return still lands on a character.
+    const Case cases[] = {{0, 1, 1}, {2, 0, 0}, {INT32_MAX, 0, 2}};
+    for (const Case& c : cases) {
+        player(0).worm.character = c.before;
+        press({KeyReturn});
+        EXPECT_GE(player(0).worm.character, c.low) << c.before;
+        EXPECT_LE(player(0).worm.character, c.high) << c.before;
+    }
+    characters = savedCharacters;
+}
+
 TEST_F(SetupMenu, HeldArrowMovesEveryEightStepsAndWraps) {
     setupCursor = 0;
     arrowRepeatTicks = 10;
@@ -155,9 +220,13 @@ TEST_F(SetupMenu, HeldArrowMovesEveryEightStepsAndWraps) {
     };
     const Case cases[] = {
         // The two sound lines come last, after "New Game" and "Resume Game".
-        {false, 24, KeyDown, 25}, {false, 26, KeyDown, 0}, {true, 24, KeyDown, 25},
-        {true, 25, KeyDown, 26},  {true, 27, KeyDown, 0},  {false, 0, KeyUp, 26},
-        {true, 0, KeyUp, 27},
+        {false, setupNewGameLine, KeyDown, setupResumeLine},
+        {false, setupResumeLine + 1, KeyDown, 0},
+        {true, setupNewGameLine, KeyDown, setupResumeLine},
+        {true, setupResumeLine, KeyDown, setupResumeLine + 1},
+        {true, setupResumeLine + 2, KeyDown, 0},
+        {false, 0, KeyUp, setupResumeLine + 1},
+        {true, 0, KeyUp, setupResumeLine + 2},
     };
     for (const Case& c : cases) {
         mapLoaded = c.resumeExists;
@@ -191,7 +260,7 @@ TEST_F(SetupMenu, SoundLinesChangeAndKeepTheSoundSettings) {
     };
     for (const Case& c : cases) {
         userSettings.soundVolume = c.volume;
-        setupCursor = 25;  // no match to resume: the volume line
+        setupCursor = setupResumeLine;  // no match to resume: the volume line takes its place
         arrowRepeatTicks = 10;
         press({c.key});
         EXPECT_EQ(userSettings.soundVolume, c.after) << c.volume << " key " << int(c.key);
@@ -201,7 +270,7 @@ TEST_F(SetupMenu, SoundLinesChangeAndKeepTheSoundSettings) {
     }
 
     userSettings.soundEffects = true;
-    setupCursor = 26;
+    setupCursor = setupResumeLine + 1;
     press({KeyReturn});
     EXPECT_FALSE(userSettings.soundEffects);
     readUserSettings();
@@ -226,17 +295,17 @@ TEST_F(SetupMenu, EndCurrentGameThenResumeContinuesTheMatch) {
     mapLoaded = true;
     settings.resumable = true;
     matchRunning = true;
-    setupCursor = 24;
+    setupCursor = setupNewGameLine;
     press({KeyReturn});
     EXPECT_FALSE(matchRunning);
     EXPECT_EQ(GameState, 4);
     EXPECT_FALSE(prefsWritten());
 
-    setupCursor = 25;
+    setupCursor = setupResumeLine;
     hold({KeyReturn});
     EXPECT_TRUE(matchRunning);
     EXPECT_EQ(GameState, 6);
-    EXPECT_EQ(setupCursor, 25);
+    EXPECT_EQ(setupCursor, setupResumeLine);
     EXPECT_TRUE(matchStarted);
     EXPECT_TRUE(prefsWritten());
 }
@@ -244,19 +313,19 @@ TEST_F(SetupMenu, EndCurrentGameThenResumeContinuesTheMatch) {
 TEST_F(SetupMenu, NewGameHandsOverAndKeepsThePreferences) {
     settings.reloadMapOnNewGame = 0;  // straight into the match on the current terrain
     matchStarted = false;
-    setupCursor = 24;
+    setupCursor = setupNewGameLine;
     hold({KeyReturn});
     EXPECT_EQ(GameState, 6);
     EXPECT_TRUE(matchRunning);
     EXPECT_TRUE(matchStarted);
-    EXPECT_EQ(setupCursor, 25);
+    EXPECT_EQ(setupCursor, setupResumeLine);
     EXPECT_TRUE(prefsWritten());
 }
 
 TEST_F(SetupMenu, ResumeNeedsAMatchToResume) {
     mapLoaded = true;
     settings.resumable = false;
-    setupCursor = 25;
+    setupCursor = setupResumeLine;
     hold({KeyReturn});
     EXPECT_EQ(GameState, 4);
 }

@@ -147,6 +147,12 @@ TEST_F(Explosions, TheSweepDropsFinishedAnimationsAndKeepsTheOrder) {
     for (int i = 0; i < 3; ++i) EXPECT_FLOAT_EQ(explosions.at(i).x, kept[i]);
 }
 
+TEST_F(Explosions, ABurstOfThousandsShowsABoundedNumberOfFireballs) {
+    for (int32_t i = 0; i < maxExplosions + 50; ++i) addExplosion(float(i), 0.0f, 10.0f);
+    ASSERT_EQ(explosions.size(), maxExplosions);
+    EXPECT_FLOAT_EQ(explosions.at(maxExplosions - 1).x, float(maxExplosions - 1));  // the first ones stay
+}
+
 TEST_F(Explosions, SizesComeFromTheRangeAndAnInvertedRangeGivesTheMinimum) {
     struct Case { int16_t low, high; int expectLow, expectHigh; };
     const Case cases[] = {{12, 12, 12, 12}, {10, 14, 10, 14}, {30, 20, 30, 30}, {5, -5, 5, 5}};
@@ -213,6 +219,27 @@ TEST_F(Explosions, CratersAndTheFireballRule) {
         explodeProjectile(p, players, projectiles);
         EXPECT_EQ(cellAt(500, 500), c.centreAfter);
         EXPECT_EQ(explosions.size(), c.animations);
+    }
+}
+
+TEST_F(Explosions, BeyondTheTickBudgetABlastDigsNothing) {
+    struct Case { int64_t spent; uint8_t centreAfter; int64_t spentAfter; };
+    const Case cases[] = {
+        {0, Empty, 242},  // radius 5: 11 x 11, dug on contact and again as the last stage
+        {maxCraterAreaPerTick - 121, Empty, maxCraterAreaPerTick},          // the first fits
+        {maxCraterAreaPerTick - 120, Dirt, maxCraterAreaPerTick - 120},     // does not
+    };
+    for (const Case& c : cases) {
+        SetUp();
+        fill(480, 480, 520, 520, Dirt);
+        settings.dirtRecycling = 5;
+        craterAreaThisTick = c.spent;
+        Projectile p = plainShot(500, 500, 0, 0);
+        p.impactMode = 1;
+        p.digRadius = 5;
+        explodeProjectile(p, players, projectiles);
+        EXPECT_EQ(cellAt(500, 500), c.centreAfter) << c.spent;
+        EXPECT_EQ(craterAreaThisTick, c.spentAfter) << c.spent;
     }
 }
 

@@ -117,6 +117,7 @@ void OpenLevel::SetUp() {
     }
     freeAllProjectiles();
     explosions.resize(0);
+    craterAreaThisTick = 0;  // as at the start of a tick
     seedRandom(777);
 }
 

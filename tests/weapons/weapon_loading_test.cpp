@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <set>
 #include <sstream>
 
 #include "weapon_fixtures.h"
@@ -49,7 +50,7 @@ TEST_F(WeaponLoading, OddListEntriesHaveDefinedOutcomes) {
         {"big 70000", {"big"}, 65535},          // weights are 16 bits: clamped
         {"big -4 small 2", {"small"}, 2},       // a negative weight counts as 0
         {"small 2 big", {"small"}, 2},          // a name without a weight is ignored
-        {"small 2 big x small 3", {"small"}, 2},// a weight that is no number ends the list
+        {"small 2 big x small 3", {"small"}, 2},// a weight that is no number ends its line
         {"../big 5 a/b 5 a\\b 5 small 1", {"small"}, 1},  // names must be plain to become paths
     };
     for (const char* name : {"big", "small"}) addSimpleWeapon(name);
@@ -60,6 +61,41 @@ TEST_F(WeaponLoading, OddListEntriesHaveDefinedOutcomes) {
         ASSERT_EQ(weaponList.size(), 3 + int(c.loaded.size()));
         for (size_t i = 0; i < c.loaded.size(); ++i) EXPECT_EQ(weaponList.at(3 + int(i))->name, c.loaded[i]);
         EXPECT_EQ(weaponWeightTotal, c.total);
+        freeWeapons();
+    }
+}
+
+// A line that cannot be read is said, naming the file, the line and what is wrong, with
+// every byte a terminal could take for a control shown escaped; the lines after it load.
+TEST_F(WeaponLoading, ABadLineIsSkippedAndTheListReadOn) {
+    struct Case {
+        std::string list;
+        std::vector<std::string> loaded;
+        std::string said;
+    };
+    const std::string longName(300, 'n');
+    const Case cases[] = {
+        {"small 2\nbig 6.5\nlaser 3\n", {"small", "laser"}, "line 2 (\"big 6.5\") is not a name and a whole-number weight"},
+        {"small 2\r\nbig nan\r\nlaser 3\r\n", {"small", "laser"}, "line 2"},
+        {"small 2 7\nlaser 3\n", {"small", "laser"}, "line 1 (\"small 2 7\") goes on after \"2\""},
+        {longName + " 5\nlaser 3\n", {"laser"}, "which is not a plain name"},
+        {"small 2\n\x1b[31mred 5\nlaser 3\n", {"small", "laser"}, "\\x1b[31mred"},
+        {std::string("sm\0all 5\nlaser 3\n", 16), {"laser"}, "names \"sm\\x00all\""},
+        {"big\nlaser 3\n", {"laser"}, "line 1"},
+    };
+    for (const char* name : {"small", "laser"}) addSimpleWeapon(name);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.said);
+        writeTextFile("weapons/weapons.txt", c.list);
+        testing::internal::CaptureStderr();
+        loadWeapons();
+        std::string said = testing::internal::GetCapturedStderr();
+        ASSERT_EQ(weaponList.size(), 3 + int(c.loaded.size()));
+        for (size_t i = 0; i < c.loaded.size(); ++i) EXPECT_EQ(weaponList.at(3 + int(i))->name, c.loaded[i]);
+        EXPECT_EQ(said.rfind("Zerk: weapons/weapons.txt line ", 0), 0u) << said;
+        EXPECT_NE(said.find(c.said), std::string::npos) << said;
+        EXPECT_EQ(said.find('\x1b'), std::string::npos) << said;
+        EXPECT_EQ(said.find('\0'), std::string::npos) << said;
         freeWeapons();
     }
 }
@@ -151,7 +187,11 @@ TEST_F(WeaponLoading, StageFileFieldsInOrder) {
                              float(p.count), float(p.digRadius), float(p.explosionSizeMax),
                              float(p.explosionSizeMin), p.opacity, float(p.fixedOrientation),
                              p.surfaceRefraction};
-    for (int f = 1; f <= 28; ++f) EXPECT_FLOAT_EQ(numbers[f - 1], float(f * 2)) << "field " << f;
+    // The impulse and the two frictions meet their bounds, the others lie within theirs.
+    for (int f = 1; f <= 28; ++f) {
+        float expected = f == 7 ? maxImpulse : f == 8 || f == 9 ? maxFriction : float(f * 2);
+        EXPECT_FLOAT_EQ(numbers[f - 1], expected) << "field " << f;
+    }
 }
 
 TEST_F(WeaponLoading, StagesChainWithTheirOwnPictures) {
@@ -195,7 +235,10 @@ TEST_F(WeaponLoading, UnreadFieldsStayZero) {
         const float fields[] = {p.aiBias, p.reserved2, p.minSpeed, p.maxSpeed, p.acceleration, p.gravityFactor,
                                 p.impulse, p.airFriction, p.liquidFriction, p.reserved10, p.greenRockBounce,
                                 p.bounce, float(p.reserved13), p.spreadMean};
-        for (int f = 0; f < 14; ++f) EXPECT_EQ(fields[f], f < c.readFields ? float(f + 1) : 0.0f) << "field " << f + 1;
+        for (int f = 0; f < 14; ++f) {
+            float read = f == 7 || f == 8 ? maxFriction : float(f + 1);  // the frictions' bound
+            EXPECT_EQ(fields[f], f < c.readFields ? read : 0.0f) << "field " << f + 1;
+        }
         EXPECT_EQ(p.lifetime, 0);
         EXPECT_EQ(p.count, 0);
         EXPECT_EQ(p.subProjectile, nullptr);
@@ -221,7 +264,7 @@ TEST_F(WeaponLoading, IntegersBeyondTheirFieldAreClamped) {
     EXPECT_EQ(p.lifetime, INT32_MAX - 1);  // one below the top, so that dying stays in range
     EXPECT_EQ(p.impactMode, -32768);
     EXPECT_EQ(p.count, 32767);
-    EXPECT_EQ(p.digRadius, -32768);
+    EXPECT_EQ(p.digRadius, -maxDigRadius);  // within 16 bits, then within its bound
     EXPECT_EQ(p.explosionSizeMax, 32767);
     EXPECT_EQ(p.explosionSizeMin, -32768);
 
@@ -231,7 +274,60 @@ TEST_F(WeaponLoading, IntegersBeyondTheirFieldAreClamped) {
     EXPECT_EQ(w.ammoCap, INT32_MAX);
     EXPECT_EQ(w.clipSize, 32767);
     EXPECT_EQ(w.reloadTime, -32768);
-    EXPECT_EQ(w.casingCount, 32767);
+    EXPECT_EQ(w.casingCount, maxCasingsPerShot);
+}
+
+TEST_F(WeaponLoading, ValuesBeyondTheirBoundsAreTakenAsTheBound) {
+    // Every number field at the top, then at the bottom, of what a float holds (the
+    // integer fields 1).
+    const std::set<int> integers = {13, 16, 18, 21, 22, 23, 24, 25, 27};
+    for (const char* extreme : {"3e38", "-3e38"}) {
+        SCOPED_TRACE(extreme);
+        const float sign = extreme[0] == '-' ? -1.0f : 1.0f;
+        std::ostringstream stage;
+        for (int f = 1; f <= 28; ++f) stage << (integers.count(f) ? "1" : extreme) << " ";
+        stage << "0\n";
+        std::ostringstream weapon;
+        weapon << "0 0 0 0";
+        for (int f = 5; f <= 13; ++f) weapon << " " << (f == 7 || f == 8 || f == 10 ? "0" : extreme);
+        addWeapon("gun", weapon.str());
+        addStage("gun", 1, stage.str());
+        WeaponDef w = loadWeaponDef("gun");
+        EXPECT_EQ(w.rateMin, sign * float(maxShotsPerFrame));
+        EXPECT_EQ(w.rateMax, sign * float(maxShotsPerFrame));
+        EXPECT_EQ(w.chargeSpeed, sign * maxChargeSpeed);
+        EXPECT_EQ(w.casingSpeed, sign * maxLaunchSpeed);
+        EXPECT_EQ(w.casingSpeedSpread, sign * maxLaunchSpeed);
+        EXPECT_EQ(w.casingAngleSpread, sign * maxAngle);
+
+        const ProjectileDef& p = w.projectile;
+        struct Field { const char* name; float value, bound; };
+        const Field fields[] = {
+            {"aiBias", p.aiBias, maxAiBias},
+            {"minSpeed", p.minSpeed, maxLaunchSpeed},
+            {"maxSpeed", p.maxSpeed, maxLaunchSpeed},
+            {"acceleration", p.acceleration, maxAcceleration},
+            {"gravityFactor", p.gravityFactor, maxGravityFactor},
+            {"impulse", p.impulse, maxImpulse},
+            {"airFriction", p.airFriction, maxFriction},
+            {"liquidFriction", p.liquidFriction, maxFriction},
+            {"greenRockBounce", p.greenRockBounce, maxBounce},
+            {"bounce", p.bounce, maxBounce},
+            {"spreadMean", p.spreadMean, maxAngle},
+            {"spreadDeviation", p.spreadDeviation, maxAngle},
+            {"turnRate", p.turnRate, maxAngle},
+            {"damage", p.damage, maxDamage},
+            {"burn", p.burn, maxDamage},
+            // read and kept, or only drawn: as in the file
+            {"reserved2", p.reserved2, 3e38f},
+            {"opacity", p.opacity, 3e38f},
+        };
+        for (const Field& f : fields) EXPECT_EQ(f.value, sign * f.bound) << f.name;
+        freeProjectileChain(w.projectile.subProjectile);
+    }
+
+    addStage("s", 1, stageFile({{23, "32767"}}));
+    EXPECT_EQ(loadProjectileDef("s", 1).digRadius, maxDigRadius);
 }
 
 TEST_F(WeaponLoading, BonusItemsHaveNoPictureAndNoProjectile) {

@@ -23,6 +23,7 @@ namespace {
 constexpr int fine = 6;
 const Rgba ink = rgb(22, 16, 20);
 const float edgeWidth = 1.3f;
+constexpr float heldScale = 0.66f;  // held weapons reach about as far as the worm is long
 
 // Draws shapes(grow, true) in the edge colour, then shapes(0, false) in their own paints.
 void layered(Canvas& c, const std::function<void(Canvas&, float, bool)>& shapes, float grow = edgeWidth) {
@@ -440,7 +441,11 @@ bool forgeCharacters(const std::string& gameDir) {
         Canvas worm(32, 32, fine);
         worm.shiftY = -2;  // stand on the row below the body box
         wormBody(worm, look);
+        // Drawn at full length, shown at the worm's scale: shrunk towards the hand.
         Canvas melee(64, 64, fine);
+        melee.scale = heldScale;
+        melee.pivotX = 20;
+        melee.pivotY = 12;
         layered(melee, [&](Canvas& c, float g, bool edge) { ch.weapon(c, g, edge); });
         if (!writeBmp(gameDir + "/pictures/worms/worm" + ch.name + ".bmp", keyed(worm)) ||
             !writeBmp(gameDir + "/pictures/weapons/melee/" + ch.melee + ".bmp", keyed(melee)))

@@ -39,13 +39,16 @@ Canvas::Canvas(int w, int h, int s) : width(w), height(h), samples(s), sub(size_
 void Canvas::fill(const std::function<bool(float, float)>& inside, const Paint& paint, float minX, float minY,
                   float maxX, float maxY) {
     int sw = width * samples, sh = height * samples;
-    int x0 = std::max(0, int(std::floor((minX + shiftX) * samples)));
-    int y0 = std::max(0, int(std::floor((minY + shiftY) * samples)));
-    int x1 = std::min(sw - 1, int(std::ceil((maxX + shiftX) * samples)));
-    int y1 = std::min(sh - 1, int(std::ceil((maxY + shiftY) * samples)));
+    const bool scaled = scale != 1;
+    auto toPicture = [&](float v, float shift, float pivot) { return scaled ? pivot + (v + shift - pivot) * scale : v + shift; };
+    auto toDrawing = [&](float v, float shift, float pivot) { return scaled ? pivot + (v - pivot) / scale - shift : v - shift; };
+    int x0 = std::max(0, int(std::floor(toPicture(minX, shiftX, pivotX) * samples)));
+    int y0 = std::max(0, int(std::floor(toPicture(minY, shiftY, pivotY) * samples)));
+    int x1 = std::min(sw - 1, int(std::ceil(toPicture(maxX, shiftX, pivotX) * samples)));
+    int y1 = std::min(sh - 1, int(std::ceil(toPicture(maxY, shiftY, pivotY) * samples)));
     for (int sy = y0; sy <= y1; ++sy)
         for (int sx = x0; sx <= x1; ++sx) {
-            float x = (sx + 0.5f) / samples - shiftX, y = (sy + 0.5f) / samples - shiftY;
+            float x = toDrawing((sx + 0.5f) / samples, shiftX, pivotX), y = toDrawing((sy + 0.5f) / samples, shiftY, pivotY);
             if (!inside(x, y)) continue;
             Rgba c = paint(x, y);
             float a = clamp01(c.a);

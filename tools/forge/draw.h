@@ -27,6 +27,8 @@ Paint radial(Rgba centre, Rgba edge, float cx, float cy, float radius);
 struct Canvas {
     int width = 0, height = 0, samples = 1;
     float shiftX = 0, shiftY = 0;  // added to every shape's coordinates
+    // Then everything shrinks by `scale` towards (pivotX, pivotY), in picture pixels.
+    float scale = 1, pivotX = 0, pivotY = 0;
     std::vector<Rgba> sub;  // premultiplied colour of every sub-sample
     Canvas(int w, int h, int s);
 

@@ -75,5 +75,15 @@ Image paintCaveBackdrop(const Level& level, const CaveStyle& style);
 // The sky; with `earthBelow`, what lies more than a little under the ground's surface
 // shows as the dark earth of a cave instead, for holes dug into the ground.
 Image paintSkyBackdrop(const Level& level, uint32_t seed, bool earthBelow);
+Image paintSkyBackdrop(const Level& level, uint32_t seed, const CaveStyle* earth);  // nullptr: sky only
+
+// A level repainted: the backdrop and ground pictures are nudged, pixel by pixel and by a
+// few steps at most, until each pixel answers the game's greyness questions as the
+// pictures the level was first painted with did (map_keep.cpp says why that keeps every
+// match the same). Returns how many pixels had to keep their first colours.
+int keepWhatTheMatchReads(const Level& level, const Image& groundBefore, const Image& backdropBefore, Image& ground,
+                          Image& backdrop);
+// Whether no pixel of the backdrop can make a grey texel read as blood, or blood look grey.
+bool backdropKeepsBloodApart(const Image& backdrop);
 
 }  // namespace forge

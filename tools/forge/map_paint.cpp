@@ -191,11 +191,16 @@ Image paintCaveBackdrop(const Level& level, const CaveStyle& style) {
 }
 
 Image paintSkyBackdrop(const Level& level, uint32_t seed, bool earthBelow) {
+    const CaveStyle earth{seed, {22, 16, 12}, {92, 72, 52}, {0, 0, 0}, 5000};
+    return paintSkyBackdrop(level, seed, earthBelow ? &earth : nullptr);
+}
+
+Image paintSkyBackdrop(const Level& level, uint32_t seed, const CaveStyle* earthStyle) {
     const int n = Level::side;
+    const bool earthBelow = earthStyle != nullptr;
     std::vector<float> cover = solidCover(level, 20);
     Image image(n, n);
-    Image earth = earthBelow ? paintCaveBackdrop(level, CaveStyle{seed, {22, 16, 12}, {92, 72, 52}, {0, 0, 0}, 5000})
-                             : Image();
+    Image earth = earthBelow ? paintCaveBackdrop(level, *earthStyle) : Image();
     const Colour zenith{38, 82, 160}, horizon{170, 200, 228}, haze{236, 170, 110};
     for (int x = 0; x < n; ++x) {
         float fx = float(x);

@@ -150,8 +150,12 @@ Level warrens() {
     for (const Room& r : rooms) fillEllipse(level, r.x, r.y, r.rx, r.ry, Open, diggable | only(Rock));
     for (int i = 0; i < 12; ++i) {
         const Room& from = rooms[noise.range(8)];
-        wanderTunnel(level, seed + 10 + uint32_t(i), from.x, from.y, noise.unit() * 6.283f, 50 + noise.range(70),
-                     10 + noise.range(5));
+        // One draw per statement: the order of a call's arguments is the compiler's choice,
+        // and these are the draws in the order the shipped map was first made with.
+        float radius = 10 + noise.range(5);
+        int steps = 50 + noise.range(70);
+        float heading = noise.unit() * 6.283f;
+        wanderTunnel(level, seed + 10 + uint32_t(i), from.x, from.y, heading, steps, radius);
     }
     fillTube(level, 180, 180, 520, 140, 15, Open, diggable);
     fillTube(level, 520, 140, 850, 200, 15, Open, diggable);
@@ -222,36 +226,84 @@ std::vector<uint8_t> rawMap(const Level& level) {
     return bytes;
 }
 
-const GroundStyle earthy{
+// The palettes the levels were first painted with. The match reads which of their texels
+// are grey, so each level's pictures keep those answers (keepWhatTheMatchReads).
+const GroundStyle firstEarthy{
     1, {176, 124, 78}, {104, 66, 38}, {128, 118, 106}, {70, 62, 54}, {150, 150, 160}, {62, 62, 72}, {70, 150, 40}, 0};
-const GroundStyle meadow{
+const GroundStyle firstMeadow{
     2, {168, 120, 74}, {98, 64, 36}, {122, 112, 100}, {66, 58, 50}, {172, 168, 160}, {72, 70, 72}, {84, 168, 52}, 6};
-const GroundStyle clay{
+const GroundStyle firstClay{
     3, {190, 110, 70}, {112, 56, 34}, {132, 120, 112}, {72, 64, 60}, {160, 146, 130}, {70, 60, 56}, {90, 150, 40}, 0};
-const GroundStyle sandstone{
+const GroundStyle firstSandstone{
     4, {196, 160, 108}, {128, 96, 60}, {140, 128, 112}, {80, 72, 62}, {182, 170, 150}, {92, 84, 74}, {110, 160, 60}, 4};
 
-bool writeMap(const std::string& dir, const std::string& name, const Level& level, bool tga, const Image& backdrop,
-              const GroundStyle& ground) {
+// The palettes shown: warm, bright dirt; hard dirt a deep red-brown; rock a cool slate;
+// cave walls dark and cool behind them, so that each material reads at a glance.
+const GroundStyle earthy{
+    1, {214, 146, 80}, {138, 86, 42}, {128, 82, 56}, {70, 40, 26}, {150, 160, 182}, {58, 64, 84}, {70, 150, 40}, 0};
+const GroundStyle meadow{
+    2, {196, 136, 76}, {120, 76, 40}, {120, 80, 58}, {66, 40, 28}, {158, 166, 186}, {62, 68, 88}, {84, 168, 52}, 6};
+const GroundStyle clay{
+    3, {206, 128, 72}, {128, 70, 36}, {116, 76, 58}, {62, 36, 26}, {146, 156, 176}, {56, 62, 80}, {90, 150, 40}, 0};
+const GroundStyle sandstone{
+    4, {218, 172, 108}, {144, 104, 60}, {134, 92, 62}, {76, 48, 32}, {160, 168, 188}, {70, 76, 96}, {110, 160, 60}, 4};
+
+struct Look {
+    Image backdrop, ground;
+};
+
+// The level's pictures in the shown palette, answering the match as the first ones did.
+Look repainted(const Level& level, const Look& first, Look shown, const char* name) {
+    if (!backdropKeepsBloodApart(first.backdrop) || !backdropKeepsBloodApart(shown.backdrop)) {
+        std::fprintf(stderr, "zerk-forge: the backdrop of %s could make blood and grey texels meet\n", name);
+        return first;
+    }
+    keepWhatTheMatchReads(level, first.ground, first.backdrop, shown.ground, shown.backdrop);
+    return shown;
+}
+
+bool writeLook(const std::string& base, const Look& look) {
+    return writeBmp(base + " background.bmp", look.backdrop) && writeBmp(base + " terrain.bmp", look.ground);
+}
+
+bool writeMap(const std::string& dir, const std::string& name, const Level& level, bool tga, const Look& look) {
     std::string base = dir + "/maps/" + name;
     bool ok = tga ? writeTga(base + ".tga", mapPicture(level)) : writeBmp(base + ".bmp", mapPicture(level));
-    return ok && writeBmp(base + " background.bmp", backdrop) && writeBmp(base + " terrain.bmp", paintGround(level, ground));
+    return ok && writeLook(base, look);
 }
 
 }  // namespace
 
 bool forgeMaps(const std::string& dir) {
     Level caves = rootcaves(), sky = skyreach(), burrows = warrens(), pit = quarry();
-    bool ok = writeMap(dir, "rootcaves", caves, false,
-                       paintCaveBackdrop(caves, CaveStyle{11, {16, 12, 14}, {78, 64, 58}, {150, 50, 10}, 780}), earthy);
-    ok = ok && writeMap(dir, "skyreach", sky, true, paintSkyBackdrop(sky, 22, false), meadow);
-    ok = ok && writeMap(dir, "warrens", burrows, false,
-                        paintCaveBackdrop(burrows, CaveStyle{33, {14, 10, 8}, {70, 50, 36}, {140, 40, 10}, 860}), clay);
-    ok = ok && writeBytes(dir + "/maps/default map.map", rawMap(pit)) &&
-         writeBmp(dir + "/maps/quarry background.bmp", paintSkyBackdrop(pit, 44, true)) &&
-         writeBmp(dir + "/maps/quarry terrain.bmp", paintGround(pit, sandstone));
-    ok = ok && writeText(dir + "/maps/which map.txt",
-                         "maps\\rootcaves.bmp\nmaps\\rootcaves background.bmp\nmaps\\rootcaves terrain.bmp\n");
+    const CaveStyle quarryEarth{44, {10, 10, 14}, {54, 52, 64}, {0, 0, 0}, 5000};
+    Look cavesLook = repainted(
+        caves,
+        {paintCaveBackdrop(caves, CaveStyle{11, {16, 12, 14}, {78, 64, 58}, {150, 50, 10}, 780}), paintGround(caves, firstEarthy)},
+        {paintCaveBackdrop(caves, CaveStyle{11, {6, 7, 12}, {46, 48, 64}, {130, 48, 14}, 780}), paintGround(caves, earthy)},
+        "rootcaves");
+    Look skyLook = repainted(sky, {paintSkyBackdrop(sky, 22, false), paintGround(sky, firstMeadow)},
+                             {paintSkyBackdrop(sky, 22, false), paintGround(sky, meadow)}, "skyreach");
+    Look burrowsLook = repainted(
+        burrows,
+        {paintCaveBackdrop(burrows, CaveStyle{33, {14, 10, 8}, {70, 50, 36}, {140, 40, 10}, 860}), paintGround(burrows, firstClay)},
+        {paintCaveBackdrop(burrows, CaveStyle{33, {6, 6, 10}, {42, 42, 58}, {130, 40, 12}, 860}), paintGround(burrows, clay)},
+        "warrens");
+    Look pitLook = repainted(pit, {paintSkyBackdrop(pit, 44, true), paintGround(pit, firstSandstone)},
+                             {paintSkyBackdrop(pit, 44, &quarryEarth), paintGround(pit, sandstone)}, "quarry");
+    bool ok = writeMap(dir, "rootcaves", caves, false, cavesLook);
+    ok = ok && writeMap(dir, "skyreach", sky, true, skyLook);
+    ok = ok && writeMap(dir, "warrens", burrows, false, burrowsLook);
+    ok = ok && writeBytes(dir + "/maps/default map.map", rawMap(pit)) && writeLook(dir + "/maps/quarry", pitLook);
+    // One list per level for the setup menu's "Map:" line; "which map.txt" is the default.
+    const char* const lists[][2] = {
+        {"rootcaves", "maps\\rootcaves.bmp\nmaps\\rootcaves background.bmp\nmaps\\rootcaves terrain.bmp\n"},
+        {"skyreach", "maps\\skyreach.tga\nmaps\\skyreach background.bmp\nmaps\\skyreach terrain.bmp\n"},
+        {"warrens", "maps\\warrens.bmp\nmaps\\warrens background.bmp\nmaps\\warrens terrain.bmp\n"},
+        {"quarry", "maps\\default map.map\nmaps\\quarry background.bmp\nmaps\\quarry terrain.bmp\n"},
+    };
+    for (const auto& list : lists) ok = ok && writeText(dir + "/maps/" + list[0] + ".txt", list[1]);
+    ok = ok && writeText(dir + "/maps/which map.txt", lists[0][1]);
     return ok;
 }
 

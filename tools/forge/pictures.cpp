@@ -141,40 +141,96 @@ Rgba fireColour(float heat) {
     return mix(stops[i], stops[i + 1], heat - i);
 }
 
-// One frame of the fireball: it swells quickly, cools from white to red and ends as
-// thinning smoke. Colour everywhere (so that filtered edges keep the fire's hue) and the
-// opacity as a grey picture.
+// A layer laid over what is below it ("source over"), colour premultiplied by alpha.
+struct Layered {
+    float r = 0, g = 0, b = 0, a = 0;
+    void over(Rgba c, float alpha) {
+        alpha = std::fmax(0, std::fmin(1, alpha));
+        r = c.r * alpha + r * (1 - alpha);
+        g = c.g * alpha + g * (1 - alpha);
+        b = c.b * alpha + b * (1 - alpha);
+        a = alpha + a * (1 - alpha);
+    }
+};
+
+// Debris thrown out by the blast: where chunk k is at time t (0..1) and how big it is.
+struct Chunk {
+    float x, y, size;
+};
+static Chunk debrisChunk(int k, float t) {
+    Noise n(uint32_t(7001 + 37 * k));
+    float angle = (float(k) + 0.6f * n.unit()) * 2 * pi / 11;
+    float speed = 12 + 7 * n.unit();
+    float size = 1.1f + 1.1f * n.unit();
+    float reach = 5 + speed * (1 - (1 - t) * (1 - t));
+    // y grows downwards in the picture: the chunks fall as they fly
+    return Chunk{reach * std::cos(angle), reach * std::sin(angle) + 8 * t * t, size};
+}
+
+// One frame of the explosion, 16 in all, shown one per drawn frame: a white flash with a
+// shock ring, a fireball that swells and cools from yellow to red, dark smoke rolling out
+// behind it, and chunks of debris flung out and falling. Colour everywhere (so that
+// filtered edges keep the blast's hue) and the opacity as a grey picture.
 void explosionFrame(int frame, Image& colour, Image& alpha) {
     const int size = 64, fineness = 3;
-    float t = frame / 15.0f;
-    float radius = 7 + 21 * (1 - (1 - t) * (1 - t) * (1 - t));
+    const float t = frame / 15.0f;
+    const float flash = std::fmax(0, 1 - frame / 2.5f);
+    const float ballRadius = 9 + 15 * (1 - (1 - t) * (1 - t)) - 6 * t * t;
+    const float smokeRadius = 8 + 14 * std::sqrt(t);
+    const float ringRadius = 8 + 17 * std::sqrt(std::fmin(1, t * 2.5f));
+    Chunk chunks[11];
+    for (int k = 0; k < 11; ++k) chunks[k] = debrisChunk(k, t);
+
     colour = Image(size, size);
     alpha = Image(size, size);
     for (int y = 0; y < size; ++y)
         for (int x = 0; x < size; ++x) {
-            float sumA = 0, sumHeat = 0;
+            float sumR = 0, sumG = 0, sumB = 0, sumA = 0;
             for (int j = 0; j < fineness; ++j)
                 for (int i = 0; i < fineness; ++i) {
                     float px = x + (i + 0.5f) / fineness - 32, py = y + (j + 0.5f) / fineness - 32;
                     float d = std::hypot(px, py);
-                    float billow = fractal2(px * 0.11f + 3, py * 0.11f - t * 2.5f, 4, 17);
-                    float swirl = fractal2(px * 0.23f - 5, py * 0.23f + t * 3, 3, 91);
-                    float edge = radius * (0.72f + 0.5f * billow);
-                    float body = 1 - smoothstep(edge * 0.8f, edge, d);
-                    float heat = (1 - d / (edge + 1)) * (1.3f - 1.5f * t) + (swirl - 0.5f) * 0.5f - 0.1f * t;
-                    // Late frames break up into wisps of smoke.
-                    float wisps = smoothstep(0.25f + 0.4f * t, 0.75f + 0.2f * t, swirl * 0.5f + billow * 0.7f);
-                    float late = smoothstep(0.4f, 1.0f, t);
-                    float a = body * (1 - t * t * 0.7f) * ((1 - late) + late * wisps);
-                    a *= 1 - smoothstep(28, 31.5f, d);
-                    sumA += a;
-                    sumHeat += heat;
+                    float billow = fractal2(px * 0.12f + 3, py * 0.12f + t * 1.5f, 4, 17);
+                    float swirl = fractal2(px * 0.25f - 5, py * 0.25f + t * 3, 3, 91);
+                    Layered l;
+
+                    // Smoke: rises a little, lit from above, thins away by the last frame.
+                    float smokeEdge = smokeRadius * (0.75f + 0.45f * billow);
+                    float smokeBody = 1 - smoothstep(smokeEdge * 0.7f, smokeEdge, std::hypot(px, py + 5 * t));
+                    float smokeAlpha = smokeBody * smoothstep(0.05f, 0.3f, t) * (1.0f - 0.93f * smoothstep(0.45f, 1.0f, t)) *
+                                       (0.75f + 0.5f * swirl);
+                    Rgba smoke = mix(rgb(34, 30, 30), rgb(112, 104, 98), smoothstep(14, -14, py) * 0.8f + swirl * 0.3f);
+                    l.over(smoke, smokeAlpha);
+
+                    // The fireball, hottest in the middle and early on.
+                    float ballEdge = ballRadius * (0.7f + 0.5f * billow);
+                    float ballBody = 1 - smoothstep(ballEdge * 0.75f, ballEdge, d);
+                    float heat = (1 - d / (ballEdge + 1)) * (1.45f - 1.5f * t) + (swirl - 0.5f) * 0.6f;
+                    l.over(fireColour(heat + 0.25f), ballBody * (1 - smoothstep(0.55f, 1.0f, t)));
+
+                    // The flash and the ring of the shock wave, gone within a few frames.
+                    float core = 1 - smoothstep(9 + 4.5f * frame, 15 + 4.5f * frame, d);
+                    l.over(rgb(255, 255, 236), core * flash);
+                    float ring = 1 - smoothstep(1.2f, 2.6f, std::fabs(d - ringRadius));
+                    l.over(rgb(255, 236, 190), ring * 0.75f * std::fmax(0, 1 - t * 2.6f));
+
+                    // Debris: glowing at first, then dark against the smoke.
+                    for (const Chunk& c : chunks) {
+                        float cd = std::hypot(px - c.x, py - c.y);
+                        if (cd > c.size + 1) continue;
+                        Rgba hot = mix(rgb(255, 214, 120), rgb(48, 34, 28), smoothstep(0.15f, 0.55f, t));
+                        l.over(hot, (1 - smoothstep(c.size - 0.5f, c.size + 0.5f, cd)) * (1 - smoothstep(0.8f, 1.0f, t)));
+                    }
+
+                    l.a *= 1 - smoothstep(29, 31.5f, d);  // nothing reaches the picture's edge
+                    sumR += l.r, sumG += l.g, sumB += l.b, sumA += l.a;
                 }
             float n = float(fineness * fineness);
             uint8_t grey = uint8_t(std::lround(std::fmin(1, sumA / n) * 255));
             alpha.at(x, y) = {grey, grey, grey};
-            Colour c = toColour(fireColour(sumHeat / n));
-            colour.at(x, y) = c;
+            // Where nothing shows, the colour of the smoke's edge, for the filter to blend towards.
+            Rgba c = sumA > 0.001f ? Rgba{sumR / sumA, sumG / sumA, sumB / sumA, 1} : rgb(60, 54, 52);
+            colour.at(x, y) = toColour(c);
         }
 }
 

@@ -28,8 +28,13 @@ static Colour safe(Colour c) {
     return c;
 }
 
-void Canvas::pixel(int x, int y, Colour c) {
+static void put(Image& image, int x, int y, Colour c) {
     if (image.inside(x, y)) image.at(x, y) = safe(c);
+}
+
+void Canvas::pixel(int x, int y, Colour c) {
+    Point p = toPicture({x + 0.5f, y + 0.5f});
+    put(image, int(std::floor(p.x)), int(std::floor(p.y)), c);
 }
 
 static Colour litColour(const Paint& paint, float y, float y0, float y1) {
@@ -39,14 +44,18 @@ static Colour litColour(const Paint& paint, float y, float y0, float y1) {
     return scaled(paint.base, f);
 }
 
-// Fills every pixel whose centre passes the test, lit across the given vertical extent.
+// Fills every pixel whose centre passes the test, lit across the given vertical extent
+// (drawing units: the test and the lighting see where the pixel centre lies in the drawing).
 template <typename Inside>
 static void fill(Canvas& canvas, float x0, float y0, float x1, float y1, const Paint& paint, Inside inside) {
-    int ix0 = std::max(0, int(std::floor(x0))), ix1 = std::min(canvas.image.width - 1, int(std::ceil(x1)));
-    int iy0 = std::max(0, int(std::floor(y0))), iy1 = std::min(canvas.image.height - 1, int(std::ceil(y1)));
+    Point low = canvas.toPicture({x0, y0}), high = canvas.toPicture({x1, y1});
+    int ix0 = std::max(0, int(std::floor(low.x))), ix1 = std::min(canvas.image.width - 1, int(std::ceil(high.x)));
+    int iy0 = std::max(0, int(std::floor(low.y))), iy1 = std::min(canvas.image.height - 1, int(std::ceil(high.y)));
     for (int y = iy0; y <= iy1; ++y)
-        for (int x = ix0; x <= ix1; ++x)
-            if (inside(x + 0.5f, y + 0.5f)) canvas.pixel(x, y, litColour(paint, y + 0.5f, y0, y1));
+        for (int x = ix0; x <= ix1; ++x) {
+            Point d = canvas.toDrawing({x + 0.5f, y + 0.5f});
+            if (inside(d.x, d.y)) put(canvas.image, x, y, litColour(paint, d.y, y0, y1));
+        }
 }
 
 void Canvas::polygon(const std::vector<Point>& points, const Paint& paint) {
@@ -91,19 +100,22 @@ void Canvas::line(float x0, float y0, float x1, float y1, float width, const Pai
 }
 
 void Canvas::glow(float cx, float cy, float r, Colour inner, Colour outer) {
-    int ix0 = std::max(0, int(cx - r)), ix1 = std::min(image.width - 1, int(cx + r + 1));
-    int iy0 = std::max(0, int(cy - r)), iy1 = std::min(image.height - 1, int(cy + r + 1));
+    Point c = toPicture({cx, cy});
+    float pr = r * scale;
+    int ix0 = std::max(0, int(c.x - pr)), ix1 = std::min(image.width - 1, int(c.x + pr + 1));
+    int iy0 = std::max(0, int(c.y - pr)), iy1 = std::min(image.height - 1, int(c.y + pr + 1));
     for (int y = iy0; y <= iy1; ++y)
         for (int x = ix0; x <= ix1; ++x) {
-            float d = std::sqrt((x + 0.5f - cx) * (x + 0.5f - cx) + (y + 0.5f - cy) * (y + 0.5f - cy)) / r;
-            if (d <= 1.0f) pixel(x, y, mix(inner, outer, d * d));
+            float d = std::sqrt((x + 0.5f - c.x) * (x + 0.5f - c.x) + (y + 0.5f - c.y) * (y + 0.5f - c.y)) / pr;
+            if (d <= 1.0f) put(image, x, y, mix(inner, outer, d * d));
         }
 }
 
 void Canvas::hole(float cx, float cy, float rx, float ry) {
     for (int y = 0; y < image.height; ++y)
         for (int x = 0; x < image.width; ++x) {
-            float dx = (x + 0.5f - cx) / rx, dy = (y + 0.5f - cy) / ry;
+            Point d = toDrawing({x + 0.5f, y + 0.5f});
+            float dx = (d.x - cx) / rx, dy = (d.y - cy) / ry;
             if (dx * dx + dy * dy <= 1.0f) image.at(x, y) = transparentRed;
         }
 }

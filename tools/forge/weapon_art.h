@@ -24,9 +24,14 @@ struct Paint {
 
 Paint flat(Colour c);  // one colour, no lighting
 
+// Shapes are given in drawing units; the canvas shrinks them by `scale` towards the point
+// (pivotX, pivotY) as it paints, so a picture can be drawn at one size and shown smaller.
 struct Canvas {
     Image image;
+    float scale = 1, pivotX = 0, pivotY = 0;
     explicit Canvas(int size) : image(size, size, transparentRed) {}
+    Point toPicture(Point p) const { return {pivotX + (p.x - pivotX) * scale, pivotY + (p.y - pivotY) * scale}; }
+    Point toDrawing(Point p) const { return {pivotX + (p.x - pivotX) / scale, pivotY + (p.y - pivotY) / scale}; }
 
     void polygon(const std::vector<Point>& points, const Paint& paint);
     void rect(float x0, float y0, float x1, float y1, const Paint& paint);
@@ -34,7 +39,7 @@ struct Canvas {
     void line(float x0, float y0, float x1, float y1, float width, const Paint& paint);
     // A round glow: inner colour at the centre fading to outer at radius r.
     void glow(float cx, float cy, float r, Colour inner, Colour outer);
-    void pixel(int x, int y, Colour c);
+    void pixel(int x, int y, Colour c);  // the picture pixel under drawing point (x + 0.5, y + 0.5)
     void hole(float cx, float cy, float rx, float ry);  // back to transparent
     // Darkens every opaque pixel that touches the transparent background, so the
     // silhouette reads against any terrain.

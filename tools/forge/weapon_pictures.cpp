@@ -14,6 +14,8 @@ namespace {
 
 using namespace arms;
 
+constexpr float heldScale = 0.62f;
+
 const Colour steel{150, 156, 166}, darkSteel{70, 74, 84}, gunmetal{98, 104, 116}, black{42, 42, 48};
 const Colour wood{146, 94, 52}, darkWood{104, 64, 36}, brass{206, 164, 72}, olive{104, 118, 62};
 const Colour orange{236, 132, 40}, yellow{238, 204, 62}, white{236, 236, 240}, rose{214, 70, 96};
@@ -353,7 +355,12 @@ Image weaponPicture(const std::string& name) {
         {"burrow", burrow},       {"limpet", limpet},       {"landslide", landslide}, {"popcorn", popcorn},
         {"nova", nova},           {"cloudburst", cloudburst}, {"jet_pack", jetPack},
     };
+    // Drawn at full size, shown at the worm's scale: a held weapon reaches about as far as
+    // the worm is long. It shrinks towards the hand, so the shots' row stays near y = 46.
     arms::Canvas canvas(64);
+    canvas.scale = heldScale;
+    canvas.pivotX = 44;
+    canvas.pivotY = 47;
     auto it = painters.find(name);
     if (it != painters.end()) it->second(canvas);
     canvas.outline();

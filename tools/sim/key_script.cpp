@@ -1,3 +1,5 @@
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <fstream>
 #include <sstream>
@@ -19,6 +21,12 @@ static int32_t controlIndex(const std::string& word) {
 }
 
 bool readKeyScript(const std::string& path, std::vector<KeyEvent>& events, std::string& error) {
+    // A folder opens as an empty stream: it would pass for a script with no events.
+    struct stat s;
+    if (::stat(path.c_str(), &s) == 0 && S_ISDIR(s.st_mode)) {
+        error = path + " is a folder, not a key script.";
+        return false;
+    }
     std::ifstream file(path);
     if (!file) {
         error = path + " could not be opened.";

@@ -8,7 +8,9 @@
 #include <map>
 
 #include "net/fingerprint.h"
+#include "setup/map_choice.h"
 #include "setup/settings.h"
+#include "setup/user_settings.h"
 #include "net/protocol.h"
 #include "net/session.h"
 #include "net/transport.h"
@@ -95,7 +97,7 @@ int playOnline(OnlineOptions& o) {
     using namespace zerk;
     bool host = o.role == "host";
     std::string error;
-    DataFingerprint mine = dataFingerprint(mapListFile, preferencesPath);
+    DataFingerprint mine = dataFingerprint(chosenMapList(), preferencesPath, userSettingsPath());
     Transport* t = host ? openHost(o.port, netMostMachines - 1, error) : openClient(o.address, o.port, error);
     if (!t) {
         std::fprintf(stderr, "zerk-sim: %s\n", error.c_str());

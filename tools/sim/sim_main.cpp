@@ -1,9 +1,10 @@
 // zerk-sim --seed N --ticks N [--players N] [--keys FILE] [--game-type N] [--maps FILE] [--trace N]
-// zerk-sim --host PORT | --join ADDRESS:PORT ... (an online match: docs/online.md)
 //
 // Loads the game data from the program's own folder, starts a match as "New Game" does
 // (game type and settings from "Zerk prefs"), runs it without a window and prints what
 // happened as name=value lines. The same seed and script give the same digest.
+// zerk-sim --host PORT | --join ADDRESS:PORT ... plays an online match (docs/online.md).
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -15,10 +16,13 @@
 #include <unordered_set>
 #include <vector>
 
+#include "../common/whole_number.h"
 #include "app/startup.h"
+#include "shell/printable.h"
 #include "shell/program_folder.h"
 #include "match/match.h"
 #include "match/world.h"
+#include "setup/map_choice.h"
 #include "setup/settings.h"
 #include "shell/keys.h"
 #include "shell/main_loop.h"
@@ -42,23 +46,15 @@ struct Options {
 
 constexpr int64_t mostTicks = 10000000;
 
-int usage(const char* message) {
-    if (message) std::fprintf(stderr, "zerk-sim: %s\n", message);
-    std::fprintf(stderr,
-                 "usage: zerk-sim --seed N --ticks N [--players N] [--keys FILE] [--game-type N] [--maps FILE] "
-                 "[--trace N]\n"
-                 "       online: --host PORT [--machines N] | --join ADDRESS:PORT, with [--tick-ms N] [--delay N]\n"
-                 "               [--lossy LOSS,REPEATS,REORDER] [--latency MS,JITTER] [--leave-at TICK] [--write-keys FILE] [--wait SECONDS]\n");
-    return 2;
-}
+const char* const usageLine =
+    "usage: zerk-sim --seed N --ticks N [--players N] [--keys FILE] [--game-type N] [--maps FILE] [--trace N]\n"
+    "       online: --host PORT [--machines N] | --join ADDRESS:PORT, with [--tick-ms N] [--delay N]\n"
+    "               [--lossy LOSS,REPEATS,REORDER] [--latency MS,JITTER] [--leave-at TICK] [--write-keys FILE]\n"
+    "               [--wait SECONDS]\n";
 
-bool parseNumber(const char* text, int64_t low, int64_t high, int64_t& out) {
-    char* end = nullptr;
-    errno = 0;
-    long long v = std::strtoll(text, &end, 10);
-    if (errno != 0 || end == text || *end != '\0' || v < low || v > high) return false;
-    out = v;
-    return true;
+int usage(const std::string& message) {
+    std::fprintf(stderr, "zerk-sim: %s\n%s", zerk::printable(message).c_str(), usageLine);
+    return 2;
 }
 
 uint32_t clockSeed = 1;
@@ -93,7 +89,7 @@ zerk::World startMatch(uint32_t seed, int32_t playerCount, int32_t gameType, boo
     rebuildTeamRoster();
     newGame();
     matchStarted = true;
-    if (GameState == ScreenMapLoading) openMap(mapListFile, ScreenMatch);
+    if (GameState == ScreenMapLoading) openMap(chosenMapList(), ScreenMatch);
     clearAllKeys();
     takingPart = 0;
     for (int32_t i = 0; i < players.size(); ++i) takingPart += i < 2 || players.at(i).worm.inPlay;
@@ -111,64 +107,74 @@ int main(int argc, char** argv) {
     Options o;
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
-        if (i + 1 >= argc) return usage(("missing value after " + a).c_str());
+        if (a == "--help" || a == "-h") {
+            std::printf("%s", usageLine);
+            return 0;
+        }
+        if (a != "--seed" && a != "--ticks" && a != "--players" && a != "--keys" && a != "--game-type" &&
+            a != "--maps" && a != "--trace" && a != "--host" && a != "--join" && a != "--machines" &&
+            a != "--tick-ms" && a != "--delay" && a != "--lossy" && a != "--latency" && a != "--leave-at" &&
+            a != "--write-keys" && a != "--wait")
+            return usage("unknown option " + a);
+        if (i + 1 >= argc) return usage("missing value after " + a);
         const char* v = argv[++i];
         int64_t n = 0;
         if (a == "--seed") {
-            if (!parseNumber(v, 0, UINT32_MAX, n)) return usage("--seed takes 0 to 4294967295");
+            if (!tools::wholeNumber(v, 0, UINT32_MAX, n)) return usage("--seed takes 0 to 4294967295");
             o.seed = uint32_t(n);
         } else if (a == "--ticks") {
-            if (!parseNumber(v, 0, mostTicks, n)) return usage("--ticks takes 0 to 10000000");
+            if (!tools::wholeNumber(v, 0, mostTicks, n)) return usage("--ticks takes 0 to 10000000");
             o.ticks = n;
         } else if (a == "--players") {
-            if (!parseNumber(v, 2, 8, n)) return usage("--players takes 2 to 8 (players 1 and 2 always play)");
+            if (!tools::wholeNumber(v, 2, 8, n)) return usage("--players takes 2 to 8 (players 1 and 2 always play)");
             o.players = int32_t(n);
-        } else if (a == "--keys") {
-            o.keys = v;
         } else if (a == "--game-type") {
-            if (!parseNumber(v, 0, 5, n)) return usage("--game-type takes 0 to 5");
+            if (!tools::wholeNumber(v, 0, 5, n)) return usage("--game-type takes 0 to 5");
             o.gameType = int32_t(n);
         } else if (a == "--maps") {
+            if (v[0] == '\0') return usage("--maps takes the name of a map list");
             o.maps = v;
         } else if (a == "--trace") {
-            if (!parseNumber(v, 0, mostTicks, n)) return usage("--trace takes 0 to 10000000");
+            if (!tools::wholeNumber(v, 0, mostTicks, n)) return usage("--trace takes 0 to 10000000");
             o.traceEvery = n;
         } else if (a == "--host") {
-            if (!parseNumber(v, 1, 65535, n)) return usage("--host takes a UDP port, 1 to 65535");
+            if (!tools::wholeNumber(v, 1, 65535, n)) return usage("--host takes a UDP port, 1 to 65535");
             o.online.role = "host";
             o.online.port = uint16_t(n);
         } else if (a == "--join") {
             std::string where = v;
             size_t colon = where.rfind(':');
             if (colon == std::string::npos || colon == 0 ||
-                !parseNumber(where.c_str() + colon + 1, 1, 65535, n))
+                !tools::wholeNumber(where.c_str() + colon + 1, 1, 65535, n))
                 return usage("--join takes ADDRESS:PORT, the port 1 to 65535");
             o.online.role = "join";
             o.online.address = where.substr(0, colon);
             o.online.port = uint16_t(n);
         } else if (a == "--machines") {
-            if (!parseNumber(v, 2, 8, n)) return usage("--machines takes 2 to 8");
+            if (!tools::wholeNumber(v, 2, 8, n)) return usage("--machines takes 2 to 8");
             o.online.machines = int32_t(n);
         } else if (a == "--tick-ms") {
-            if (!parseNumber(v, 0, 1000, n)) return usage("--tick-ms takes 0 to 1000");
+            if (!tools::wholeNumber(v, 0, 1000, n)) return usage("--tick-ms takes 0 to 1000");
             o.online.tickMs = int32_t(n);
         } else if (a == "--delay") {
-            if (!parseNumber(v, 0, 3, n)) return usage("--delay takes 0 to 3 ticks");
+            if (!tools::wholeNumber(v, 0, 3, n)) return usage("--delay takes 0 to 3 ticks");
             o.online.delay = int32_t(n);
         } else if (a == "--lossy") {
             if (!sim::parseLossy(v, o.online)) return usage("--lossy takes LOSS,REPEATS,REORDER in percent, as 2,1,5");
         } else if (a == "--latency") {
             if (!sim::parseLatency(v, o.online)) return usage("--latency takes MS,JITTER one way, as 50,10");
         } else if (a == "--leave-at") {
-            if (!parseNumber(v, 1, mostTicks, n)) return usage("--leave-at takes a tick, 1 to 10000000");
+            if (!tools::wholeNumber(v, 1, mostTicks, n)) return usage("--leave-at takes a tick, 1 to 10000000");
             o.online.leaveAt = int32_t(n);
         } else if (a == "--write-keys") {
+            if (v[0] == '\0') return usage("--write-keys takes the name of a file");
             o.online.writeKeys = v;
         } else if (a == "--wait") {
-            if (!parseNumber(v, 1, 3600, n)) return usage("--wait takes 1 to 3600 seconds");
+            if (!tools::wholeNumber(v, 1, 3600, n)) return usage("--wait takes 1 to 3600 seconds");
             o.online.waitSeconds = int32_t(n);
         } else {
-            return usage(("unknown option " + a).c_str());
+            if (v[0] == '\0') return usage("--keys takes the name of a key script");
+            o.keys = v;
         }
     }
 
@@ -179,18 +185,14 @@ int main(int argc, char** argv) {
     std::vector<sim::KeyEvent> script;
     if (!o.keys.empty()) {
         std::string error;
-        if (!sim::readKeyScript(o.keys, script, error)) {
-            std::fprintf(stderr, "zerk-sim: %s\n", error.c_str());
-            return 2;
-        }
+        if (!sim::readKeyScript(o.keys, script, error)) return usage(error);
     }
     if (!o.maps.empty()) {
         // Named from where the runner was started, read after it has moved to its folder.
+        struct stat s;
+        if (::stat(o.maps.c_str(), &s) == 0 && S_ISDIR(s.st_mode)) return usage(o.maps + " is a folder, not a map list");
         char* full = realpath(o.maps.c_str(), nullptr);
-        if (!full) {
-            std::fprintf(stderr, "zerk-sim: the map list %s could not be opened\n", o.maps.c_str());
-            return 2;
-        }
+        if (!full) return usage("the map list " + o.maps + " could not be opened");
         mapListFile = full;
         std::free(full);
     }

@@ -19,10 +19,13 @@
 #include <unordered_set>
 #include <vector>
 
+#include "../common/whole_number.h"
 #include "app/startup.h"
+#include "shell/printable.h"
 #include "shell/program_folder.h"
 #include "match/match.h"
 #include "match/world.h"
+#include "setup/map_choice.h"
 #include "setup/settings.h"
 #include "shell/keys.h"
 #include "shell/main_loop.h"
@@ -94,7 +97,7 @@ void startMatch() {
     rebuildTeamRoster();
     newGame();
     matchStarted = true;
-    if (GameState == ScreenMapLoading) openMap(mapListFile, ScreenMatch);
+    if (GameState == ScreenMapLoading) openMap(chosenMapList(), ScreenMatch);
     clearAllKeys();
 }
 
@@ -235,10 +238,12 @@ struct Checker {
     }
 
     int64_t particleList() {
-        return walkList(particles,
-                        {"a particle off the number line", "the particle list runs in a circle",
-                         "the particle list has no end"},
-                        listLimit);
+        int64_t n = walkList(particles,
+                             {"a particle off the number line", "the particle list runs in a circle",
+                              "the particle list has no end"},
+                             listLimit);
+        if (n != liveParticleCount) fail("the particle count disagrees with the list", long(n), liveParticleCount);
+        return n;
     }
 
     int64_t projectileList() {
@@ -279,18 +284,42 @@ struct Checker {
 }  // namespace
 }  // namespace zerk
 
+namespace {
+
+const char* const usageLine = "usage: zerk-soak [--ticks N] [--seed N]\n";
+// About two days of running at full speed.
+constexpr int64_t mostSoakTicks = 1000000000;
+
+int refuse(const char* why, const char* what) {
+    std::fprintf(stderr, "zerk-soak: %s %s\n%s", why, zerk::printable(what).c_str(), usageLine);
+    return 2;
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
     using namespace zerk;
     int64_t ticks = 1000000;
     for (int i = 1; i < argc; i += 2) {
-        // A mistyped flag would otherwise start the full million-tick run.
-        const bool known = std::strcmp(argv[i], "--ticks") == 0 || std::strcmp(argv[i], "--seed") == 0;
-        if (!known || i + 1 >= argc) {
-            std::fprintf(stderr, "usage: zerk-soak [--ticks N] [--seed N]\n");
-            return 2;
+        const std::string option = argv[i];
+        if (option == "--help" || option == "-h") {
+            std::printf("%s", usageLine);
+            return 0;
         }
-        if (std::strcmp(argv[i], "--ticks") == 0) ticks = std::atoll(argv[i + 1]);
-        else clockSeed = uint32_t(std::atoll(argv[i + 1]));
+        // A mistyped flag or number would otherwise start the full million-tick run, or
+        // one that never ends.
+        if (option != "--ticks" && option != "--seed") return refuse("unknown option", argv[i]);
+        if (i + 1 >= argc) return refuse("missing value after", argv[i]);
+        int64_t n = 0;
+        if (option == "--ticks") {
+            if (!tools::wholeNumber(argv[i + 1], 0, mostSoakTicks, n))
+                return refuse("--ticks takes 0 to 1000000000, not", argv[i + 1]);
+            ticks = n;
+        } else {
+            if (!tools::wholeNumber(argv[i + 1], 0, UINT32_MAX, n))
+                return refuse("--seed takes 0 to 4294967295, not", argv[i + 1]);
+            clockSeed = uint32_t(n);
+        }
     }
     if (!enterProgramFolder()) return 1;
     platformServices.clockMs = seedClock;
