@@ -365,6 +365,7 @@ void receivePacket(NetSession& s, int32_t fromMachine, const uint8_t* data, size
                               : fromMachine == 0;
     if (!fromPeer || s.stopped || decodePacket(data, size, p) != FaultNone) {
         ++s.stats.packetsDropped;
+        ++s.stats.undecodable;
         return;
     }
     bool kept = true;

@@ -46,6 +46,7 @@ enum NetAdvance { NetStepped, NetWaiting, NetFinished, NetStopped };
 // Counts of what arrived and was dropped, and how the rollbacks went.
 struct NetStats {
     int64_t packetsIn = 0, packetsDropped = 0;
+    int64_t undecodable = 0;  // not a packet of this version, or not from a machine of the match
     int64_t forged = 0;      // controls of a slot the sender does not drive
     int64_t farTicks = 0;    // ticks far from the present
     int64_t conflicts = 0;   // a tick's controls said twice, differently

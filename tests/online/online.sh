@@ -3,7 +3,8 @@
 # --lossy on every packet they send unreliably:
 #   online.sh ZERK_SIM CASE PORT
 # CASE: pair (two machines), four (four machines), leaver (one of three drops out),
-#       refused (a machine with other match settings is turned away).
+#       refused (a machine with other match settings is turned away), hostile (a client
+#       that also floods the host with packets no honest machine sends).
 # Every machine that plays on must end with the same digest, and that digest must be the
 # one a single machine gets from the controls the host recorded.
 set -eu
@@ -39,6 +40,7 @@ same_digests() {
   expected=$(value m0.out digest)
   [ -n "$expected" ] || fail "the host printed no digest"
   for m in "$@"; do
+    [ "$m" = m0 ] && [ "${hostile:-0}" = 1 ] && continue
     [ "$(value "$m.out" digest)" = "$expected" ] || fail "$m ends with another match than the host"
     [ "$(value "$m.out" packets_dropped)" = 0 ] || fail "$m dropped packets of honest machines"
     [ "$(value "$m.out" hashes_checked)" -gt 0 ] || fail "$m checked no hash"
@@ -80,6 +82,13 @@ refused)
   "$sim" --join "127.0.0.1:$port" --tick-ms 0 > m2.out 2> m2.err || fail "the matching machine could not join"
   wait "$host" || fail "the host ended with an error"
   [ "$(value m0.out digest)" = "$(value m2.out digest)" ] || fail "host and client end differently"
+  ;;
+hostile)
+  play 2 3000 --hostile 4
+  hostile=1 same_digests m0 m1
+  [ "$(value m0.out packets_dropped)" -gt 1000 ] || fail "the host did not drop the hostile packets"
+  [ "$(value m0.out packets_dropped)" = "$(($(value m0.out packets_forged) + $(value m0.out packets_far_ahead) + \
+      $(value m0.out packets_undecodable)))" ] || fail "the host dropped packets it should not have"
   ;;
 *) echo "unknown case $case"; exit 2 ;;
 esac

@@ -72,6 +72,50 @@ struct Faults {
 
 void sendOut(zerk::Transport* t, const OnlineOptions&, int32_t, int64_t, Faults&);
 
+// What --hostile sends besides the honest packets: noise, cut packets, packets of another
+// version, controls of a player this machine does not drive, controls far ahead. An honest
+// machine must drop every one and play on as if it had never seen them.
+void sendHostile(zerk::Transport* t, const int32_t* peerOf, const zerk::NetSetup& setup, Faults& faults,
+                 int32_t tick) {
+    using namespace zerk;
+    int32_t to = -1;
+    for (int32_t m = 0; m < netMostMachines && to < 0; ++m)
+        if (peerOf[m] >= 0 && m != setup.machine) to = peerOf[m];
+    if (to < 0) return;
+    NetPacket p;
+    p.kind = NetInputs;
+    p.tick = tick;
+    p.blockCount = 1;
+    p.blocks[0].count = 4;
+    p.blocks[0].firstTick = tick + 1;
+    int32_t foreign = 0;
+    while (foreign < netSlots - 1 && setup.slotOwner[foreign] == uint8_t(setup.machine)) ++foreign;
+    p.blocks[0].slot = uint8_t(foreign);
+    for (int32_t i = 0; i < 4; ++i) p.blocks[0].controls[i] = uint16_t(faults.next() & netControlBits);
+    std::vector<uint8_t> bytes;
+    switch (faults.next() % 5) {
+    case 0:
+        bytes.resize(1 + faults.next() % 200);
+        for (uint8_t& b : bytes) b = uint8_t(faults.next());
+        break;
+    case 1:
+        bytes = encodePacket(p);
+        bytes.resize(faults.next() % bytes.size());
+        break;
+    case 2:
+        bytes = encodePacket(p);
+        bytes[2] = uint8_t(netProtocolVersion + 1);
+        break;
+    case 3: bytes = encodePacket(p); break;  // a player it does not drive
+    default:
+        p.blocks[0].slot = uint8_t(setup.machine == 0 ? 0 : 1);
+        p.blocks[0].firstTick = tick + 100000;
+        bytes = encodePacket(p);
+        break;
+    }
+    sendPacket(t, to, bytes.data(), bytes.size(), false);
+}
+
 }  // namespace
 
 bool parseLatency(const char* text, OnlineOptions& o) {
@@ -311,6 +355,7 @@ int playOnline(OnlineOptions& o) {
             }
         }
         s.outbox.clear();
+        for (int32_t k = 0; k < o.hostile; ++k) sendHostile(t, peerOf, setup, faults, s.tick);
         flushTransport(t);
 
         if (a == NetStepped) {
@@ -399,6 +444,7 @@ int playOnline(OnlineOptions& o) {
     std::printf("waits=%lld\n", (long long)s.stats.waits);
     std::printf("packets_in=%lld\n", (long long)s.stats.packetsIn);
     std::printf("packets_dropped=%lld\n", (long long)s.stats.packetsDropped);
+    std::printf("packets_undecodable=%lld\n", (long long)s.stats.undecodable);
     std::printf("packets_forged=%lld\n", (long long)s.stats.forged);
     std::printf("packets_far_ahead=%lld\n", (long long)s.stats.farTicks);
     std::printf("packets_contradicting=%lld\n", (long long)s.stats.conflicts);

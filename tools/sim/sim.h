@@ -43,6 +43,7 @@ struct OnlineOptions {
     int32_t delay = -1;    // -1: the input delay follows the round trip
     float loss = 0, repeats = 0, reorder = 0;  // faults put on the unreliable packets sent
     int32_t latencyMs = 0, jitterMs = 0;        // and their way, one way
+    int32_t hostile = 0;  // packets no honest machine sends, sent every frame besides
     int32_t leaveAt = 0;   // drop out after this tick (0: never)
     std::string writeKeys;    // the humans' controls as a key script at the end
     std::string startFolder;  // where the runner was started: files named in it

@@ -50,7 +50,7 @@ const char* const usageLine =
     "usage: zerk-sim --seed N --ticks N [--players N] [--keys FILE] [--game-type N] [--maps FILE] [--trace N]\n"
     "       online: --host PORT [--machines N] | --join ADDRESS:PORT, with [--tick-ms N] [--delay N]\n"
     "               [--lossy LOSS,REPEATS,REORDER] [--latency MS,JITTER] [--leave-at TICK] [--write-keys FILE]\n"
-    "               [--wait SECONDS]\n";
+    "               [--wait SECONDS] [--hostile N]\n";
 
 int usage(const std::string& message) {
     std::fprintf(stderr, "zerk-sim: %s\n%s", zerk::printable(message).c_str(), usageLine);
@@ -114,7 +114,7 @@ int main(int argc, char** argv) {
         if (a != "--seed" && a != "--ticks" && a != "--players" && a != "--keys" && a != "--game-type" &&
             a != "--maps" && a != "--trace" && a != "--host" && a != "--join" && a != "--machines" &&
             a != "--tick-ms" && a != "--delay" && a != "--lossy" && a != "--latency" && a != "--leave-at" &&
-            a != "--write-keys" && a != "--wait")
+            a != "--write-keys" && a != "--wait" && a != "--hostile")
             return usage("unknown option " + a);
         if (i + 1 >= argc) return usage("missing value after " + a);
         const char* v = argv[++i];
@@ -169,6 +169,9 @@ int main(int argc, char** argv) {
         } else if (a == "--write-keys") {
             if (v[0] == '\0') return usage("--write-keys takes the name of a file");
             o.online.writeKeys = v;
+        } else if (a == "--hostile") {
+            if (!tools::wholeNumber(v, 0, 100, n)) return usage("--hostile takes 0 to 100 packets a frame");
+            o.online.hostile = int32_t(n);
         } else if (a == "--wait") {
             if (!tools::wholeNumber(v, 1, 3600, n)) return usage("--wait takes 1 to 3600 seconds");
             o.online.waitSeconds = int32_t(n);
