@@ -109,13 +109,13 @@ uint32_t roundTripMs(const Transport* t, int32_t peer) {
 }
 
 void disconnectPeer(Transport* t, int32_t peer) {
-    if (ENetPeer* p = peerOf(t, peer)) enet_peer_disconnect(p, 0);
+    if (ENetPeer* p = peerOf(t, peer)) enet_peer_disconnect_later(p, 0);
 }
 
 void closeTransport(Transport* t) {
     if (!t) return;
     for (size_t i = 0; i < t->host->peerCount; ++i)
-        if (t->host->peers[i].state == ENET_PEER_STATE_CONNECTED) enet_peer_disconnect(&t->host->peers[i], 0);
+        if (t->host->peers[i].state == ENET_PEER_STATE_CONNECTED) enet_peer_disconnect_later(&t->host->peers[i], 0);
     // A moment for the goodbyes to go out; the peers time out if they do not.
     ENetEvent e;
     for (int32_t i = 0; i < 10 && enet_host_service(t->host, &e, 10) >= 0; ++i)

@@ -29,6 +29,7 @@ bool pollTransport(Transport* t, NetEvent& out, uint32_t waitMs);
 void sendPacket(Transport* t, int32_t peer, const uint8_t* data, size_t size, bool reliable);
 void flushTransport(Transport* t);
 uint32_t roundTripMs(const Transport* t, int32_t peer);
+// Ends a connection once what was sent to the peer has gone out.
 void disconnectPeer(Transport* t, int32_t peer);
 // Says goodbye to every peer (briefly waiting for it to go out) and frees everything.
 void closeTransport(Transport* t);

@@ -73,13 +73,18 @@ refused)
   mkdir other
   cp -r "$folder"/* other/
   printf ' ' >> "other/Zerk prefs"
-  "$sim" --host "$port" --seed 3 --ticks 300 --tick-ms 0 --wait 20 > m0.out 2> m0.err &
+  "$sim" --host "$port" --seed 3 --ticks 500 --tick-ms 9 --wait 20 > m0.out 2> m0.err &
   host=$!
   sleep 0.3
   if other/zerk-sim --join "127.0.0.1:$port" --wait 10 > m1.out 2> m1.err; then fail "the other machine was let in"; fi
   grep -q "refused: the match settings (Zerk prefs) differ from the host's" m1.err || fail "no reason given"
-  # The host still takes a machine with the same data.
-  "$sim" --join "127.0.0.1:$port" --tick-ms 0 > m2.out 2> m2.err || fail "the matching machine could not join"
+  # The host still takes a machine with the same data; one more is too late.
+  "$sim" --join "127.0.0.1:$port" --tick-ms 9 > m2.out 2> m2.err &
+  client=$!
+  sleep 0.5
+  if "$sim" --join "127.0.0.1:$port" --wait 10 > m3.out 2> m3.err; then fail "a machine joined a started match"; fi
+  grep -q "refused: the match has started" m3.err || fail "the late machine was not told why"
+  wait "$client" || fail "the matching machine could not join"
   wait "$host" || fail "the host ended with an error"
   [ "$(value m0.out digest)" = "$(value m2.out digest)" ] || fail "host and client end differently"
   ;;

@@ -284,7 +284,18 @@ int playOnline(OnlineOptions& o) {
             }
             auto from = machineOf.find(e.peer);
             if (from == machineOf.end()) {
-                if (e.kind == NetReceived) receivePacket(s, -1, e.data.data(), e.data.size());
+                // A machine that comes after the start is told so and let go.
+                if (e.kind != NetReceived) continue;
+                receivePacket(s, -1, e.data.data(), e.data.size());
+                NetPacket hello;
+                if (host && decodePacket(e.data.data(), e.data.size(), hello) == FaultNone && hello.kind == NetHello) {
+                    NetPacket answer;
+                    answer.kind = NetRefuse;
+                    answer.reason = RefuseStarted;
+                    sendTo(t, e.peer, answer, true);
+                    flushTransport(t);
+                    disconnectPeer(t, e.peer);
+                }
                 continue;
             }
             if (e.kind == NetReceived) receivePacket(s, from->second, e.data.data(), e.data.size());
