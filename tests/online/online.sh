@@ -63,9 +63,12 @@ four)
   ;;
 leaver)
   play 3 4000 --leave-at 1500
-  [ "$(value m1.out left)" = 1 ] || fail "machine 1 did not leave"
+  [ "$(value m1.out left)" = 1 ] || fail "the machine did not leave"
   same_digests m0 m2
-  grep -q "^# player 2: a computer player from tick" host.keys || fail "player 2 did not become a computer player"
+  # Under load the joins may come in another order: then the one that left only watched.
+  if [ "$(value m1.out machine)" = 1 ]; then
+    grep -q "^# player 2: a computer player from tick" host.keys || fail "player 2 did not become a computer player"
+  fi
   ;;
 refused)
   # A game folder of its own whose preferences differ by one byte.
