@@ -10,7 +10,7 @@ cd "$(dirname "$0")"
 
 packages=(cmake g++ make pkg-config libsdl2-dev libsdl2-mixer-dev libgl-dev libgl1-mesa-dev libgl1-mesa-dri
           libgtest-dev libgmock-dev libbenchmark-dev libfreetype-dev fonts-dejavu-core
-          libx11-dev xvfb xauth xdotool x11-utils imagemagick zlib1g-dev)
+          libenet-dev libx11-dev xvfb xauth xdotool x11-utils imagemagick zlib1g-dev)
 # The hardening run builds with clang's sanitizers and libFuzzer.
 [ "${1:-play}" = harden ] && packages+=(clang libclang-rt-14-dev llvm)
 missing=()

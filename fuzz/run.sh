@@ -15,7 +15,7 @@ out=$root/build-fuzz
 
 targets=(bmp_picture_fuzz tga_picture_fuzz bmp_texture_fuzz bmp_alpha_texture_fuzz raw_map_fuzz
          map_list_fuzz weapons_fuzz characters_fuzz font_sizes_fuzz prefs_fuzz sound_list_fuzz
-         replay_reader_fuzz)
+         net_packet_fuzz replay_reader_fuzz)
 
 build() {
   CC=clang CXX=clang++ cmake -S . -B "$out" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
@@ -87,6 +87,11 @@ seeds() {
   cp "$game/Zerk prefs" "$c/prefs_fuzz/forged" 2>/dev/null || true
   cp "$game/weapons/sounds.txt" "$c/sound_list_fuzz/forged" 2>/dev/null || true
   printf 'gun2 a\ngun21 b\ngun22 none\npistol ../x\n# c\n' > "$c/sound_list_fuzz/stages"
+  mkdir -p "$c/net_packet_fuzz"
+  printf 'ZK\1\10\1\0\0\0\0' > "$c/net_packet_fuzz/bye"
+  printf 'ZK\1\6\20\0\0\0\1\2\3\4\5\6\7\10' > "$c/net_packet_fuzz/hash"
+  printf 'ZK\1\7\1\5\0\0\0' > "$c/net_packet_fuzz/leave"
+  { printf 'ZK\1\5\3\0\0\0'; head -c 32 /dev/zero; printf '\1\1\1\0\0\0\2\5\0\6\0'; } > "$c/net_packet_fuzz/inputs"
   printf '\1\2\3\4\5\6\7\10\11\12 5 1 0 2 0\3770123456789 5 1 0 2 1 0 100 5 2 5 0 20 0 1 0 10 600 1000 1 0 100 100' \
     > "$c/prefs_fuzz/marker"
   # A replay of a short scripted match, whole and cut in its ticks.
@@ -143,6 +148,7 @@ reader_files() {
     font_sizes_fuzz) echo src/shell/text.cpp ;;
     prefs_fuzz) echo src/setup/preferences.cpp ;;
     sound_list_fuzz) echo src/sound/sound_table.cpp ;;
+    net_packet_fuzz) echo src/net/protocol.cpp src/net/session.cpp ;;
   esac
 }
 

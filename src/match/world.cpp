@@ -319,7 +319,10 @@ struct Record {
         f(p.surfaceRefraction), f(p.turnRate), i(p.count), f(p.x), f(p.y), f(p.vx), f(p.vy), i(p.armed);
         i(p.weaponIndex), i(p.lifetime), i(p.age), i(p.greenRockBounces), i(p.digRadius);
         i(p.explosionSizeMax), i(p.explosionSizeMin), i(p.owner), i(p.picture), f(p.opacity), s(p.name);
-        i(int64_t(reinterpret_cast<uintptr_t>(p.subProjectile)));  // shared: the same stage
+        // The next stage is shared and read-only: it is named, never located, so that the
+        // same match hashes the same in every process (its address differs in each).
+        i(p.subProjectile != nullptr);
+        if (p.subProjectile) s(p.subProjectile->name), i(p.subProjectile->weaponIndex);
     }
     void weapon(const WeaponDef& w) {
         f(w.crateX), f(w.crateY), f(w.crateVelX), f(w.crateVelY), i(w.crateLife), i(w.picture), i(w.ammoCap);
@@ -415,9 +418,19 @@ bool sameWorld(const World& a, const World& b) {
 uint64_t worldHash(const World& w) {
     Record r;
     r.world(w);
+    // FNV-1a over eight bytes at a time: the level makes five megabytes, and machines
+    // playing online compare this hash every few ticks.
     uint64_t h = 1469598103934665603ull;
-    for (uint8_t b : r.bytes) {
-        h ^= b;
+    size_t n = r.bytes.size(), i = 0;
+    for (; i + 8 <= n; i += 8) {
+        uint64_t word;
+        std::memcpy(&word, r.bytes.data() + i, 8);
+        h ^= word;
+        h *= 1099511628211ull;
+        h ^= h >> 29;
+    }
+    for (; i < n; ++i) {
+        h ^= r.bytes[i];
         h *= 1099511628211ull;
     }
     return h;

@@ -5,9 +5,7 @@
 #include <string>
 #include <vector>
 
-namespace zerk {
-struct World;
-}
+#include "match/world.h"
 
 namespace sim {
 
@@ -29,5 +27,35 @@ uint64_t matchDigest(const zerk::World& world);
 // the worms' motion and health and how many shots, particles, crates and messages there
 // are. Cheap enough for every tick; a first difference names its tick.
 uint64_t traceStep(uint64_t trace, const zerk::World& world);
+
+// The match as the runner starts it: the game's start-up with the clock reading the seed,
+// then "New Game". players 0 and gameType -1 leave them as the preferences say; with
+// humansAtKeys players 1 and 2 take keys, else computer players drive them.
+zerk::World startMatch(uint32_t seed, int32_t players, int32_t gameType, bool humansAtKeys, int64_t& takingPart);
+
+// An online match of the runner (docs/online.md).
+struct OnlineOptions {
+    std::string role;  // "host" or "join"
+    std::string address;
+    uint16_t port = 27960;
+    int32_t machines = 2;  // the host waits for this many machines, itself included
+    int32_t tickMs = 9;    // about 107 ticks a second, the game's own pace; 0: as fast as the others let it
+    int32_t delay = -1;    // -1: the input delay follows the round trip
+    float loss = 0, repeats = 0, reorder = 0;  // faults put on the unreliable packets sent
+    int32_t latencyMs = 0, jitterMs = 0;        // and their way, one way
+    int32_t hostile = 0;  // packets no honest machine sends, sent every frame besides
+    int32_t leaveAt = 0;   // drop out after this tick (0: never)
+    std::string writeKeys;    // the humans' controls as a key script at the end
+    std::string startFolder;  // where the runner was started: files named in it
+    int32_t waitSeconds = 30;
+    // What the host starts (a client is told).
+    uint32_t seed = 1;
+    int64_t ticks = 1000;
+    int32_t players = 0, gameType = -1;
+    std::vector<KeyEvent> keys;
+};
+bool parseLossy(const char* text, OnlineOptions& o);
+bool parseLatency(const char* text, OnlineOptions& o);
+int playOnline(OnlineOptions& o);
 
 }  // namespace sim

@@ -3,6 +3,7 @@
 // Loads the game data from the program's own folder, starts a match as "New Game" does
 // (game type and settings from "Zerk prefs"), runs it without a window and prints what
 // happened as name=value lines. The same seed and script give the same digest.
+// zerk-sim --host PORT | --join ADDRESS:PORT ... plays an online match (docs/online.md).
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -44,6 +45,7 @@ struct Options {
     int32_t gameType = -1;  // -1: as the preferences say
     std::string maps;       // empty: the game's own maps/which map.txt
     int64_t traceEvery = -1;  // -1: no trace; 0: the trace at the end; N: also every N ticks
+    sim::OnlineOptions online;
 };
 
 constexpr int64_t mostTicks = 10000000;
@@ -51,7 +53,10 @@ constexpr int64_t mostTicks = 10000000;
 const char* const usageLine =
     "usage: zerk-sim --seed N --ticks N [--players N] [--keys FILE] [--game-type N] [--maps FILE] [--trace N]\n"
     "                [--record FILE]\n"
-    "       zerk-sim --replay FILE [--force] [--trace N]\n";
+    "       zerk-sim --replay FILE [--force] [--trace N]\n"
+    "       online: --host PORT [--machines N] | --join ADDRESS:PORT, with [--tick-ms N] [--delay N]\n"
+    "               [--lossy LOSS,REPEATS,REORDER] [--latency MS,JITTER] [--leave-at TICK] [--write-keys FILE]\n"
+    "               [--wait SECONDS] [--hostile N]\n";
 
 int usage(const std::string& message) {
     std::fprintf(stderr, "zerk-sim: %s\n%s", zerk::printable(message).c_str(), usageLine);
@@ -70,6 +75,39 @@ double percentile(std::vector<float> values, double q) {
 
 }  // namespace
 
+namespace sim {
+
+zerk::World startMatch(uint32_t seed, int32_t playerCount, int32_t gameType, bool humansAtKeys, int64_t& takingPart) {
+    using namespace zerk;
+    // The start-up seeds the generator from the clock: here the clock reads the seed.
+    clockSeed = seed;
+    platformServices.clockMs = seedClock;
+    runStartup();
+    if (gameType >= 0) settings.gameType = gameType;
+
+    for (int32_t i = 0; i < players.size(); ++i) {
+        Player& p = players.at(i);
+        if (playerCount > 0) p.worm.inPlay = i < playerCount;
+        p.aiControlled = !(i < 2 && humansAtKeys);
+    }
+
+    // The setup menu's "New Game", handing over to the match.
+    rebuildTeamRoster();
+    newGame();
+    matchStarted = true;
+    if (GameState == ScreenMapLoading) openMap(chosenMapList(), ScreenMatch);
+    clearAllKeys();
+    takingPart = 0;
+    for (int32_t i = 0; i < players.size(); ++i) takingPart += i < 2 || players.at(i).worm.inPlay;
+
+    // The match from here on is a value of its own, stepped tick by tick.
+    World world;
+    swapWorld(world);
+    return world;
+}
+
+}  // namespace sim
+
 int main(int argc, char** argv) {
     using namespace zerk;
     Options o;
@@ -84,7 +122,9 @@ int main(int argc, char** argv) {
             continue;
         }
         if (a != "--seed" && a != "--ticks" && a != "--players" && a != "--keys" && a != "--game-type" &&
-            a != "--maps" && a != "--trace" && a != "--record" && a != "--replay")
+            a != "--maps" && a != "--trace" && a != "--host" && a != "--join" && a != "--machines" &&
+            a != "--tick-ms" && a != "--delay" && a != "--lossy" && a != "--latency" && a != "--leave-at" &&
+            a != "--write-keys" && a != "--wait" && a != "--hostile" && a != "--record" && a != "--replay")
             return usage("unknown option " + a);
         if (i + 1 >= argc) return usage("missing value after " + a);
         const char* v = argv[++i];
@@ -110,6 +150,44 @@ int main(int argc, char** argv) {
         } else if (a == "--trace") {
             if (!tools::wholeNumber(v, 0, mostTicks, n)) return usage("--trace takes 0 to 10000000");
             o.traceEvery = n;
+        } else if (a == "--host") {
+            if (!tools::wholeNumber(v, 1, 65535, n)) return usage("--host takes a UDP port, 1 to 65535");
+            o.online.role = "host";
+            o.online.port = uint16_t(n);
+        } else if (a == "--join") {
+            std::string where = v;
+            size_t colon = where.rfind(':');
+            if (colon == std::string::npos || colon == 0 ||
+                !tools::wholeNumber(where.c_str() + colon + 1, 1, 65535, n))
+                return usage("--join takes ADDRESS:PORT, the port 1 to 65535");
+            o.online.role = "join";
+            o.online.address = where.substr(0, colon);
+            o.online.port = uint16_t(n);
+        } else if (a == "--machines") {
+            if (!tools::wholeNumber(v, 2, 8, n)) return usage("--machines takes 2 to 8");
+            o.online.machines = int32_t(n);
+        } else if (a == "--tick-ms") {
+            if (!tools::wholeNumber(v, 0, 1000, n)) return usage("--tick-ms takes 0 to 1000");
+            o.online.tickMs = int32_t(n);
+        } else if (a == "--delay") {
+            if (!tools::wholeNumber(v, 0, 3, n)) return usage("--delay takes 0 to 3 ticks");
+            o.online.delay = int32_t(n);
+        } else if (a == "--lossy") {
+            if (!sim::parseLossy(v, o.online)) return usage("--lossy takes LOSS,REPEATS,REORDER in percent, as 2,1,5");
+        } else if (a == "--latency") {
+            if (!sim::parseLatency(v, o.online)) return usage("--latency takes MS,JITTER one way, as 50,10");
+        } else if (a == "--leave-at") {
+            if (!tools::wholeNumber(v, 1, mostTicks, n)) return usage("--leave-at takes a tick, 1 to 10000000");
+            o.online.leaveAt = int32_t(n);
+        } else if (a == "--write-keys") {
+            if (v[0] == '\0') return usage("--write-keys takes the name of a file");
+            o.online.writeKeys = v;
+        } else if (a == "--hostile") {
+            if (!tools::wholeNumber(v, 0, 100, n)) return usage("--hostile takes 0 to 100 packets a frame");
+            o.online.hostile = int32_t(n);
+        } else if (a == "--wait") {
+            if (!tools::wholeNumber(v, 1, 3600, n)) return usage("--wait takes 1 to 3600 seconds");
+            o.online.waitSeconds = int32_t(n);
         } else {
             if (v[0] == '\0') return usage("--keys takes the name of a key script");
             o.keys = v;
@@ -120,6 +198,10 @@ int main(int argc, char** argv) {
         return usage("--replay plays the replay's own match: no --keys, --record, --players, --game-type or --maps with it");
     if (o.force && o.replay.empty()) return usage("--force goes with --replay");
 
+    {
+        char cwd[4096];
+        if (getcwd(cwd, sizeof cwd)) o.online.startFolder = cwd;
+    }
     std::vector<sim::KeyEvent> script;
     if (!o.keys.empty()) {
         std::string error;
@@ -144,6 +226,12 @@ int main(int argc, char** argv) {
     if (!enterProgramFolder()) {
         std::fprintf(stderr, "zerk-sim: cannot find the folder of the program\n");
         return 1;
+    }
+
+    if (!o.online.role.empty()) {
+        o.online.seed = o.seed, o.online.ticks = o.ticks, o.online.players = o.players;
+        o.online.gameType = o.gameType, o.online.keys = script;
+        return sim::playOnline(o.online);
     }
 
     // The start-up seeds the generator from the clock: here the clock reads the seed.
@@ -197,7 +285,8 @@ int main(int argc, char** argv) {
     int64_t takingPart = 0;
     for (int32_t i = 0; i < players.size(); ++i) takingPart += i < 2 || players.at(i).worm.inPlay;
 
-    // The match from here on is a value of its own, stepped tick by tick.
+    // The match from here on is a value of its own, stepped tick by tick. (sim::startMatch
+    // starts it the same way for online play; a recording or a replay needs the steps.)
     World world;
     swapWorld(world);
 

@@ -1,0 +1,103 @@
+#!/bin/sh
+# Headless machines of one online match on this machine, over loopback, with the faults of
+# --lossy on every packet they send unreliably:
+#   online.sh ZERK_SIM CASE PORT
+# CASE: pair (two machines), four (four machines), leaver (one of three drops out),
+#       refused (a machine with other match settings is turned away), hostile (a client
+#       that also floods the host with packets no honest machine sends).
+# Every machine that plays on must end with the same digest, and that digest must be the
+# one a single machine gets from the controls the host recorded.
+set -eu
+sim=$1 case=$2 port=$3
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+cd "$work"
+
+fail() { echo "FAIL: $*"; for f in "$work"/*.out "$work"/*.err; do [ -f "$f" ] && { echo "== $f"; cat "$f"; }; done; exit 1; }
+value() { sed -n "s/^$2=//p" "$1"; }
+
+# A host and its clients; the host is started first, the clients join it.
+play() {
+  machines=$1 ticks=$2; shift 2
+  "$sim" --host "$port" --machines "$machines" --seed 11 --ticks "$ticks" --game-type 0 --players 8 \
+         --tick-ms 0 --lossy 3,2,5 --write-keys host.keys > m0.out 2> m0.err &
+  pids=$!
+  sleep 0.3
+  i=1
+  while [ "$i" -lt "$machines" ]; do
+    extra=""
+    [ "$i" = 1 ] && extra="$*"
+    # shellcheck disable=SC2086
+    "$sim" --join "127.0.0.1:$port" --tick-ms 0 --lossy 3,2,5 $extra > "m$i.out" 2> "m$i.err" &
+    pids="$pids $!"
+    i=$((i + 1))
+    sleep 0.3  # machines are numbered in the order they join
+  done
+  for p in $pids; do wait "$p" || fail "a machine ended with an error"; done
+}
+
+same_digests() {
+  expected=$(value m0.out digest)
+  [ -n "$expected" ] || fail "the host printed no digest"
+  for m in "$@"; do
+    [ "$m" = m0 ] && [ "${hostile:-0}" = 1 ] && continue
+    [ "$(value "$m.out" digest)" = "$expected" ] || fail "$m ends with another match than the host"
+    [ "$(value "$m.out" packets_dropped)" = 0 ] || fail "$m dropped packets of honest machines"
+    [ "$(value "$m.out" hashes_checked)" -gt 0 ] || fail "$m checked no hash"
+  done
+}
+
+case "$case" in
+pair)
+  play 2 20000
+  same_digests m0 m1
+  [ "$(value m0.out rollbacks)" -gt 0 ] || fail "the lossy link caused no rollback"
+  local=$("$sim" --seed 11 --ticks 20000 --game-type 0 --players 8 --keys host.keys | sed -n 's/^digest=//p')
+  [ "$local" = "$(value m0.out digest)" ] || fail "a single machine plays the recorded controls to $local"
+  ;;
+four)
+  play 4 20000
+  same_digests m0 m1 m2 m3
+  local=$("$sim" --seed 11 --ticks 20000 --game-type 0 --players 8 --keys host.keys | sed -n 's/^digest=//p')
+  [ "$local" = "$(value m0.out digest)" ] || fail "a single machine plays the recorded controls to $local"
+  ;;
+leaver)
+  play 3 4000 --leave-at 1500
+  [ "$(value m1.out left)" = 1 ] || fail "the machine did not leave"
+  same_digests m0 m2
+  # Under load the joins may come in another order: then the one that left only watched.
+  if [ "$(value m1.out machine)" = 1 ]; then
+    grep -q "^# player 2: a computer player from tick" host.keys || fail "player 2 did not become a computer player"
+  fi
+  ;;
+refused)
+  # A game folder of its own whose preferences differ by one byte.
+  folder=$(dirname "$sim")
+  mkdir other
+  cp -r "$folder"/* other/
+  printf ' ' >> "other/Zerk prefs"
+  "$sim" --host "$port" --seed 3 --ticks 500 --tick-ms 9 --wait 20 > m0.out 2> m0.err &
+  host=$!
+  sleep 0.3
+  if other/zerk-sim --join "127.0.0.1:$port" --wait 10 > m1.out 2> m1.err; then fail "the other machine was let in"; fi
+  grep -q "refused: the match settings (Zerk prefs) differ from the host's" m1.err || fail "no reason given"
+  # The host still takes a machine with the same data; one more is too late.
+  "$sim" --join "127.0.0.1:$port" --tick-ms 9 > m2.out 2> m2.err &
+  client=$!
+  sleep 0.5
+  if "$sim" --join "127.0.0.1:$port" --wait 10 > m3.out 2> m3.err; then fail "a machine joined a started match"; fi
+  grep -q "refused: the match has started" m3.err || fail "the late machine was not told why"
+  wait "$client" || fail "the matching machine could not join"
+  wait "$host" || fail "the host ended with an error"
+  [ "$(value m0.out digest)" = "$(value m2.out digest)" ] || fail "host and client end differently"
+  ;;
+hostile)
+  play 2 3000 --hostile 4
+  hostile=1 same_digests m0 m1
+  [ "$(value m0.out packets_dropped)" -gt 1000 ] || fail "the host did not drop the hostile packets"
+  [ "$(value m0.out packets_dropped)" = "$(($(value m0.out packets_forged) + $(value m0.out packets_far_ahead) + \
+      $(value m0.out packets_undecodable)))" ] || fail "the host dropped packets it should not have"
+  ;;
+*) echo "unknown case $case"; exit 2 ;;
+esac
+echo "ok: $case"
