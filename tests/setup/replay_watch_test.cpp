@@ -53,6 +53,7 @@ struct ReplayWatch : ::testing::Test {
             ASSERT_EQ(chdir(previousFolder.c_str()), 0);
         }
         for (int32_t i = 0; i < players.size(); ++i) freeSegments(players.at(i).worm.rope);
+        freeWeapons();  // what the start-up loaded
     }
     void playToTheEnd() {
         while (!watchedMatchOver()) stepWatched();
