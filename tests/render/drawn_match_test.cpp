@@ -18,9 +18,14 @@
 namespace zerk {
 namespace {
 
+// The start-up seeds the match from the clock: a fixed one gives the same match every run,
+// one in which shots fly and blasts go off.
+uint32_t fixedStartClock() { return 7; }
+
 class DrawnMatch : public RenderTest {
 protected:
     World start;
+    uint32_t (*previousClock)() = nullptr;
 
     void SetUp() override {
         RenderTest::SetUp();
@@ -29,6 +34,8 @@ protected:
         terrain.cells = BoundedArray2D<uint8_t>();
         terrain.loadedCells = BoundedArray2D<uint8_t>();
         settings = GameSettings();
+        previousClock = platformServices.clockMs;
+        platformServices.clockMs = fixedStartClock;
         runStartup();
         for (int32_t i = 0; i < players.size(); ++i) {
             players.at(i).worm.inPlay = 1;
@@ -51,6 +58,7 @@ protected:
         freeAllCrates();
         for (int32_t i = 0; i < players.size(); ++i) freeSegments(players.at(i).worm.rope);
         freeWeapons();  // what the start-up loaded
+        if (previousClock) platformServices.clockMs = previousClock;
         RenderTest::TearDown();
     }
 };
