@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "match/match.h"
+#include "match/world.h"
 #include "terrain/particles.h"
 #include "terrain/terrain.h"
 #include "weapons/projectiles.h"
@@ -31,9 +32,10 @@ struct Hash {
 
 }  // namespace
 
-uint64_t matchDigest() {
+// The live match and a World are digested alike, from the same pieces.
+static uint64_t digestOf(const BoundedArray2D<uint8_t>& cells, const BoundedArray<Player>& players,
+                         const Projectile* projectiles, const Particle* particles, const WeaponDef* bonusCrates) {
     Hash h;
-    const BoundedArray2D<uint8_t>& cells = terrain.cells;
     h.i(cells.rows);
     h.i(cells.columns);
     if (cells.cells) h.bytes(cells.cells, size_t(cells.rows) * size_t(cells.columns));
@@ -65,6 +67,12 @@ uint64_t matchDigest() {
         h.s(c->name);
     }
     return h.value;
+}
+
+uint64_t matchDigest() { return digestOf(terrain.cells, players, projectiles, particles, bonusCrates); }
+
+uint64_t matchDigest(const World& world) {
+    return digestOf(world.cells, world.players, world.projectiles, world.particles, world.bonusCrates);
 }
 
 }  // namespace zerk
