@@ -57,6 +57,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (!loadsWithoutEnding(firstLine(data, size))) return 0;
     writeScratchFile("maps\\which map.txt", data, size);
     terrain.cells.resize(0, 0);
-    loadMap("maps\\which map.txt", 4);
+    loadMap("maps\\which map.txt");
     return 0;
 }

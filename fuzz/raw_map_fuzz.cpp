@@ -13,7 +13,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     writeScratchFile("maps\\default map.map", data, size);
     terrain.cells.resize(0, 0);  // a loaded level would only be restored, not read again
-    loadMap("maps\\which map.txt", 4);
+    loadMap("maps\\which map.txt");
     for (int32_t x = 0; x < 1024; ++x)
         for (int32_t y = 0; y < 1024; ++y)
             if (cellAt(x, y) > GreenRock) __builtin_trap();  // the level holds no worms yet
