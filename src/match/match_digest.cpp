@@ -10,32 +10,11 @@
 
 namespace zerk {
 
-namespace {
-
-// 64-bit FNV-1a: simple, and the same on every machine for the same bytes.
-struct Hash {
-    uint64_t value = 1469598103934665603ull;
-    void bytes(const void* data, size_t n) {
-        const unsigned char* p = static_cast<const unsigned char*>(data);
-        for (size_t i = 0; i < n; ++i) {
-            value ^= p[i];
-            value *= 1099511628211ull;
-        }
-    }
-    void f(float v) { bytes(&v, sizeof v); }
-    void i(int64_t v) { bytes(&v, sizeof v); }
-    void s(const std::string& v) {
-        i(int64_t(v.size()));
-        bytes(v.data(), v.size());
-    }
-};
-
-}  // namespace
 
 // The live match and a World are digested alike, from the same pieces.
 static uint64_t digestOf(const BoundedArray2D<uint8_t>& cells, const BoundedArray<Player>& players,
                          const Projectile* projectiles, const Particle* particles, const WeaponDef* bonusCrates) {
-    Hash h;
+    DigestHash h;
     h.i(cells.rows);
     h.i(cells.columns);
     if (cells.cells) h.bytes(cells.cells, size_t(cells.rows) * size_t(cells.columns));

@@ -11,33 +11,11 @@
 
 namespace sim {
 
-namespace {
-
-// 64-bit FNV-1a: simple, and the same on every machine for the same bytes.
-struct Hash {
-    uint64_t value = 1469598103934665603ull;
-    void bytes(const void* data, size_t n) {
-        const unsigned char* p = static_cast<const unsigned char*>(data);
-        for (size_t i = 0; i < n; ++i) {
-            value ^= p[i];
-            value *= 1099511628211ull;
-        }
-    }
-    void f(float v) { bytes(&v, sizeof v); }
-    void i(int64_t v) { bytes(&v, sizeof v); }
-    void s(const std::string& v) {
-        i(int64_t(v.size()));
-        bytes(v.data(), v.size());
-    }
-};
-
-}  // namespace
-
 uint64_t matchDigest(const zerk::World& world) { return zerk::matchDigest(world); }
 
 uint64_t traceStep(uint64_t trace, const zerk::World& world) {
     using namespace zerk;
-    Hash h;
+    zerk::DigestHash h;
     h.i(int64_t(trace));
     h.i(world.matchTick);
     h.i(world.randomState);
