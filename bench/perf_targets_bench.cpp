@@ -54,7 +54,7 @@ Arsenal flyingWeapons() {
     return a;
 }
 
-float uniform(float low, float high) { return low + (high - low) * float(rand() % 10000) / 10000.0f; }
+float uniform(float low, float high) { return low + (high - low) * float(rand(boundLevel.random) % 10000) / 10000.0f; }
 
 void addProjectile(const ProjectileDef& def, float x, float y, float vx, float vy, int32_t owner) {
     Projectile* p = new Projectile(def);
@@ -71,16 +71,16 @@ void addProjectile(const ProjectileDef& def, float x, float y, float vx, float v
 
 int32_t particleCount() {
     int32_t n = 0;
-    for (const Particle* p = particles; p; p = p->next) n += (p->flags & Alive) != 0;
+    for (const Particle* p = boundLevel.particles; p; p = p->next) n += (p->flags & Alive) != 0;
     return n;
 }
 
 // Tops the level up to the stress load: what the last tick used up is made again.
 void topUp(const Arsenal& arsenal) {
     for (int32_t n = particleCount(); n < 20000; ++n)
-        particles = newDirtClod(int16_t(uniform(20, 1000)), int16_t(uniform(20, 1000)), uniform(1, 4), particles);
+        boundLevel.particles = newDirtClod(int16_t(uniform(20, 1000)), int16_t(uniform(20, 1000)), uniform(1, 4), boundLevel.particles);
     for (int32_t n = liveProjectileCount; n < 500 && !arsenal.flying.empty(); ++n) {
-        const WeaponDef* w = arsenal.flying[size_t(rand()) % arsenal.flying.size()];
+        const WeaponDef* w = arsenal.flying[size_t(rand(boundLevel.random)) % arsenal.flying.size()];
         addProjectile(w->projectile, uniform(20, 1000), uniform(20, 1000), uniform(-3, 3), uniform(-3, 3), n % 8);
     }
     for (int32_t n = bonusCount; n < 50 && !arsenal.flying.empty(); ++n) {
@@ -174,7 +174,7 @@ void BM_ExtremeDataTick(benchmark::State& state) {
     std::vector<float> micros;
     int64_t particlesSeen = 0, projectilesSeen = 0;
     for (auto _ : state) {
-        particlesSeen += liveParticleCount;
+        particlesSeen += boundLevel.liveParticleCount;
         projectilesSeen += liveProjectileCount;
         auto start = std::chrono::steady_clock::now();
         for (int32_t i = 0; i < players.size(); ++i) {
@@ -203,8 +203,8 @@ void BM_StartupWithFontToSetupMenu(benchmark::State& state) {
     if (!enterGameFolder(state)) return;
     std::vector<float> micros;
     for (auto _ : state) {
-        terrain.cells = BoundedArray2D<uint8_t>();
-        terrain.loadedCells = BoundedArray2D<uint8_t>();
+        boundLevel.cells = BoundedArray2D<uint8_t>();
+        boundLevel.loadedCells = BoundedArray2D<uint8_t>();
         auto start = std::chrono::steady_clock::now();
         loadFont(gameCharset);
         runStartup();

@@ -84,7 +84,7 @@ BENCHMARK(BM_DrawRealMatchFrames)
     ->ComputeStatistics("p99", percentile99);
 
 void buildFight() {
-    seedRandom(7);
+    seedRandom(boundLevel.random, 7);
     for (int32_t i = 0; i < 8; ++i) {
         Player& p = player(i);
         Worm& w = p.worm;
@@ -129,18 +129,18 @@ void buildFight() {
     freeAllParticles();
     for (int32_t i = 0; i < 2000; ++i) {
         Particle* p = new Particle();
-        p->x = 300.0f + float(rand() % 420);
-        p->y = 350.0f + float(rand() % 300);
-        p->size = 1.0f + float(rand() % 4);
-        p->life = int16_t(100 + rand() % 250);
-        p->age = int16_t(rand() % 40);
-        p->angle = float(rand() % 360);
-        p->red = uint8_t(rand() % 256);
-        p->green = uint8_t(rand() % 128);
+        p->x = 300.0f + float(rand(boundLevel.random) % 420);
+        p->y = 350.0f + float(rand(boundLevel.random) % 300);
+        p->size = 1.0f + float(rand(boundLevel.random) % 4);
+        p->life = int16_t(100 + rand(boundLevel.random) % 250);
+        p->age = int16_t(rand(boundLevel.random) % 40);
+        p->angle = float(rand(boundLevel.random) % 360);
+        p->red = uint8_t(rand(boundLevel.random) % 256);
+        p->green = uint8_t(rand(boundLevel.random) % 128);
         p->blue = 40;
         p->flags = uint8_t(Alive | Airborne | (i % 3 == 0 ? Chunk : 0));
-        p->next = particles;
-        particles = p;
+        p->next = boundLevel.particles;
+        boundLevel.particles = p;
     }
 
     freeAllProjectiles();
@@ -148,10 +148,10 @@ void buildFight() {
     for (int32_t i = 0; i < 100; ++i) {
         Projectile* p = new Projectile();
         if (source) *p = source->projectile;
-        p->x = 320.0f + float(rand() % 380);
-        p->y = 360.0f + float(rand() % 280);
-        p->vx = float(rand() % 11 - 5);
-        p->vy = float(rand() % 11 - 5);
+        p->x = 320.0f + float(rand(boundLevel.random) % 380);
+        p->y = 360.0f + float(rand(boundLevel.random) % 280);
+        p->vx = float(rand(boundLevel.random) % 11 - 5);
+        p->vy = float(rand(boundLevel.random) % 11 - 5);
         p->age = 0;
         p->lifetime = 1000;
         p->opacity = 1;

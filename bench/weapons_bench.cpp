@@ -22,9 +22,9 @@ void fillBox(int32_t x0, int32_t y0, int32_t x1, int32_t y1, uint8_t type) {
 // Dirt below 700 with rock seams, tunnels dug through it, a water pool, green-rock pillars
 // and eight worms standing in the tunnels.
 void buildDugLevel() {
-    terrain.mapSize = 1024;
-    terrain.cells.resize(0, 0);
-    terrain.cells.resize(1024, 1024);
+    boundLevel.mapSize = 1024;
+    boundLevel.cells.resize(0, 0);
+    boundLevel.cells.resize(1024, 1024);
     fillBox(0, 0, 1023, 699, Dirt);
     for (int32_t y = 100; y < 700; y += 150) fillBox(0, y, 1023, y + 6, Rock);
     for (int32_t k = 0; k < 60; ++k) {
@@ -77,13 +77,13 @@ Projectile mixedShot(int32_t k) {
 
 void BM_UpdateThousandMixedProjectiles(benchmark::State& state) {
     buildDugLevel();
-    BoundedArray2D<uint8_t> level = terrain.cells;
+    BoundedArray2D<uint8_t> level = boundLevel.cells;
     std::vector<Projectile> shots;
     for (int32_t k = 0; k < 1000; ++k) shots.push_back(mixedShot(k));
     int64_t frames = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        terrain.cells = level;
+        boundLevel.cells = level;
         freeAllProjectiles();
         for (const Projectile& s : shots) {
             Projectile* p = new Projectile(s);
@@ -91,7 +91,7 @@ void BM_UpdateThousandMixedProjectiles(benchmark::State& state) {
             p->next = projectiles;
             projectiles = p;
         }
-        seedRandom(99);
+        seedRandom(boundLevel.random, 99);
         state.ResumeTiming();
         // Ten frames from the same start, so that shots settle into their kinds of motion.
         for (int32_t f = 0; f < 10; ++f) {

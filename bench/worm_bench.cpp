@@ -11,12 +11,12 @@ namespace zerk {
 namespace {
 
 void freshLevel() {
-    terrain.cells.resize(0, 0);
-    terrain.cells.resize(1024, 1024);
+    boundLevel.cells.resize(0, 0);
+    boundLevel.cells.resize(1024, 1024);
     for (int32_t x = 0; x < 1024; ++x)
         for (int32_t y = 0; y < 100; ++y) setCell(x, y, Dirt);
     settings = GameSettings{};
-    seedRandom(1);
+    seedRandom(boundLevel.random, 1);
 }
 
 Worm& placedWorm(float x, float y) {

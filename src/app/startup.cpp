@@ -17,11 +17,11 @@ namespace zerk {
 void runStartup() {
     loadEffectFrames();
 
-    seedRandom(processClockMs());
+    seedRandom(boundLevel.random, processClockMs());
 
     for (int32_t i = 0; i < 16; ++i) {
-        flameOffsetX.at(i) = rand() % 32 - 16;
-        flameOffsetY.at(i) = rand() % 15 + 5;
+        flameOffsetX.at(i) = rand(boundLevel.random) % 32 - 16;
+        flameOffsetY.at(i) = rand(boundLevel.random) % 15 + 5;
     }
 
     explosions.growthPolicy = 4;

@@ -61,11 +61,11 @@ bool hookInsideLevel(const Rope& rope) {
 void swim(const Worm& w) {
     if (w.underwaterFrames <= 200) return;
     float a = w.aimAngle;
-    if (a < 60.0f && a - 30.0f < float(rand() % 30)) {
+    if (a < 60.0f && a - 30.0f < float(rand(boundLevel.random) % 30)) {
         release(AimDownKey);
         press(AimUpKey);
     }
-    if (rand() % 3 == 0) {
+    if (rand(boundLevel.random) % 3 == 0) {
         press(MoveRightKey);
         press(MoveLeftKey);
     } else {
@@ -88,7 +88,7 @@ uint8_t lineOfFireEnd(const Player& p, const WeaponDef& w) {
     float py = worm.y + 6.0f;
     uint8_t own = uint8_t(PlayerCell + worm.index);
     for (int32_t steps = 0; steps < 4096; ++steps) {
-        if (px < 0.0f || py < 0.0f || px >= float(terrain.mapSize) || py >= float(terrain.mapSize)) return Empty;
+        if (px < 0.0f || py < 0.0f || px >= float(boundLevel.mapSize) || py >= float(boundLevel.mapSize)) return Empty;
         uint8_t c = cellAt(int32_t(px), int32_t(py));
         if (c > Liquid && c != own) return c;
         px += stepX;
@@ -166,22 +166,22 @@ bool aiSeekBonus(Player& p) {
         }
     }
 
-    if ((matchTick / 1500) % 2 == (w.index == 0 ? 1 : 0) || rand() % 850 == 0) press(PutAwayKey);
+    if ((matchTick / 1500) % 2 == (w.index == 0 ? 1 : 0) || rand(boundLevel.random) % 850 == 0) press(PutAwayKey);
 
     uint8_t ahead = probeAlongAim(w, 30.6f);
     float a = w.aimAngle;
-    if (a > 50.0f) setRole(JumpKey, rand() % 20 == 0);
+    if (a > 50.0f) setRole(JumpKey, rand(boundLevel.random) % 20 == 0);
 
-    int32_t r = rand();
-    if ((r & 1) && (ahead == Dirt || ahead == WetDirt || rand() % 10 == 0)) {
+    int32_t r = rand(boundLevel.random);
+    if ((r & 1) && (ahead == Dirt || ahead == WetDirt || rand(boundLevel.random) % 10 == 0)) {
         press(MoveRightKey);
         press(MoveLeftKey);
     } else if (ahead == HardDirt || ahead == Rock || ahead == GreenRock) {
-        setRole(AimDownKey, rand() & 1);
+        setRole(AimDownKey, rand(boundLevel.random) & 1);
         setRole(AimUpKey, !held(AimDownKey));
-        setRole(MoveLeftKey, rand() & 1);
+        setRole(MoveLeftKey, rand(boundLevel.random) & 1);
         setRole(MoveRightKey, !held(MoveLeftKey));
-        setRole(JumpKey, rand() % 5 == 0);
+        setRole(JumpKey, rand(boundLevel.random) % 5 == 0);
     }
 
     swim(w);
@@ -220,7 +220,7 @@ void aiFight(Player& p, int32_t target) {
         if (weave == (slot + 4) % 8) p.aiAim += 45.0f * std::sin(swayAngle);
         if (weave == (slot + 1) % 8) p.aiAim -= 45.0f * std::sin(swayAngle);
     }
-    if (t.invisibleFrames > 0) p.aiAim += 185.0f * randomNormal();
+    if (t.invisibleFrames > 0) p.aiAim += 185.0f * randomNormal(boundLevel.random);
     p.aiAim = foldAngle(p.aiAim);
 
     // Walking: towards the target, or away from a shielded one.
@@ -268,32 +268,32 @@ void aiFight(Player& p, int32_t target) {
         }
     }
 
-    if ((matchTick / 1500) % 4 == (slot == 0 ? 1 : 0) || rand() % 850 == 0) press(PutAwayKey);
+    if ((matchTick / 1500) % 4 == (slot == 0 ? 1 : 0) || rand(boundLevel.random) % 850 == 0) press(PutAwayKey);
 
     uint8_t far = probeAlongAim(w, 30.6f);
     uint8_t near = probeAlongAim(w, 21.6f);
 
-    int32_t r = rand();
+    int32_t r = rand(boundLevel.random);
     bool dug = false;
-    if ((r & 1) && (far == Dirt || far == WetDirt || rand() % 10 == 0)) {
+    if ((r & 1) && (far == Dirt || far == WetDirt || rand(boundLevel.random) % 10 == 0)) {
         press(MoveRightKey);
         press(MoveLeftKey);
         dug = true;
     } else if ((far == HardDirt || far == Rock || far == GreenRock) && !shielded) {
-        setRole(AimDownKey, rand() & 1);
+        setRole(AimDownKey, rand(boundLevel.random) & 1);
         setRole(AimUpKey, !held(AimDownKey));
-        setRole(MoveLeftKey, rand() & 1);
+        setRole(MoveLeftKey, rand(boundLevel.random) & 1);
         setRole(MoveRightKey, !held(MoveLeftKey));
         p.aiTimer = p.aiTimer < -25 ? 150 : p.aiTimer - 1;
         p.aiSavedAim = int32_t(-a);
         p.aiDirection = -w.facing;
-        setRole(JumpKey, rand() % 5 == 0);
+        setRole(JumpKey, rand(boundLevel.random) % 5 == 0);
     } else {
         p.aiTimer += p.aiTimer > 0 ? -1 : 1;
     }
     if (!dug && shielded) p.aiTimer = 0;
 
-    if (a > 45.0f) setRole(JumpKey, rand() % 45 == 0);
+    if (a > 45.0f) setRole(JumpKey, rand(boundLevel.random) % 45 == 0);
     if (d > 45.0f) p.aiTimer = 0;
 
     // Melee when the two worms will be close, otherwise the best gun.
@@ -329,7 +329,7 @@ void aiFight(Player& p, int32_t target) {
     }
 
     if (w.weaponSlot != 0) w.swing = 0;
-    if (shielded) setRole(JumpKey, rand() % 10 != 0);
+    if (shielded) setRole(JumpKey, rand(boundLevel.random) % 10 != 0);
     if (isTeamMateCell(far, p) || isTeamMateCell(near, p)) release(FireKey);
     swim(w);
     if (settings.gravity == 0) press(JumpKey);
@@ -364,7 +364,7 @@ void aiDecide(Player& p) {
     // keeps a worm that is not from spinning forever.
     for (int32_t tries = 0; t > 7 || !slotOrDefault(t).worm.inPlay || slotOrDefault(t).worm.health <= 0.0f; ++tries) {
         if (tries == 1000) return;
-        t = rand() % 8;
+        t = rand(boundLevel.random) % 8;
     }
 
     const Player& tp = players.at(t);

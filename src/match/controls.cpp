@@ -81,13 +81,13 @@ void swingBlade(Player& p) {
             if (vw.health <= 0.0f) victim.lastAttacker = w.index;
             float drops = float(v) * 0.04f * float(v) * float(settings.bloodLevel) / 100.0f;
             for (int32_t k = 0; float(k) < drops; ++k) {
-                float size = float((rand() & 3) + 1);
-                Particle* before = particles;
+                float size = float((rand(boundLevel.random) & 3) + 1);
+                Particle* before = boundLevel.particles;
                 Particle* drop = newBloodDrop(vw.x + 9.0f, vw.y + 9.0f, vw.velX, vw.velY, size, before);
-                float offsetX = float(rand() % 5 - 2);
-                float offsetY = float(rand() % 5 - 2);
+                float offsetX = float(rand(boundLevel.random) % 5 - 2);
+                float offsetY = float(rand(boundLevel.random) % 5 - 2);
                 if (drop == nullptr || drop == before) continue;
-                particles = drop;
+                boundLevel.particles = drop;
                 drop->x = float(px) + offsetX;
                 drop->y = float(py) + offsetY;
                 drop->velX += pushX;
@@ -161,7 +161,7 @@ bool isLoaded(const WeaponDef& weapon) { return float(weapon.reloadTime) <= weap
 
 void load(WeaponDef& weapon, const Worm& w) {
     if (weapon.rateAccumulator <= 1.0f)
-        weapon.rateAccumulator += float(rand()) / 32767.0f * (weapon.rateMax - weapon.rateMin) + weapon.rateMin;
+        weapon.rateAccumulator += float(rand(boundLevel.random)) / 32767.0f * (weapon.rateMax - weapon.rateMin) + weapon.rateMin;
     bool wasLoaded = isLoaded(weapon);
     weapon.loadCounter += 1.0f;
     // A weapon that reloads between every shot clicks on each; only a real reload is heard.
@@ -214,11 +214,11 @@ void aim(Player& p) {
     auto humanStep = [&p]() {
         float n = float(p.aimHoldFrames);
         p.aimHoldFrames += 1;
-        float r = float(rand());
+        float r = float(rand(boundLevel.random));
         return (std::pow(n, 0.65f) / 5.0f + r / 65534.0f + 0.4f) * float(p.aimSpeed) * 0.6f;
     };
-    if (up) w.aimAngle += computer ? float(rand()) / 32767.0f + 2.5f : humanStep();
-    if (down) w.aimAngle -= computer ? float(rand()) / 32767.0f + 2.5f : humanStep();
+    if (up) w.aimAngle += computer ? float(rand(boundLevel.random)) / 32767.0f + 2.5f : humanStep();
+    if (down) w.aimAngle -= computer ? float(rand(boundLevel.random)) / 32767.0f + 2.5f : humanStep();
     if (!up && !down) p.aimHoldFrames = 0;
     if (computer && std::fabs(w.aimAngle - p.aiAim) < 6.0f) w.aimAngle = p.aiAim;
     p.changeLatch = false;
@@ -233,22 +233,22 @@ void keepInLimits(Worm& w) {
 void throwCasing(const WeaponDef& weapon, const Worm& w) {
     if (!particleRoomLeft()) return;  // no casing, no draws
     Particle* c = new Particle();
-    liveParticleCount += 1;
+    boundLevel.liveParticleCount += 1;
     c->x = float(int32_t(w.x + 9.0f - 9.0f * float(w.facing)));
     c->y = float(int32_t(w.y + 6.0f));
     c->size = 1.0f;
     c->life = 350;
     c->flags = Chunk | Alive | Settles;
-    uint8_t grey = uint8_t(80 + rand() % 90);
+    uint8_t grey = uint8_t(80 + rand(boundLevel.random) % 90);
     c->red = c->green = c->blue = grey;
-    float q1 = randomNormal(), q2 = randomNormal(), q3 = randomNormal(), q4 = randomNormal();
+    float q1 = randomNormal(boundLevel.random), q2 = randomNormal(boundLevel.random), q3 = randomNormal(boundLevel.random), q4 = randomNormal(boundLevel.random);
     float a = w.aimAngle;
     c->velX = 0.5f * w.velX + float(w.facing) * cosDeg(a + q1 * weapon.casingAngleSpread) *
                                   (q2 * weapon.casingSpeedSpread + weapon.casingSpeed);
     c->velY = 0.5f * w.velY + sinDeg(a + q3 * weapon.casingAngleSpread) *
                                   (q4 * weapon.casingSpeedSpread + weapon.casingSpeed);
-    c->next = particles;
-    particles = c;
+    c->next = boundLevel.particles;
+    boundLevel.particles = c;
 }
 
 }  // namespace

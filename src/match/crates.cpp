@@ -25,7 +25,7 @@ static uint8_t larger(uint8_t a, uint8_t b) { return a > b ? a : b; }
 static int32_t drawInRange(int32_t low, int32_t high) {
     int64_t span = int64_t(high) - int64_t(low) + 1;  // a weapon file may ask for any two integers
     if (span <= 0) return low;
-    return int32_t(int64_t(rand()) % span + low);
+    return int32_t(int64_t(rand(boundLevel.random)) % span + low);
 }
 
 static int32_t within32Bits(int64_t v) { return v > INT32_MAX ? INT32_MAX : v < INT32_MIN ? INT32_MIN : int32_t(v); }
@@ -48,15 +48,15 @@ void dropRandomCrate() {
     if (settings.weaponRarity >= 9999999 || weaponWeightTotal == 0) return;
     // A rarity below 1 names no chance at all; it must not reach the modulo.
     if (settings.weaponRarity < 1) return;
-    if (rand() % settings.weaponRarity != 0 || bonusCount >= 120) return;
+    if (rand(boundLevel.random) % settings.weaponRarity != 0 || bonusCount >= 120) return;
 
     for (int32_t attempt = 0; attempt < 9; ++attempt) {
-        int32_t x = rand() % 992 + 16;
-        int32_t y = rand() % 992 + 16;
+        int32_t x = rand(boundLevel.random) % 992 + 16;
+        int32_t y = rand(boundLevel.random) % 992 + 16;
         bool free = placeIsFree(x, y);
         // The refusal is drawn on water or liquid whether or not the place is free.
         uint8_t c = cellAt(x, y);
-        bool refused = (c == Water || c == Liquid) && rand() % 7 == 0;
+        bool refused = (c == Water || c == Liquid) && rand(boundLevel.random) % 7 == 0;
         if (!free || refused) continue;
 
         const WeaponDef* def = weaponList.at(pickRandomWeapon());
@@ -213,18 +213,18 @@ static void catchOnRopes(WeaponDef& c, BoundedArray<Player>& list) {
 
 static void parachute(WeaponDef& c) {
     bool open = c.crateParachute >= 90;
-    if (c.crateParachute > 0 && belowPair(c, 11.0f) != Empty) c.crateParachute -= rand() % 2;
+    if (c.crateParachute > 0 && belowPair(c, 11.0f) != Empty) c.crateParachute -= rand(boundLevel.random) % 2;
     if (open && c.crateParachute < 90) addSoundCue(CueKind::CrateLands, c.crateX, c.crateY, 1, 0, 1.0f);
     if (c.crateParachute >= 90) {
-        c.crateVelX = (c.crateVelX + randomNormal() / 3.2f) * 0.9f;
+        c.crateVelX = (c.crateVelX + randomNormal(boundLevel.random) / 3.2f) * 0.9f;
         c.crateVelY *= 0.7f;
     }
 }
 
 // Pick-up messages rise from the crate; their vertical drift is drawn first.
 static void pickupMessage(const WeaponDef& c, const std::string& text) {
-    float velY = float(rand() % 100) / 500.0f;
-    float velX = float(rand() % 100) / 500.0f - 0.1f;
+    float velY = float(rand(boundLevel.random) % 100) / 500.0f;
+    float velX = float(rand(boundLevel.random) % 100) / 500.0f - 0.1f;
     addFloatingMessage(text, c.crateX, c.crateY, velX, velY, 500);
 }
 
@@ -327,13 +327,13 @@ void crateUpdate(WeaponDef& c, BoundedArray<Player>& list) {
     }
     float gravity = float(settings.gravity);
     if (here == Water) {
-        c.crateVelX += randomNormal() / 6.0f;
-        c.crateVelY += randomNormal() / 7.0f + gravity * 0.006f;
+        c.crateVelX += randomNormal(boundLevel.random) / 6.0f;
+        c.crateVelY += randomNormal(boundLevel.random) / 7.0f + gravity * 0.006f;
         c.crateVelX *= 0.92f;
         c.crateVelY *= 0.92f;
     }
     if (here == Liquid) {
-        c.crateVelX += 0.25f * randomNormal();
+        c.crateVelX += 0.25f * randomNormal(boundLevel.random);
         c.crateVelY -= gravity * 0.003f;
     }
     c.crateVelY -= gravity * 0.004f;

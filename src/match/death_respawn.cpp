@@ -33,12 +33,12 @@ static const WeaponDef& weaponDefinition(int32_t index) {
 static void bloodBurst(const Worm& w) {
     int32_t drops = int32_t(std::trunc(float(settings.bloodLevel) * 90.0f / 100.0f));
     for (int32_t k = 0; k < drops; ++k) {
-        float size = float(rand() % 1000) / 500.0f + 0.7f;
-        Particle* drop = newBloodDrop(w.x + 9.0f, w.y + 9.0f, w.velX, w.velY, size, particles);
-        float q1 = randomNormal();
-        float q2 = randomNormal();
-        if (drop == nullptr || drop == particles) continue;
-        particles = drop;
+        float size = float(rand(boundLevel.random) % 1000) / 500.0f + 0.7f;
+        Particle* drop = newBloodDrop(w.x + 9.0f, w.y + 9.0f, w.velX, w.velY, size, boundLevel.particles);
+        float q1 = randomNormal(boundLevel.random);
+        float q2 = randomNormal(boundLevel.random);
+        if (drop == nullptr || drop == boundLevel.particles) continue;
+        boundLevel.particles = drop;
         drop->velX = 3.0f * q1;
         drop->velY = 3.0f * q2;
     }
@@ -51,8 +51,8 @@ static void creditKill(Player& victim) {
     killer.kills += 1;
     killer.worm.killStreak += 1;
     if (killer.worm.killStreak >= 2) {
-        float velX = float(rand() % 100) / 500.0f - 0.1f;
-        float velY = float(rand() % 100) / 500.0f;
+        float velX = float(rand(boundLevel.random) % 100) / 500.0f - 0.1f;
+        float velY = float(rand(boundLevel.random) % 100) / 500.0f;
         addFloatingMessage(killStreakText(killer.worm.killStreak), killer.worm.x + 9.0f,
                            killer.worm.y + 9.0f, velX, velY, 500);
     }
@@ -157,7 +157,7 @@ static bool boxIsFree(int32_t x, int32_t y) {
 // spawnAttemptLimit tries, the last place drawn is moved inside the rock frame and its
 // terrain is cleared (other worms' cells are left alone).
 static void clearSpawnPlace(Worm& w) {
-    int32_t size = terrain.mapSize;
+    int32_t size = boundLevel.mapSize;
     int32_t low = 13, high = size - 13 - 18;
     int32_t x = int32_t(w.x), y = int32_t(w.y);
     if (high >= low) {
@@ -210,7 +210,7 @@ void chooseSpawnPlace(Worm& w) {
                 if (cellAt(bx + i, by + j) >= PlayerCell) setCell(bx + i, by + j, w.backdrop.get(i, j));
     }
 
-    int32_t range = int32_t(std::trunc(float(terrain.mapSize) - 23.4f));
+    int32_t range = int32_t(std::trunc(float(boundLevel.mapSize) - 23.4f));
     if (range < 1) range = 1;
     bool found = false;
     // With safe spawns the search wants a free place that is also safe; the first free one
@@ -218,8 +218,8 @@ void chooseSpawnPlace(Worm& w) {
     bool haveFree = false;
     float freeX = 0.0f, freeY = 0.0f;
     for (int32_t attempt = 0; attempt < spawnAttemptLimit && !found; ++attempt) {
-        w.x = float(rand() % range);
-        w.y = float(rand() % range);
+        w.x = float(rand(boundLevel.random) % range);
+        w.y = float(rand(boundLevel.random) % range);
         for (int32_t i = 0; i < w.backdrop.rows; ++i)
             for (int32_t j = 0; j < w.backdrop.columns; ++j) w.backdrop.set(i, j, 0);
         found = boxIsFree(int32_t(w.x), int32_t(w.y));
@@ -282,11 +282,11 @@ void respawn(Worm& w) {
 
     wormStep(w);
 
-    if (w.index > 1 && rand() % 2 == 1) {
+    if (w.index > 1 && rand(boundLevel.random) % 2 == 1) {
         w.autoChangeFromMeleeAndPistol = 1;
         w.autoChangeFromEmpty = 1;
         // With no characters there is nothing to choose from (and nothing to divide by).
-        if (characters.size() > 0) w.character = rand() % characters.size();
+        if (characters.size() > 0) w.character = rand(boundLevel.random) % characters.size();
     }
 }
 

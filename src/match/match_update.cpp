@@ -200,7 +200,7 @@ void matchUpdate() {
 
     moveFloatingMessages();
 
-    for (Particle* p = particles; p; p = p->next) updateParticle(*p);
+    for (Particle* p = boundLevel.particles; p; p = p->next) updateParticle(*p);
 
     removeDeadParticles();
     removeDeadProjectiles();
@@ -232,7 +232,7 @@ void newGame() {
     settings.resumable = true;
 
     for (WeaponDef* c = bonusCrates; c; c = c->nextCrate) c->crateLife = -1;
-    for (Particle* p = particles; p; p = p->next) p->flags &= uint8_t(~Alive);
+    for (Particle* p = boundLevel.particles; p; p = p->next) p->flags &= uint8_t(~Alive);
     for (Projectile* p = projectiles; p; p = p->next)
         p->age = p->lifetime < INT32_MAX ? p->lifetime + 1 : p->lifetime;
     floatingMessages.resize(0);

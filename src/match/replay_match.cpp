@@ -112,7 +112,7 @@ void resetPlayer(int32_t index, const ReplaySlot& s) {
 }
 
 void clearLeftovers() {
-    for (Particle* p = particles; p; p = p->next) p->flags &= uint8_t(~Alive);
+    for (Particle* p = boundLevel.particles; p; p = p->next) p->flags &= uint8_t(~Alive);
     removeDeadParticles();
     for (Projectile* p = projectiles; p; p = p->next) p->age = p->lifetime < INT32_MAX ? p->lifetime + 1 : p->lifetime;
     removeDeadProjectiles();
@@ -124,10 +124,10 @@ void clearLeftovers() {
 // The cells as they lie in memory, the way captureReplayStart took them, and the texels
 // drawn from them as the recording's were.
 void restoreLevel(const ReplayStart& s) {
-    BoundedArray2D<uint8_t>& cells = terrain.cells;
+    BoundedArray2D<uint8_t>& cells = boundLevel.cells;
     if (s.levelSide == cells.rows && s.levelSide == cells.columns && cells.cells)
         std::memcpy(cells.cells, s.cells.data(), s.cells.size());
-    randomState = s.texelRandomState;
+    boundLevel.random = s.texelRandomState;
     redrawLevelTexels();
 }
 
@@ -179,11 +179,11 @@ void captureReplayStart(ReplayStart& s, const std::string& mapList) {
     dataHashes(mapList, s.weaponsHash, s.charactersHash, s.mapHash);
     s.settings = settings;
     for (int32_t i = 0; i < 8 && i < players.size(); ++i) s.slots[i] = slotOf(players.at(i));
-    s.randomState = randomState;
+    s.randomState = boundLevel.random;
     s.texelRandomState = levelTexelsDrawnFrom;
     for (int32_t k = 0; k < 10; ++k)
         if (isKeyDown(uint8_t(k + 1))) s.computerKeys = uint16_t(s.computerKeys | (1u << k));
-    const BoundedArray2D<uint8_t>& cells = terrain.cells;
+    const BoundedArray2D<uint8_t>& cells = boundLevel.cells;
     if (cells.cells && cells.rows == cells.columns) {
         s.levelSide = cells.rows;
         s.cells.assign(cells.cells, cells.cells + size_t(cells.rows) * size_t(cells.columns));
@@ -205,7 +205,7 @@ void putBackReplayStart(const ReplayStart& s, bool freshLevel) {
     clearAllKeys();
     for (int32_t k = 0; k < 10; ++k)
         if (s.computerKeys & (1u << k)) setKey(uint8_t(k + 1), true);
-    randomState = s.randomState;
+    boundLevel.random = s.randomState;
     rebuildTeamRoster();
 }
 

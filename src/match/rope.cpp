@@ -35,7 +35,7 @@ RopeSegment* bendTowardsHook(RopeSegment* n, int32_t& count) {
 void anchorIfStretched(RopeSegment& n, int32_t k0) {
     int32_t count = k0;
     RopeSegment* bend = bendTowardsHook(&n, count);
-    float reach = float(count) * 5.6f + float(rand() % 1000) / 7000.0f;
+    float reach = float(count) * 5.6f + float(rand(boundLevel.random) % 1000) / 7000.0f;
     if (reach < distanceBetween(n, *bend)) n.anchored = true;
 }
 
@@ -135,8 +135,8 @@ void pullWhenHeld(Rope& rope, Worm& w, const Reach& r, float length) {
     RopeSegment* last = rope.lastNode;
     int32_t k = 0;
     RopeSegment* bend = bendTowardsHook(last, k);
-    bool taut = distanceBetween(*bend, *last) > float(k) * 5.6f + float(rand() % 1000) / 7000.0f;
-    taut = taut || rope.ropeTicks > 800 - rand() % 300;
+    bool taut = distanceBetween(*bend, *last) > float(k) * 5.6f + float(rand(boundLevel.random) % 1000) / 7000.0f;
+    taut = taut || rope.ropeTicks > 800 - rand(boundLevel.random) % 300;
 
     if (!taut) {
         w.velX += 0.03f * r.ux;
@@ -195,7 +195,7 @@ void moveChain(RopeSegment* node) {
             continue;
         }
         n->anchored = v != Empty;
-        int32_t k0 = -(rand() % 3);
+        int32_t k0 = -(rand(boundLevel.random) % 3);
         if (isHook(n)) flyHook(*n);
         else stepTowards(*n, n->x + n->velX, n->y + n->velY, k0);
 

@@ -97,12 +97,7 @@ static void swapTexels(TextureImage& a, TextureImage& b) {
 
 // The parts of a match, wherever they live: a World's fields or the bound match.
 struct MatchParts {
-    int32_t& mapSize;
-    BoundedArray2D<uint8_t>& cells;
-    BoundedArray2D<uint8_t>& loadedCells;
-    TextureImage& levelTexture;
-    Particle*& particles;
-    int32_t& liveParticleCount;
+    Level& level;
     Projectile*& projectiles;
     int32_t& liveProjectileCount;
     WeaponDef*& bonusCrates;
@@ -114,7 +109,6 @@ struct MatchParts {
     BoundedArray2D<int32_t>& teamRoster;
     int32_t& matchTick;
     int32_t& matchEndTick;
-    uint32_t& randomState;
     GameSettings& settings;
     bool &matchRunning, &mapLoaded, &matchStarted, &setupEscapeArmed;
     int32_t& gameState;
@@ -123,25 +117,23 @@ struct MatchParts {
 };
 
 static MatchParts partsOf(World& w) {
-    return {w.mapSize,      w.cells,        w.loadedCells,  w.levelTexture,     w.particles,
-            w.liveParticleCount, w.projectiles,  w.liveProjectileCount, w.bonusCrates, w.bonusCount,
+    return {w.level, w.projectiles,  w.liveProjectileCount, w.bonusCrates, w.bonusCount,
             w.craterAreaThisTick, w.floatingMessages,
             w.explosions,   w.players,      w.teamRoster,   w.matchTick,        w.matchEndTick,
-            w.randomState,  w.settings,     w.matchRunning, w.mapLoaded,        w.matchStarted,
+            w.settings,     w.matchRunning, w.mapLoaded,        w.matchStarted,
             w.setupEscapeArmed, w.gameState, w.keys,        w.lastInput};
 }
 
 static MatchParts boundParts() {
-    return {terrain.mapSize, terrain.cells, terrain.loadedCells, terrain.levelTexture, zerk::particles,
-            zerk::liveParticleCount, zerk::projectiles, zerk::liveProjectileCount, zerk::bonusCrates,
+    return {boundLevel, zerk::projectiles, zerk::liveProjectileCount, zerk::bonusCrates,
             zerk::bonusCount, zerk::craterAreaThisTick, zerk::floatingMessages, zerk::explosions, zerk::players, zerk::teamRoster, zerk::matchTick,
-            zerk::matchEndTick, zerk::randomState, zerk::settings, zerk::matchRunning, zerk::mapLoaded,
+            zerk::matchEndTick, zerk::settings, zerk::matchRunning, zerk::mapLoaded,
             zerk::matchStarted, zerk::setupEscapeArmed, GameState, KeyState, boundInput};
 }
 
 static void freeParts(MatchParts m) {
-    freeList(m.particles, &Particle::next);
-    m.liveParticleCount = 0;
+    freeList(m.level.particles, &Particle::next);
+    m.level.liveParticleCount = 0;
     freeList(m.projectiles, &Projectile::next);
     m.liveProjectileCount = 0;
     freeList(m.bonusCrates, &WeaponDef::nextCrate);
@@ -155,13 +147,14 @@ static void freeParts(MatchParts m) {
 
 // A deep copy: no pointer of the copy leads into the original.
 static void copyParts(MatchParts to, const MatchParts& from) {
-    to.mapSize = from.mapSize;
-    copyGrid(to.cells, from.cells);
-    copyGrid(to.loadedCells, from.loadedCells);
-    copyTexels(to.levelTexture, from.levelTexture);
+    to.level.random = from.level.random;
+    to.level.mapSize = from.level.mapSize;
+    copyGrid(to.level.cells, from.level.cells);
+    copyGrid(to.level.loadedCells, from.level.loadedCells);
+    copyTexels(to.level.levelTexture, from.level.levelTexture);
 
-    to.particles = cloneList(from.particles, &Particle::next);
-    to.liveParticleCount = from.liveParticleCount;
+    to.level.particles = cloneList(from.level.particles, &Particle::next);
+    to.level.liveParticleCount = from.level.liveParticleCount;
     to.craterAreaThisTick = from.craterAreaThisTick;
     to.projectiles = cloneList(from.projectiles, &Projectile::next);
     to.liveProjectileCount = from.liveProjectileCount;
@@ -186,7 +179,6 @@ static void copyParts(MatchParts to, const MatchParts& from) {
 
     to.matchTick = from.matchTick;
     to.matchEndTick = from.matchEndTick;
-    to.randomState = from.randomState;
     to.settings = from.settings;
     to.matchRunning = from.matchRunning;
     to.mapLoaded = from.mapLoaded;
@@ -198,12 +190,13 @@ static void copyParts(MatchParts to, const MatchParts& from) {
 }
 
 static void swapParts(MatchParts a, MatchParts b) {
-    std::swap(a.mapSize, b.mapSize);
-    a.cells.swap(b.cells);
-    a.loadedCells.swap(b.loadedCells);
-    swapTexels(a.levelTexture, b.levelTexture);
-    std::swap(a.particles, b.particles);
-    std::swap(a.liveParticleCount, b.liveParticleCount);
+    std::swap(a.level.random, b.level.random);
+    std::swap(a.level.mapSize, b.level.mapSize);
+    a.level.cells.swap(b.level.cells);
+    a.level.loadedCells.swap(b.level.loadedCells);
+    swapTexels(a.level.levelTexture, b.level.levelTexture);
+    std::swap(a.level.particles, b.level.particles);
+    std::swap(a.level.liveParticleCount, b.level.liveParticleCount);
     std::swap(a.craterAreaThisTick, b.craterAreaThisTick);
     std::swap(a.projectiles, b.projectiles);
     std::swap(a.liveProjectileCount, b.liveProjectileCount);
@@ -215,7 +208,6 @@ static void swapParts(MatchParts a, MatchParts b) {
     a.teamRoster.swap(b.teamRoster);
     std::swap(a.matchTick, b.matchTick);
     std::swap(a.matchEndTick, b.matchEndTick);
-    std::swap(a.randomState, b.randomState);
     std::swap(a.settings, b.settings);
     std::swap(a.matchRunning, b.matchRunning);
     std::swap(a.mapLoaded, b.mapLoaded);
@@ -362,19 +354,20 @@ struct Record {
         worm(p.worm, world);
     }
     void world(const World& w) {
-        i(w.mapSize);
-        grid(w.cells);
-        grid(w.loadedCells);
-        i(w.levelTexture.width), i(w.levelTexture.height), i(w.levelTexture.channels);
-        if (w.levelTexture.pixels)
-            raw(w.levelTexture.pixels,
-                size_t(w.levelTexture.width) * size_t(w.levelTexture.height) * size_t(w.levelTexture.channels));
-        for (const Particle* p = w.particles; p; p = p->next) {
+        const Level& lv = w.level;
+        i(lv.mapSize);
+        grid(lv.cells);
+        grid(lv.loadedCells);
+        i(lv.levelTexture.width), i(lv.levelTexture.height), i(lv.levelTexture.channels);
+        if (lv.levelTexture.pixels)
+            raw(lv.levelTexture.pixels,
+                size_t(lv.levelTexture.width) * size_t(lv.levelTexture.height) * size_t(lv.levelTexture.channels));
+        for (const Particle* p = lv.particles; p; p = p->next) {
             f(p->x), f(p->y), f(p->velX), f(p->velY), f(p->size), i(p->life), i(p->age), f(p->angle);
             f(p->spin), i(p->red), i(p->green), i(p->blue), i(p->flags);
         }
         i(-1);
-        i(w.liveParticleCount), i(w.craterAreaThisTick);
+        i(lv.liveParticleCount), i(w.craterAreaThisTick);
         for (const Projectile* p = w.projectiles; p; p = p->next) projectile(*p);
         i(-1);
         i(w.liveProjectileCount);
@@ -395,7 +388,7 @@ struct Record {
         i(w.teamRoster.rows), i(w.teamRoster.columns);
         for (int32_t r = 0; r < w.teamRoster.rows; ++r)
             for (int32_t c = 0; c < w.teamRoster.columns; ++c) i(w.teamRoster.get(r, c));
-        i(w.matchTick), i(w.matchEndTick), i(w.randomState);
+        i(w.matchTick), i(w.matchEndTick), i(lv.random);
         const GameSettings& s = w.settings;
         i(s.gravity), i(s.mapRegrowth), i(s.bloodLevel), i(s.gameSpeed), i(s.maxWeapons), i(s.dirtRecycling);
         i(s.weaponRarity), i(s.teamAttack), i(s.reloadMapOnNewGame), i(s.gameType), i(s.timeLimit);

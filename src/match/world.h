@@ -34,16 +34,11 @@ struct TickInput {
 };
 
 struct World {
-    // The level: its cells, the cells as loaded and the level's texels, which carry the
-    // random colours of the dirt and every stain.
-    int32_t mapSize = 1024;
-    BoundedArray2D<uint8_t> cells;
-    BoundedArray2D<uint8_t> loadedCells;
-    TextureImage levelTexture;
+    // The level: the match's generator, its cells, the cells as loaded, the level's texels
+    // (they carry the random colours of the dirt and every stain) and its particles.
+    Level level;
 
     // What flies and lies about: newest first, each list as the tick walks it.
-    Particle* particles = nullptr;
-    int32_t liveParticleCount = 0;
     Projectile* projectiles = nullptr;
     int32_t liveProjectileCount = 0;
     WeaponDef* bonusCrates = nullptr;
@@ -57,7 +52,6 @@ struct World {
 
     int32_t matchTick = 0;
     int32_t matchEndTick = 0;
-    uint32_t randomState = 1;
     GameSettings settings;
     bool matchRunning = false, mapLoaded = false, matchStarted = false, setupEscapeArmed = true;
     int32_t gameState = ScreenMatch;  // the screen the match leaves the program on: 6 on, 7 over, 4 menu

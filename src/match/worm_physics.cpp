@@ -58,7 +58,7 @@ void bleed(Worm& w) {
     int32_t level = settings.bloodLevel;
     if (level == 0) return;
     int32_t b = level / 100;
-    int32_t r = rand();
+    int32_t r = rand(boundLevel.random);
     bool drip;
     if (level > 100) {
         drip = true;
@@ -70,9 +70,9 @@ void bleed(Worm& w) {
     }
     if (!drip) return;
     auto dropIfHurt = [&w]() {
-        if (float(rand() % 120) < 90.0f - w.health) {
-            float size = float(rand() % 1000) / 1800.0f + 0.7f;
-            particles = newBloodDrop(w.x + 9.0f, w.y + 9.0f, w.velX, w.velY, size, particles);
+        if (float(rand(boundLevel.random) % 120) < 90.0f - w.health) {
+            float size = float(rand(boundLevel.random) % 1000) / 1800.0f + 0.7f;
+            boundLevel.particles = newBloodDrop(w.x + 9.0f, w.y + 9.0f, w.velX, w.velY, size, boundLevel.particles);
         }
     };
     if (level < 100) dropIfHurt();
@@ -80,10 +80,10 @@ void bleed(Worm& w) {
 }
 
 void heal(Worm& w) {
-    if (w.health < 100.0f && rand() % 62 == 0) {
-        float r1 = float(rand());
-        float r2 = float(rand());
-        float r3 = float(rand());
+    if (w.health < 100.0f && rand(boundLevel.random) % 62 == 0) {
+        float r1 = float(rand(boundLevel.random));
+        float r2 = float(rand(boundLevel.random));
+        float r3 = float(rand(boundLevel.random));
         float inner = r2 * (r1 / 32767.0f) / 32767.0f;
         w.health += r3 * inner / 65534.0f;
     }
@@ -100,19 +100,19 @@ void liftOut(Worm& w) {
 
 void bubble(Worm& w, int32_t k) {
     int16_t column = int16_t(int32_t(w.x + float(k)));
-    float rowOffset = float(rand() % 3);
+    float rowOffset = float(rand(boundLevel.random) % 3);
     int16_t row = int16_t(int32_t(w.y + 18.0f + rowOffset - float(w.facing * (8 - k))));
-    float size = float(rand() % 1000) / 500.0f + 0.7f;
-    Particle* before = particles;
+    float size = float(rand(boundLevel.random) % 1000) / 500.0f + 0.7f;
+    Particle* before = boundLevel.particles;
     Particle* made = newDirtClod(column, row, size, before);
-    float n = randomNormal();
+    float n = randomNormal(boundLevel.random);
     float velX = float(k - 9) / 54.0f + 0.2f * n;
-    float velY = float(rand() % 100) / 200.0f + 0.2f;
+    float velY = float(rand(boundLevel.random) % 100) / 200.0f + 0.2f;
     Rgb colour = cellColour(Liquid);
-    int32_t m = rand() % 40;
-    uint8_t red = uint8_t(colour.red + rand() % 80 + m + 100);
-    uint8_t green = uint8_t(colour.green + rand() % 40 + m + 50);
-    uint8_t blue = uint8_t(colour.blue + rand() % 20 + m % 10 + 10);
+    int32_t m = rand(boundLevel.random) % 40;
+    uint8_t red = uint8_t(colour.red + rand(boundLevel.random) % 80 + m + 100);
+    uint8_t green = uint8_t(colour.green + rand(boundLevel.random) % 40 + m + 50);
+    uint8_t blue = uint8_t(colour.blue + rand(boundLevel.random) % 20 + m % 10 + 10);
     if (made == nullptr || made == before) return;  // no particle could be made
     made->velX = velX;
     made->velY = velY;
@@ -120,7 +120,7 @@ void bubble(Worm& w, int32_t k) {
     made->red = red;
     made->green = green;
     made->blue = blue;
-    particles = made;
+    boundLevel.particles = made;
 }
 
 // Speeds above 0.15 count only by a third and a half of their excess.
@@ -257,7 +257,7 @@ void touchLava(Worm& w) {
 void burnDown(Worm& w) {
     if (w.burn <= 0.01f) return;
     if (w.health <= 0.1f && w.burn < 50.0f) w.burn = 1.0f;
-    if (rand() % 3 == 0) {
+    if (rand(boundLevel.random) % 3 == 0) {
         if (w.invincibleFrames <= 0) hurt(w, w.burn * 0.0015f * float(owner(w).damageTakenPercent) / 100.0f);
         w.burn -= 1.0f;
     }
@@ -295,8 +295,8 @@ void landing(Worm& w, bool bouncy, bool rocky) {
     float jolt = std::sqrt(dx * dx + dy * dy);
     if (!(jolt * 1.35f / q > 10.0f) || w.invincibleFrames != 0) return;
     float damage = (jolt * 0.7f / q - 4.0f) * float(owner(w).damageTakenPercent) / 100.0f;
-    float velX = float(rand() % 100) / 500.0f - 0.1f;
-    float velY = float(rand() % 100) / 500.0f;
+    float velX = float(rand(boundLevel.random) % 100) / 500.0f - 0.1f;
+    float velY = float(rand(boundLevel.random) % 100) / 500.0f;
     addFloatingMessage(fallDamageText(damage), w.x + 9.0f, w.y + 9.0f, velX, velY, 500);
     hurt(w, damage);
 }
@@ -386,11 +386,11 @@ void wormStep(Worm& w) {
     uint8_t ground = groundUnder(w, 0);
     if (ground == Water) w.velY -= g / 5000.0f;
     else w.velY -= g / 1000.0f;
-    if (ground == Liquid) w.velY -= float(rand() % 100) / 1600.0f;
+    if (ground == Liquid) w.velY -= float(rand(boundLevel.random) % 100) / 1600.0f;
 
     int32_t topRow = int32_t(w.y + 18.0f);
     for (int32_t k = 0; k <= 18; ++k)
-        if (cellAt(int32_t(w.x + float(k)), topRow) == Liquid && rand() % 36 == 0) bubble(w, k);
+        if (cellAt(int32_t(w.x + float(k)), topRow) == Liquid && rand(boundLevel.random) % 36 == 0) bubble(w, k);
 
     if (ground > 2 || groundUnder(w, -1) > 2 || groundUnder(w, -2) > 2 || groundUnder(w, -3) > 2)
         w.velX -= g * sinDeg(slopeAngle(w)) / 1200.0f;

@@ -162,11 +162,11 @@ struct CheckHash {
 
 uint64_t checkHash(const World& w) {
     CheckHash c;
-    c.word(uint64_t(w.matchTick)), c.word(w.randomState), c.word(uint64_t(w.gameState));
-    if (w.cells.cells) c.block(w.cells.cells, size_t(w.cells.rows) * size_t(w.cells.columns));
-    if (w.levelTexture.pixels)
-        c.block(w.levelTexture.pixels,
-                size_t(w.levelTexture.width) * size_t(w.levelTexture.height) * size_t(w.levelTexture.channels));
+    c.word(uint64_t(w.matchTick)), c.word(w.level.random), c.word(uint64_t(w.gameState));
+    if (w.level.cells.cells) c.block(w.level.cells.cells, size_t(w.level.cells.rows) * size_t(w.level.cells.columns));
+    if (w.level.levelTexture.pixels)
+        c.block(w.level.levelTexture.pixels,
+                size_t(w.level.levelTexture.width) * size_t(w.level.levelTexture.height) * size_t(w.level.levelTexture.channels));
     for (int32_t i = 0; i < w.players.size(); ++i) {
         const Player& p = w.players.at(i);
         const Worm& m = p.worm;
@@ -177,7 +177,7 @@ uint64_t checkHash(const World& w) {
         for (int32_t k = 0; k < m.inventory.size(); ++k) c.word(uint64_t(m.inventory.at(k).ammo));
     }
     for (const Projectile* p = w.projectiles; p; p = p->next) c.f(p->x), c.f(p->y), c.f(p->vx), c.f(p->vy);
-    for (const Particle* p = w.particles; p; p = p->next) c.f(p->x), c.f(p->y), c.word(p->flags);
+    for (const Particle* p = w.level.particles; p; p = p->next) c.f(p->x), c.f(p->y), c.word(p->flags);
     for (const WeaponDef* k = w.bonusCrates; k; k = k->nextCrate) c.f(k->crateX), c.f(k->crateY);
     return c.h;
 }

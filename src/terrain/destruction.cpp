@@ -15,7 +15,7 @@ struct DiscRange {
 };
 
 static DiscRange discRange(int32_t x, int32_t y, int32_t r) {
-    auto clip = [](int64_t v) { return int32_t(v < 1 ? 1 : v > terrain.mapSize - 2 ? terrain.mapSize - 2 : v); };
+    auto clip = [](int64_t v) { return int32_t(v < 1 ? 1 : v > boundLevel.mapSize - 2 ? boundLevel.mapSize - 2 : v); };
     return DiscRange{clip(int64_t(x) - r), clip(int64_t(x) + r), clip(int64_t(y) - r), clip(int64_t(y) + r)};
 }
 
@@ -39,7 +39,7 @@ static void uploadDiscSquare(int32_t x, int32_t y, int32_t r) {
 }
 
 static void addClod(int32_t i, int32_t j, float size) {
-    particles = newDirtClod(int16_t(i), int16_t(j), size, particles);
+    boundLevel.particles = newDirtClod(int16_t(i), int16_t(j), size, boundLevel.particles);
 }
 
 static void afterDigging(int32_t i, int32_t j) {
@@ -64,17 +64,17 @@ void digCircle(int32_t x, int32_t y, int32_t r) {
 
             // The clod is made before the cell changes, so it takes the dirt's colour.
             if (cellAt(i, j) == Dirt) {
-                if (rand() % 100 < 10 * recycling) addClod(i, j, float(rand() % 1000) / 500.0f + 0.7f);
+                if (rand(boundLevel.random) % 100 < 10 * recycling) addClod(i, j, float(rand(boundLevel.random) % 1000) / 500.0f + 0.7f);
                 setCell(i, j, Empty);
                 afterDigging(i, j);
             }
             if (cellAt(i, j) == WetDirt) {
-                if (float(rand() % 100) < 3.5f * float(recycling)) addClod(i, j, float(rand() % 2) + 1.0f);
+                if (float(rand(boundLevel.random) % 100) < 3.5f * float(recycling)) addClod(i, j, float(rand(boundLevel.random) % 2) + 1.0f);
                 setCell(i, j, Water);
                 afterDigging(i, j);
             }
             if (cellAt(i, j) == HardDirt && d <= hardRadius) {
-                if (rand() % 100 < 13 * recycling) addClod(i, j, float(rand() % 1000) / 500.0f + 0.7f);
+                if (rand(boundLevel.random) % 100 < 13 * recycling) addClod(i, j, float(rand(boundLevel.random) % 1000) / 500.0f + 0.7f);
                 setCell(i, j, Empty);
                 afterDigging(i, j);
             }
@@ -122,7 +122,7 @@ void addDirtCircle(int32_t x, int32_t y, int32_t r, bool restore) {
                 if (isOpen(cellAt(i - 6, j - 6))) refreshCellPixel(i - 6, j - 6, true);
             } else {
                 // Unsigned comparison: worm cells (9 and up) are never written over.
-                const uint8_t loaded = terrain.loadedCells.get(i, j);
+                const uint8_t loaded = boundLevel.loadedCells.get(i, j);
                 if (!(current < loaded) || (loaded != Dirt && loaded != WetDirt && loaded != HardDirt)) continue;
                 setCell(i, j, loaded);
                 refreshCellPixel(i, j, false);

@@ -102,7 +102,7 @@ static void loadLevelPicture(bool& has, const std::string& name, TextureImage& p
 uint32_t levelTexelsDrawnFrom = 1;
 
 void redrawLevelTexels() {
-    levelTexelsDrawnFrom = randomState;
+    levelTexelsDrawnFrom = boundLevel.random;
     for (int32_t x = 0; x < levelSide; ++x)
         for (int32_t y = 0; y < levelSide; ++y) refreshCellPixel(x, y, false);
     uploadWholeLevel();
@@ -120,9 +120,9 @@ bool loadMap(const std::string& listFileName) {
     prepareTerrainImages();
 
     const bool sameList = loadedMapList.empty() || gamePath(listFileName) == loadedMapList;
-    if (sameList && terrain.cells.rows == levelSide && terrain.loadedCells.rows == levelSide &&
-        terrain.cells.columns == levelSide && terrain.loadedCells.columns == levelSide) {
-        copyCells(terrain.cells, terrain.loadedCells);
+    if (sameList && boundLevel.cells.rows == levelSide && boundLevel.loadedCells.rows == levelSide &&
+        boundLevel.cells.columns == levelSide && boundLevel.loadedCells.columns == levelSide) {
+        copyCells(boundLevel.cells, boundLevel.loadedCells);
         redrawLevelTexels();
         return false;
     }
@@ -133,15 +133,15 @@ bool loadMap(const std::string& listFileName) {
     std::string backgroundName = readListLine(list);
     std::string terrainName = readListLine(list);
     if (list) std::fclose(list);
-    terrain.hasBackgroundPicture = backgroundName.size() >= 4;
-    terrain.hasTerrainPicture = terrainName.size() >= 4;
+    mapPictures.hasBackgroundPicture = backgroundName.size() >= 4;
+    mapPictures.hasTerrainPicture = terrainName.size() >= 4;
 
     const std::string rawPath = gamePath("maps\\default map.map");
     FILE* raw = std::fopen(rawPath.c_str(), "rb");
     int rawError = errno;
-    terrain.mapSize = levelSide;
-    terrain.cells.resize(levelSide, levelSide);
-    terrain.loadedCells.resize(levelSide, levelSide);
+    boundLevel.mapSize = levelSide;
+    boundLevel.cells.resize(levelSide, levelSide);
+    boundLevel.loadedCells.resize(levelSide, levelSide);
     if (mapName.find(".map") != std::string::npos) {
         readRawMap(raw, rawPath, rawError);
     } else {
@@ -151,10 +151,10 @@ bool loadMap(const std::string& listFileName) {
     }
     if (raw) std::fclose(raw);
 
-    loadLevelPicture(terrain.hasBackgroundPicture, backgroundName, terrain.backgroundPicture);
-    loadLevelPicture(terrain.hasTerrainPicture, terrainName, terrain.terrainPicture);
+    loadLevelPicture(mapPictures.hasBackgroundPicture, backgroundName, mapPictures.backgroundPicture);
+    loadLevelPicture(mapPictures.hasTerrainPicture, terrainName, mapPictures.terrainPicture);
 
-    copyCells(terrain.loadedCells, terrain.cells);
+    copyCells(boundLevel.loadedCells, boundLevel.cells);
     redrawLevelTexels();
     return true;
 }

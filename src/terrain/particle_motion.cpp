@@ -11,13 +11,13 @@ namespace zerk {
 // outside any level read as open space without a conversion that could overflow.
 static uint8_t cell(float a, float b) {
     if (!(a > -1.0e9f && a < 1.0e9f && b > -1.0e9f && b < 1.0e9f)) return Empty;
-    return terrain.cells.get(int32_t(a), int32_t(b));
+    return boundLevel.cells.get(int32_t(a), int32_t(b));
 }
 
 static bool inLiquid(uint8_t c) { return c == Water || c == Liquid; }
 static bool reboundsLikeDirt(uint8_t c) { return c >= Dirt && c <= Rock; }
 static void dies(Particle& p) { p.flags &= uint8_t(~Alive); }
-static float draw1000() { return float(rand() % 1000); }
+static float draw1000() { return float(rand(boundLevel.random) % 1000); }
 
 void updateParticle(Particle& p) {
     if (!(p.flags & Alive)) return;
@@ -26,8 +26,8 @@ void updateParticle(Particle& p) {
     p.age = int16_t(p.age + 1);
     if (p.velY > 0.06f) p.age = int16_t(p.age + 2);
 
-    int32_t a = rand() % 30;
-    int32_t b = rand() % 30;
+    int32_t a = rand(boundLevel.random) % 30;
+    int32_t b = rand(boundLevel.random) % 30;
     if (a * b + p.age > 1350) {
         dies(p);
         return;
@@ -35,7 +35,7 @@ void updateParticle(Particle& p) {
 
     if (p.flags & Chunk) {
         p.angle += p.spin;
-        p.spin += 0.2f * randomNormal();
+        p.spin += 0.2f * randomNormal(boundLevel.random);
     }
 
     if (!std::isfinite(p.velX) || !std::isfinite(p.velY)) p.velX = p.velY = 0;  // would never slow down
@@ -56,7 +56,7 @@ void updateParticle(Particle& p) {
     }
 
     p.velY -= float(settings.gravity) * 0.0018f;
-    float jitter = (float(rand() % 100) / 10000.0f - 0.005f) * 3.0f;
+    float jitter = (float(rand(boundLevel.random) % 100) / 10000.0f - 0.005f) * 3.0f;
     p.velX = (p.velX + jitter) * 0.9972f;
     p.velY *= 0.9972f;
 
@@ -68,8 +68,8 @@ void updateParticle(Particle& p) {
     if (v == GreenRock) {
         p.y += draw1000() / 1500.0f * p.velY;
         p.velY = -(draw1000() / 10000.0f + 1.0f) * p.velY;
-        p.velX += float(rand() % 100 - 50) / 16.666f;
-    } else if (reboundsLikeDirt(v) && (p.velY > 0.0f || rand() % 3 == 0)) {
+        p.velX += float(rand(boundLevel.random) % 100 - 50) / 16.666f;
+    } else if (reboundsLikeDirt(v) && (p.velY > 0.0f || rand(boundLevel.random) % 3 == 0)) {
         p.y += draw1000() / 1500.0f * p.velY;
         p.velY = -(draw1000() / 6000.0f + 0.2f) * p.velY;
     } else {
@@ -77,7 +77,7 @@ void updateParticle(Particle& p) {
         if (h == GreenRock) {
             p.x += draw1000() / 1500.0f * p.velX;
             p.velX = -(draw1000() / 10000.0f + 1.0f) * p.velX;
-            p.velY += float(rand() % 100 - 50) / 16.666f;
+            p.velY += float(rand(boundLevel.random) % 100 - 50) / 16.666f;
         } else if (reboundsLikeDirt(h)) {
             p.x += draw1000() / 1500.0f * p.velX;
             p.velX = -(draw1000() / 6000.0f + 0.2f) * p.velX;
@@ -93,8 +93,8 @@ void updateParticle(Particle& p) {
             p.velX *= 0.25f;
             p.velY *= 0.25f;
         }
-        float a1 = float(rand() % 360);
-        float a2 = float(rand() % 360);
+        float a1 = float(rand(boundLevel.random) % 360);
+        float a2 = float(rand(boundLevel.random) % 360);
         p.velX += 0.3f * cosDeg(a1);
         p.velY += 0.3f * sinDeg(a2);
         if (c == Water) p.velY += float(settings.gravity) * 0.00123f;  // buoyancy
@@ -116,7 +116,7 @@ static bool settle(Particle& p) {
 
     const bool chunk = (p.flags & Chunk) != 0;
     placeDirt(int32_t(p.x), int32_t(p.y), p.red, p.green, p.blue, chunk && below > Dirt);
-    float side = rand() % 2 == 0 ? 1.0f : -1.0f;
+    float side = rand(boundLevel.random) % 2 == 0 ? 1.0f : -1.0f;
     if (cell(p.x + side, p.y) == Empty && chunk)
         placeDirt(int32_t(p.x + side), int32_t(p.y), p.red, p.green, p.blue, cell(p.x, p.y - 1) > Dirt);
     return false;
@@ -135,7 +135,7 @@ bool landParticle(Particle& p) {
 
     // The slide: down the slope one row per round until the particle falls off an
     // edge, finds no way down, or stops at random.
-    if (rand() % 30 != 0) {
+    if (rand(boundLevel.random) % 30 != 0) {
         for (;;) {
             const float below = p.y - 1;
             if (cell(p.x + 1, below) != Empty && cell(p.x, below) != Empty && cell(p.x - 1, below) != Empty &&
@@ -153,11 +153,11 @@ bool landParticle(Particle& p) {
             if (under == Lava) return false;
             if (under == Empty || under == Water) {
                 float sideways = 0.25f * (p.x - float(x0));
-                p.velX = sideways + float(rand() % 200) / 1000.0f - 0.1f;
-                p.velY = float(rand() % 100) / 1000.0f - 0.6f;
+                p.velX = sideways + float(rand(boundLevel.random) % 200) / 1000.0f - 0.1f;
+                p.velY = float(rand(boundLevel.random) % 100) / 1000.0f - 0.6f;
                 return true;
             }
-            if (rand() % 30 == 0) break;
+            if (rand(boundLevel.random) % 30 == 0) break;
         }
     }
     return settle(p);

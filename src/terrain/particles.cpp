@@ -9,8 +9,6 @@
 
 namespace zerk {
 
-Particle* particles = nullptr;
-int32_t liveParticleCount = 0;
 
 namespace {
 
@@ -71,11 +69,11 @@ Particle* newDirtClod(int16_t x, int16_t y, float size, Particle* next) {
     if (!particleRoomLeft()) return next;
     Particle* p = new (std::nothrow) Particle;
     if (!p) return next;
-    liveParticleCount += 1;
+    boundLevel.liveParticleCount += 1;
     p->x = float(x);
     p->y = float(y);
-    p->velX = 0.8f * randomNormal();
-    p->velY = 0.8f * randomNormal();
+    p->velX = 0.8f * randomNormal(boundLevel.random);
+    p->velY = 0.8f * randomNormal(boundLevel.random);
     p->next = next;
     p->life = 350;
     p->age = 0;
@@ -104,11 +102,11 @@ Particle* newBloodDrop(float x, float y, float velX, float velY, float size, Par
     if (!particleRoomLeft()) return next;
     Particle* p = new (std::nothrow) Particle;
     if (!p) return next;
-    liveParticleCount += 1;
+    boundLevel.liveParticleCount += 1;
     p->x = x;
     p->y = y;
-    p->velX = 0.25f * randomTruncatedLogistic(0.0f, 1.0f, -1.6f, 1.2f) + velX;
-    p->velY = 0.5f * randomTruncatedLogistic(0.0f, 1.0f, -1.2f, 1.5f) + velY + 0.1f;
+    p->velX = 0.25f * randomTruncatedLogistic(boundLevel.random, 0.0f, 1.0f, -1.6f, 1.2f) + velX;
+    p->velY = 0.5f * randomTruncatedLogistic(boundLevel.random, 0.0f, 1.0f, -1.2f, 1.5f) + velY + 0.1f;
     p->life = 350;
     p->age = 0;
     p->next = next;
@@ -117,39 +115,39 @@ Particle* newBloodDrop(float x, float y, float velX, float velY, float size, Par
     p->spin = 0;
 
     const int32_t m = settings.bloodLevel >= 2000 ? 1 : 2;
-    bool settles = rand() % m == 0 || rand() % m == 0 || size >= 3.0f;
+    bool settles = rand(boundLevel.random) % m == 0 || rand(boundLevel.random) % m == 0 || size >= 3.0f;
     p->flags = uint8_t(Alive | (settles ? Settles : 0));
 
-    p->red = uint8_t(130 + rand() % 90);
-    p->green = uint8_t(11 + rand() % 22);
-    p->blue = uint8_t(7 + rand() % 12);
+    p->red = uint8_t(130 + rand(boundLevel.random) % 90);
+    p->green = uint8_t(11 + rand(boundLevel.random) % 22);
+    p->blue = uint8_t(7 + rand(boundLevel.random) % 12);
     return p;
 }
 
 void removeDeadParticles() {
-    for (Particle* p = particles; p; p = p->next) {
+    for (Particle* p = boundLevel.particles; p; p = p->next) {
         while (p->next && !(p->next->flags & Alive)) {
             Particle* dead = p->next;
             p->next = dead->next;
             delete dead;
-            liveParticleCount -= 1;
+            boundLevel.liveParticleCount -= 1;
         }
     }
-    if (particles && !(particles->flags & Alive)) {
-        Particle* dead = particles;
-        particles = dead->next;
+    if (boundLevel.particles && !(boundLevel.particles->flags & Alive)) {
+        Particle* dead = boundLevel.particles;
+        boundLevel.particles = dead->next;
         delete dead;
-        liveParticleCount -= 1;
+        boundLevel.liveParticleCount -= 1;
     }
 }
 
 void freeAllParticles() {
-    while (particles) {
-        Particle* p = particles;
-        particles = p->next;
+    while (boundLevel.particles) {
+        Particle* p = boundLevel.particles;
+        boundLevel.particles = p->next;
         delete p;
     }
-    liveParticleCount = 0;
+    boundLevel.liveParticleCount = 0;
 }
 
 }  // namespace zerk

@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <new>
 
+#include "terrain/terrain.h"
+
 namespace zerk {
 
 enum ParticleFlag : uint8_t { Airborne = 1, Chunk = 2, Splash = 4, Alive = 8, Settles = 16 };
@@ -28,16 +30,13 @@ struct Particle {
     static void operator delete(void* p) noexcept;
 };
 
-extern Particle* particles;  // newest first; only removeDeadParticles frees them
-
-// Particles made by the constructors below and not yet freed. Blood, clods and casings
+// The level's liveParticleCount: particles made by the constructors below and not yet freed. Blood, clods and casings
 // the data asks for in millions would fill memory and stall every tick, so none is made
 // while maxLiveParticles exist: the constructor then returns next unchanged and makes no
 // random draws. Matches of the menu's settings stay far below it (blood at 2000 %
 // peaks near 27 000).
-extern int32_t liveParticleCount;
 constexpr int32_t maxLiveParticles = 50000;
-inline bool particleRoomLeft() { return liveParticleCount < maxLiveParticles; }
+inline bool particleRoomLeft() { return boundLevel.liveParticleCount < maxLiveParticles; }
 
 Particle* newDirtClod(int16_t x, int16_t y, float size, Particle* next);
 // A drop from a worm whose centre is (x, y), moving at (velX, velY).

@@ -18,12 +18,12 @@ static bool onRim(int32_t cx, int32_t cy) {
 
 void regrowStep() {
     for (int32_t attempt = 0; attempt < settings.mapRegrowth; ++attempt) {
-        int32_t cx = 16 + rand() % 992;
-        int32_t cy = 16 + rand() % 992;
+        int32_t cx = 16 + rand(boundLevel.random) % 992;
+        int32_t cy = 16 + rand(boundLevel.random) % 992;
         const uint8_t c = cellAt(cx, cy);
         if (!isDiggable(c) || !onRim(cx, cy)) continue;
         if (occupants.blocksRegrowth(float(cx), float(cy))) continue;
-        int32_t radius = c == HardDirt ? 2 + rand() % 4 : 3 + rand() % 3;
+        int32_t radius = c == HardDirt ? 2 + rand(boundLevel.random) % 4 : 3 + rand(boundLevel.random) % 3;
         addDirtCircle(cx, cy, radius, true);
     }
 }

@@ -8,14 +8,16 @@
 
 namespace zerk {
 
-Terrain terrain;
+Level boundLevel;
+MapPictures mapPictures;
+uint32_t levelTextureName = 0;
 
 constexpr int32_t textureSide = 1024;
 
 void prepareTerrainImages() {
-    if (!terrain.levelTexture.pixels) terrain.levelTexture.allocate(textureSide, textureSide, 3);
-    if (!terrain.backgroundPicture.pixels) terrain.backgroundPicture.allocate(textureSide, textureSide, 3);
-    if (!terrain.terrainPicture.pixels) terrain.terrainPicture.allocate(textureSide, textureSide, 3);
+    if (!boundLevel.levelTexture.pixels) boundLevel.levelTexture.allocate(textureSide, textureSide, 3);
+    if (!mapPictures.backgroundPicture.pixels) mapPictures.backgroundPicture.allocate(textureSide, textureSide, 3);
+    if (!mapPictures.terrainPicture.pixels) mapPictures.terrainPicture.allocate(textureSide, textureSide, 3);
 }
 
 static bool insideTexture(int32_t x, int32_t y) {
@@ -30,26 +32,26 @@ static Rgb readTexel(const TextureImage& image, int32_t x, int32_t y) {
     return Rgb{p[0], p[1], p[2]};
 }
 
-Rgb levelTexel(int32_t x, int32_t y) { return readTexel(terrain.levelTexture, x, y); }
+Rgb levelTexel(int32_t x, int32_t y) { return readTexel(boundLevel.levelTexture, x, y); }
 
 Rgb backgroundTexel(int32_t x, int32_t y) {
     // A map without a background picture has a black one: blood stains blended over
     // it then invert exactly, and nothing ever reads pixels that are not there.
-    if (!terrain.hasBackgroundPicture) return Rgb{};
-    return readTexel(terrain.backgroundPicture, x, y);
+    if (!mapPictures.hasBackgroundPicture) return Rgb{};
+    return readTexel(mapPictures.backgroundPicture, x, y);
 }
 
 void setLevelTexel(int32_t x, int32_t y, Rgb c) {
     prepareTerrainImages();
     if (!insideTexture(x, y)) return;
-    uint8_t* p = terrain.levelTexture.pixels + texelOffset(x, y);
+    uint8_t* p = boundLevel.levelTexture.pixels + texelOffset(x, y);
     p[0] = c.red;
     p[1] = c.green;
     p[2] = c.blue;
 }
 
 Rgb cellColour(uint8_t type, Rgb previous) {
-    auto channel = [](int32_t base, int32_t spread) { return uint8_t(base + rand() % spread); };
+    auto channel = [](int32_t base, int32_t spread) { return uint8_t(base + rand(boundLevel.random) % spread); };
     Rgb c;
     switch (type) {
     case Empty:
@@ -91,7 +93,7 @@ Rgb cellColour(uint8_t type, Rgb previous) {
     }
 }
 
-static bool solidAt(float x, float y) { return isSolid(terrain.cells.get(int32_t(x), int32_t(y))); }
+static bool solidAt(float x, float y) { return isSolid(boundLevel.cells.get(int32_t(x), int32_t(y))); }
 
 bool isSolidLeftOf(float x, float y) {
     return solidAt(x - 1, y) || solidAt(x - 1, y + 1) || solidAt(x - 1, y - 1);
@@ -108,8 +110,8 @@ bool isSolidBelow(float x, float y) {
 
 void refreshCellPixel(int32_t x, int32_t y, bool upload) {
     prepareTerrainImages();
-    const uint8_t t = terrain.cells.get(x, y);
-    const uint8_t o = terrain.loadedCells.get(x, y);
+    const uint8_t t = boundLevel.cells.get(x, y);
+    const uint8_t o = boundLevel.loadedCells.get(x, y);
     const bool underWorm = t >= PlayerCell;
 
     bool liquidLook = t == Water;
@@ -130,18 +132,18 @@ void refreshCellPixel(int32_t x, int32_t y, bool upload) {
     const bool loadedLiquid = o == Liquid || o == Water || (o == WetDirt && underWorm);
     if (loadedLiquid) c = cellColour(Water);
 
-    Rgb texel = terrain.hasTerrainPicture && !liquidLook ? readTexel(terrain.terrainPicture, x, y) : c;
+    Rgb texel = mapPictures.hasTerrainPicture && !liquidLook ? readTexel(mapPictures.terrainPicture, x, y) : c;
 
     if (t == Water || t == Liquid || loadedLiquid) {
-        Rgb p = terrain.hasBackgroundPicture ? readTexel(terrain.backgroundPicture, x, y) : c;
+        Rgb p = mapPictures.hasBackgroundPicture ? readTexel(mapPictures.backgroundPicture, x, y) : c;
         texel.red = uint8_t((texel.red + p.red) / 2);
         texel.green = uint8_t((texel.green + p.green) / 2);
         texel.blue = uint8_t((texel.blue + p.blue) / 2);
     } else if (t == Empty || underWorm) {
-        texel = terrain.hasBackgroundPicture ? readTexel(terrain.backgroundPicture, x, y) : c;
+        texel = mapPictures.hasBackgroundPicture ? readTexel(mapPictures.backgroundPicture, x, y) : c;
     }
 
-    if (!isSolid(t) && x < 1018 && y < 1018 && isSolid(terrain.cells.get(x + 6, y + 6))) {
+    if (!isSolid(t) && x < 1018 && y < 1018 && isSolid(boundLevel.cells.get(x + 6, y + 6))) {
         texel.red >>= 1;
         texel.green >>= 1;
         texel.blue >>= 1;
@@ -165,14 +167,14 @@ void uploadLevelBlock(int32_t x, int32_t y, int32_t width, int32_t height) {
     static std::vector<uint8_t> block;
     if (block.size() < rowBytes * size_t(h)) block.resize(rowBytes * size_t(h));
     for (int32_t row = 0; row < h; ++row)
-        std::memcpy(block.data() + rowBytes * size_t(row), terrain.levelTexture.pixels + texelOffset(left, bottom + row),
+        std::memcpy(block.data() + rowBytes * size_t(row), boundLevel.levelTexture.pixels + texelOffset(left, bottom + row),
                     size_t(w) * 3);
-    uploadTextureRegion(terrain.levelTexture.textureId, left, bottom, w, h, 3, block.data());
+    uploadTextureRegion(levelTextureName, left, bottom, w, h, 3, block.data());
 }
 
 void uploadWholeLevel() {
     prepareTerrainImages();
-    uploadTexture(terrain.levelTexture.textureId, textureSide, textureSide, 3, terrain.levelTexture.pixels);
+    uploadTexture(levelTextureName, textureSide, textureSide, 3, boundLevel.levelTexture.pixels);
 }
 
 }  // namespace zerk

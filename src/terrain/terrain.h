@@ -18,18 +18,36 @@ struct Rgb {
     uint8_t red = 0, green = 0, blue = 0;
 };
 
-struct Terrain {
+struct Particle;
+
+// The level as a match has it: the generator every rule of the match draws from (the
+// level's random colours among them), the cells, the cells as loaded, the level's texels
+// (they carry those colours and every stain) and what flies about in it. A plain record:
+// the match's World holds one and copies it whole.
+struct Level {
+    uint32_t random = 1;                  // 1 until seeded
     int32_t mapSize = 1024;
     BoundedArray2D<uint8_t> cells;        // [x][y], y upwards
     BoundedArray2D<uint8_t> loadedCells;  // the map as loaded; never changed in a match
-    TextureImage levelTexture;            // 1024 x 1024 RGB, row 0 at the bottom
+    TextureImage levelTexture;            // 1024 x 1024 RGB, row 0 at the bottom; its texture name unused
+    Particle* particles = nullptr;               // newest first; only removeDeadParticles frees them
+    // Particles made by the constructors and not yet freed (see particleRoomLeft).
+    int32_t liveParticleCount = 0;
+};
+
+extern Level boundLevel;
+
+// The pictures the map list names, as read with the map: shared by every match on that
+// map and read-only while one runs, like the weapons' definitions.
+struct MapPictures {
     TextureImage backgroundPicture;
     TextureImage terrainPicture;
     bool hasBackgroundPicture = false;
     bool hasTerrainPicture = false;
 };
-
-extern Terrain terrain;
+extern MapPictures mapPictures;
+// The texture the level's texels are uploaded to: the program's, not the match's.
+extern uint32_t levelTextureName;
 
 inline bool isSolid(uint8_t v) { return v >= Lava && v <= GreenRock; }
 // Open space, water and liquid: what worms, shots and particles move through.
@@ -37,9 +55,9 @@ inline bool isOpen(uint8_t v) { return v <= Liquid; }
 inline bool isWormBody(uint8_t v) { return v >= PlayerCell; }
 
 // The cell under a float position: each coordinate truncated toward zero.
-inline uint8_t cellAt(int32_t x, int32_t y) { return terrain.cells.get(x, y); }
-inline uint8_t cellAtPoint(float x, float y) { return terrain.cells.get(int32_t(x), int32_t(y)); }
-inline void setCell(int32_t x, int32_t y, uint8_t v) { terrain.cells.set(x, y, v); }
+inline uint8_t cellAt(int32_t x, int32_t y) { return boundLevel.cells.get(x, y); }
+inline uint8_t cellAtPoint(float x, float y) { return boundLevel.cells.get(int32_t(x), int32_t(y)); }
+inline void setCell(int32_t x, int32_t y, uint8_t v) { boundLevel.cells.set(x, y, v); }
 
 Rgb cellColour(uint8_t type, Rgb previous = Rgb{});
 

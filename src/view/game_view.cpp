@@ -116,7 +116,7 @@ void updateCamera(const Worm& w) {
         c.top = h;
     }
 
-    int32_t mapSize = terrain.mapSize;
+    int32_t mapSize = boundLevel.mapSize;
     if (c.right > mapSize) {
         c.right = mapSize;
         c.left = mapSize - width;
@@ -130,7 +130,7 @@ void updateCamera(const Worm& w) {
 float wormScreenX(const Worm& w) {
     const Camera& c = cameraOf(w);
     if (c.left == 0) return float(w.viewLeft) + w.x;
-    if (c.right == terrain.mapSize) return w.x - float(terrain.mapSize) + float(w.viewRight);
+    if (c.right == boundLevel.mapSize) return w.x - float(boundLevel.mapSize) + float(w.viewRight);
     return float((w.viewRight + w.viewLeft) / 2);
 }
 
@@ -178,7 +178,7 @@ static void drawMiniMap() {
     framedPanel(456.8f, 12.0f, 567.2f, 122.4f, 1.0f);
     bindTexture(whiteTexture);
     white();
-    bindTexture(terrain.levelTexture.textureId);
+    bindTexture(levelTextureName);
     pictureQuad(460.8f, 16.0f, 563.2f, 118.4f);
 
     bindTexture(whiteTexture);

@@ -52,7 +52,7 @@ static void addParticle(ParticleBatch& batch, const Particle& p, float originX, 
 void drawParticles(const Worm& viewer, float originX, float originY) {
     static ParticleBatch batch;
     batch.clear();
-    for (const Particle* p = particles; p; p = p->next)
+    for (const Particle* p = boundLevel.particles; p; p = p->next)
         if (insideCamera(viewer, p->x, p->y)) addParticle(batch, *p, originX, originY);
     if (batch.corners.empty()) return;
 

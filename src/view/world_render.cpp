@@ -32,7 +32,7 @@ static void sampleLevelLinearly(bool linear) {
 static void drawTerrain(const Worm& v, float sx0, float sy0) {
     bindTexture(whiteTexture);
     white();
-    bindTexture(terrain.levelTexture.textureId);
+    bindTexture(levelTextureName);
     glDisable(GL_BLEND);
     bool copy = drawingAtNativeSize;
     if (copy) {
@@ -40,7 +40,7 @@ static void drawTerrain(const Worm& v, float sx0, float sy0) {
         glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_REPLACE);
     }
     const Camera& c = cameraOf(v);
-    float m = float(terrain.mapSize);
+    float m = float(boundLevel.mapSize);
     float left = float(int32_t(float(v.viewLeft) + sx0)), right = float(int32_t(float(v.viewRight) + sx0));
     float bottom = float(int32_t(float(v.viewBottom) + sy0)), top = float(int32_t(float(v.viewTop) + sy0));
     glBegin(GL_QUADS);

@@ -305,7 +305,7 @@ void drawLaserDot(const Player& p, float originX, float originY, const Worm& vie
     if (!(w.inPlay || w.index < 2)) return;
     if (w.weaponSlot == 0 || w.inventory.at(w.weaponSlot).laserSight == 0) return;
 
-    float size = float(terrain.mapSize);
+    float size = float(boundLevel.mapSize);
     float dx = 2 * float(w.facing) * cosDeg(w.aimAngle), dy = 2 * sinDeg(w.aimAngle);
     float lx = w.x + 9 - 9 * float(w.facing), ly = w.y + 6;
     uint8_t cell = 0;

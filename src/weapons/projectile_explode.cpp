@@ -27,24 +27,24 @@ static void digCrater(const Projectile& p) {
 }
 
 int32_t drawExplosionSize(const ProjectileDef& p) {
-    int32_t r = rand();
+    int32_t r = rand(boundLevel.random);
     int32_t span = int32_t(p.explosionSizeMax) - int32_t(p.explosionSizeMin) + 1;
     if (span < 1) return p.explosionSizeMin;
     return p.explosionSizeMin + r % span;
 }
 
 static void addBloodDrop(const Projectile& p, const Worm& worm, float speed) {
-    float size = float(rand() % 3000) / 1000.0f + 0.7f;
-    Particle* oldHead = particles;
-    Particle* drop = newBloodDrop(worm.x + 9.0f, worm.y + 9.0f, worm.velX, worm.velY, size, particles);
-    particles = drop;
+    float size = float(rand(boundLevel.random) % 3000) / 1000.0f + 0.7f;
+    Particle* oldHead = boundLevel.particles;
+    Particle* drop = newBloodDrop(worm.x + 9.0f, worm.y + 9.0f, worm.velX, worm.velY, size, boundLevel.particles);
+    boundLevel.particles = drop;
     // A shot that has come to rest sprays without a direction of its own.
     float alongX = speed > 0.0f ? 0.65f * p.vx / speed : 0.0f;
     float alongY = speed > 0.0f ? 0.65f * p.vy / speed : 0.0f;
-    float pushX = randomNormal() * 0.15f + alongX;
-    float pushY = randomNormal() * 0.15f + alongY;
-    float atX = p.x + 2.0f * randomNormal();
-    float atY = p.y + 2.0f * randomNormal();
+    float pushX = randomNormal(boundLevel.random) * 0.15f + alongX;
+    float pushY = randomNormal(boundLevel.random) * 0.15f + alongY;
+    float atX = p.x + 2.0f * randomNormal(boundLevel.random);
+    float atY = p.y + 2.0f * randomNormal(boundLevel.random);
     if (drop == nullptr || drop == oldHead) return;
     drop->velX += pushX;
     drop->velY += pushY;
@@ -64,7 +64,7 @@ static void bleed(const Projectile& p, const Worm& worm) {
     if (settings.bloodLevel != 0 && level < 1.0f) {
         float odds = std::trunc(1.0f / (p.damage * 1.3f * float(settings.bloodLevel) / 100.0f) + 1.0f);
         int32_t m = odds >= 1.0f ? (odds < 1073741824.0f ? int32_t(odds) : 1073741824) : 1;
-        if (rand() % m == 0) addBloodDrop(p, worm, speed);
+        if (rand(boundLevel.random) % m == 0) addBloodDrop(p, worm, speed);
     }
 }
 

@@ -54,7 +54,7 @@ static void steer(Projectile& p, float heading, BoundedArray<Player>& players) {
     if (!players.at(t).worm.inPlay) {
         hasTarget = anyoneInPlay(players);
         if (hasTarget)
-            do t = rand() % 8;
+            do t = rand(boundLevel.random) % 8;
             while (!players.at(t).worm.inPlay);
     }
 
@@ -169,7 +169,7 @@ void updateProjectile(Projectile& p, BoundedArray<Player>& players, Projectile*&
     if (here == Water || here == Liquid) {
         p.vx *= p.liquidFriction;
         p.vy *= p.liquidFriction;
-        if (here == Liquid) p.vy -= float(rand() % 500) / 1300.0f;
+        if (here == Liquid) p.vy -= float(rand(boundLevel.random) % 500) / 1300.0f;
     }
 
     if (!std::isfinite(p.vx) || !std::isfinite(p.vy)) {
@@ -192,7 +192,7 @@ void updateProjectile(Projectile& p, BoundedArray<Player>& players, Projectile*&
         bool lastStep = false;
         if (refracting) lastStep = crossWaterSurface(p, before, first, dx, dy, n);
 
-        if (cellUnder(p.x, p.y) == Liquid) p.y -= float(rand() % 100) / 75.0f;
+        if (cellUnder(p.x, p.y) == Liquid) p.y -= float(rand(boundLevel.random) % 100) / 75.0f;
 
         uint8_t c = cellUnder(p.x, p.y);
         if (before == Empty && (c == Water || c == Liquid))
@@ -201,7 +201,7 @@ void updateProjectile(Projectile& p, BoundedArray<Player>& players, Projectile*&
             markDead(p);  // drowned: no explosion, no crater
             return;
         }
-        float edge = float(terrain.mapSize - 2);
+        float edge = float(boundLevel.mapSize - 2);
         if (p.x >= edge || p.x < 2.0f || p.y >= edge || p.y < 2.0f) {
             markDead(p);
             return;

@@ -18,14 +18,14 @@ uint8_t cellUnder(float x, float y) {
 }
 
 float drawLaunchSpeed(const ProjectileDef& p) {
-    float speed = p.minSpeed + float(rand()) * (p.maxSpeed - p.minSpeed) / 32767.0f;
+    float speed = p.minSpeed + float(rand(boundLevel.random)) * (p.maxSpeed - p.minSpeed) / 32767.0f;
     if (std::fabs(p.maxSpeed - p.minSpeed) < 0.005f) speed = p.maxSpeed;
     return speed;
 }
 
 static float drawSpread(const ProjectileDef& p) {
     float mean = p.spreadMean, deviation = p.spreadDeviation;
-    return randomTruncatedLogistic(mean, deviation, mean - 3.0f * deviation, mean + 3.0f * deviation);
+    return randomTruncatedLogistic(boundLevel.random, mean, deviation, mean - 3.0f * deviation, mean + 3.0f * deviation);
 }
 
 Projectile* launchProjectile(Worm& worm, const WeaponDef& weapon, Projectile* next) {
@@ -72,10 +72,10 @@ void spawnChild(Projectile& parent, Projectile*& list) {
 
     // Shards of a blast against rock fly back out of the hole half the time.
     bool reversed = false;
-    if (child->randomReverse != 0 && rand() % 2 == 1)
+    if (child->randomReverse != 0 && rand(boundLevel.random) % 2 == 1)
         reversed = true;
     else if (cellUnder(parent.x, parent.y) == Rock &&
-             cellUnder(parent.x - parent.vx, parent.y - parent.vy) == Empty && rand() % 2 == 1)
+             cellUnder(parent.x - parent.vx, parent.y - parent.vy) == Empty && rand(boundLevel.random) % 2 == 1)
         reversed = true;
 
     float c = cosDeg(h), s = sinDeg(h);

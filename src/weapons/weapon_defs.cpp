@@ -10,6 +10,7 @@
 #include "shell/printable.h"
 #include "shell/random.h"
 #include "shell/textures.h"
+#include "terrain/terrain.h"
 #include "weapons/value_reader.h"
 
 namespace zerk {
@@ -161,7 +162,7 @@ WeaponDef loadWeaponDef(const std::string& name) {
     // An inverted ammunition range gives minAmmo; the draw is made all the same so the
     // random sequence does not depend on the data being sane.
     int64_t range = int64_t(w.maxAmmo) - int64_t(w.minAmmo) + 1;
-    int32_t r = rand();
+    int32_t r = rand(boundLevel.random);
     w.ammo = range > 0 ? int32_t(w.minAmmo + r % range) : w.minAmmo;
     if (w.clipSize > 1) w.ammo -= w.ammo % w.clipSize;
 
@@ -286,8 +287,8 @@ void loadWeapons() {
 
 int32_t pickRandomWeapon() {
     if (weaponWeightTotal <= 0) return 0;  // nothing to choose from; no draw is made
-    int32_t high = rand();
-    int32_t low = rand();
+    int32_t high = rand(boundLevel.random);
+    int32_t low = rand(boundLevel.random);
     int32_t r = (high * 32768 + low) % weaponWeightTotal;
     int32_t i = 0;
     while (r >= weaponWeights.at(i)) {

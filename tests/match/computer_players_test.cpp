@@ -17,13 +17,13 @@ bool down(KeyRole role) { return isKeyDown(uint8_t(role + 1)); }
 // An open 1024 x 1024 level and eight players out of play, all on team 0.
 struct ComputerPlayers : ::testing::Test {
     void SetUp() override {
-        terrain.mapSize = 1024;
-        terrain.cells = BoundedArray2D<uint8_t>(1024, 1024, Empty);
+        boundLevel.mapSize = 1024;
+        boundLevel.cells = BoundedArray2D<uint8_t>(1024, 1024, Empty);
         settings = GameSettings();
         clearAllKeys();
         bonusCrates = nullptr;
         matchTick = 1;  // not a multiple of 6: Fire follows the toggle
-        seedRandom(99);
+        seedRandom(boundLevel.random, 99);
         for (int32_t i = 0; i < 8; ++i) {
             Player& p = players.at(i);
             p = Player();

@@ -249,7 +249,7 @@ TEST_F(Controls, FiringFollowsRateClipAndLoading) {
         EXPECT_EQ(weapon.name, c.name) << c.ammo << " " << c.rate;
         EXPECT_EQ(weapon.charge, c.shots > 0 || (c.ammo > 0 && c.loaded >= 10.0f) ? 0 : 7);
         int32_t casings = 0;
-        for (Particle* q = particles; q != nullptr; q = q->next) {
+        for (Particle* q = boundLevel.particles; q != nullptr; q = q->next) {
             ++casings;
             EXPECT_EQ(q->flags, 26);
             EXPECT_EQ(q->red, q->blue);

@@ -234,15 +234,15 @@ struct DropDraws {
     bool firstRefused, secondRefused;
 };
 static DropDraws drawsFor(uint32_t seed) {
-    seedRandom(seed);
+    seedRandom(boundLevel.random, seed);
     DropDraws d{};
-    rand();  // the rarity test
-    d.x1 = rand() % 992 + 16;
-    d.y1 = rand() % 992 + 16;
-    d.firstRefused = rand() % 7 == 0;
-    d.x2 = rand() % 992 + 16;
-    d.y2 = rand() % 992 + 16;
-    d.secondRefused = rand() % 7 == 0;
+    rand(boundLevel.random);  // the rarity test
+    d.x1 = rand(boundLevel.random) % 992 + 16;
+    d.y1 = rand(boundLevel.random) % 992 + 16;
+    d.firstRefused = rand(boundLevel.random) % 7 == 0;
+    d.x2 = rand(boundLevel.random) % 992 + 16;
+    d.y2 = rand(boundLevel.random) % 992 + 16;
+    d.secondRefused = rand(boundLevel.random) % 7 == 0;
     return d;
 }
 
@@ -265,7 +265,7 @@ struct CrateDrops : Crates {
     const WeaponDef* dropOver(uint8_t material, uint32_t seed) {
         freeAllCrates();
         fill(0, 0, 1024, 1024, material);
-        seedRandom(seed);
+        seedRandom(boundLevel.random, seed);
         dropRandomCrate();
         return bonusCrates;
     }
@@ -304,7 +304,7 @@ TEST_F(CrateDrops, AWaterAttemptDrawsItsRefusalEvenWhenBlocked) {
 
     fill(0, 0, 1024, 1024, Water);
     setCell(d.x1 + 5, d.y1 + 5, Rock);
-    seedRandom(seed);
+    seedRandom(boundLevel.random, seed);
     dropRandomCrate();
     ASSERT_NE(bonusCrates, nullptr);
     EXPECT_EQ(bonusCrates->crateX, float(d.x2));

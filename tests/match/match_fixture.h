@@ -28,10 +28,10 @@ struct MatchFixture : ::testing::Test {
 
     void SetUp() override {
         settings = GameSettings{};
-        terrain.mapSize = 1024;
-        terrain.cells = BoundedArray2D<uint8_t>(1024, 1024, Empty);
-        terrain.loadedCells = BoundedArray2D<uint8_t>(1024, 1024, Empty);
-        terrain.levelTexture.allocate(1024, 1024, 3);
+        boundLevel.mapSize = 1024;
+        boundLevel.cells = BoundedArray2D<uint8_t>(1024, 1024, Empty);
+        boundLevel.loadedCells = BoundedArray2D<uint8_t>(1024, 1024, Empty);
+        boundLevel.levelTexture.allocate(1024, 1024, 3);
         clearLists();
         for (int32_t i = 0; i < players.size(); ++i) {
             players.at(i) = Player();
@@ -51,7 +51,7 @@ struct MatchFixture : ::testing::Test {
         matchRunning = true;
         GameState = 6;
         clearAllKeys();
-        seedRandom(1);
+        seedRandom(boundLevel.random, 1);
         rebuildTeamRoster();
     }
     void TearDown() override {

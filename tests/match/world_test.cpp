@@ -42,8 +42,8 @@ struct WorldMatch : ::testing::Test {
         settings = GameSettings();
         for (int32_t i = 0; i < players.size(); ++i) players.at(i) = Player();
         // A level left by another test would be taken for the loaded map.
-        terrain.cells = BoundedArray2D<uint8_t>();
-        terrain.loadedCells = BoundedArray2D<uint8_t>();
+        boundLevel.cells = BoundedArray2D<uint8_t>();
+        boundLevel.loadedCells = BoundedArray2D<uint8_t>();
         runStartup();
         for (int32_t i = 0; i < players.size(); ++i) {
             players.at(i).worm.inPlay = 1;
@@ -110,9 +110,9 @@ TEST_F(WorldMatch, ARestoredSnapshotContinuesAsTheOriginalDid) {
     // Taken while shots fly and dirt rains.
     int32_t start = 700;
     run(world, 0, start);
-    for (; start < 3000 && !(world.projectiles && world.particles); ++start) step(world, inputOf(start));
+    for (; start < 3000 && !(world.projectiles && world.level.particles); ++start) step(world, inputOf(start));
     World snapshot = world;
-    ASSERT_NE(snapshot.particles, nullptr);
+    ASSERT_NE(snapshot.level.particles, nullptr);
     ASSERT_NE(snapshot.projectiles, nullptr);
     std::vector<uint64_t> first;
     for (int32_t t = start; t < start + 500; ++t) {

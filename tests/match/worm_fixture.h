@@ -14,13 +14,13 @@ namespace zerk {
 class WormWorld : public ::testing::Test {
 protected:
     void SetUp() override {
-        terrain.cells.resize(0, 0);
-        terrain.cells.resize(1024, 1024);  // a fresh block reads as Empty everywhere
-        terrain.mapSize = 1024;
+        boundLevel.cells.resize(0, 0);
+        boundLevel.cells.resize(1024, 1024);  // a fresh block reads as Empty everywhere
+        boundLevel.mapSize = 1024;
         settings = GameSettings{};
         matchStarted = true;
         clearAllKeys();
-        seedRandom(1);
+        seedRandom(boundLevel.random, 1);
         freeAllCrates();
         floatingMessages.resize(0);
         for (int32_t i = 0; i < 8; ++i) {

@@ -43,8 +43,8 @@ struct NetMatch : ::testing::Test {
 
         settings = GameSettings();
         for (int32_t i = 0; i < players.size(); ++i) players.at(i) = Player();
-        terrain.cells = BoundedArray2D<uint8_t>();
-        terrain.loadedCells = BoundedArray2D<uint8_t>();
+        boundLevel.cells = BoundedArray2D<uint8_t>();
+        boundLevel.loadedCells = BoundedArray2D<uint8_t>();
         runStartup();
         for (int32_t i = 0; i < players.size(); ++i) {
             players.at(i).worm.inPlay = 1;
@@ -272,7 +272,7 @@ TEST_F(NetMatch, TheHostLeavingEndsTheMatchForTheOthers) {
 TEST_F(NetMatch, AWorldThatGoesItsOwnWayStopsTheMatchOnEveryMachine) {
     // Machine 2's level differs by one cell: nothing the controls say can bring it back.
     World other = start;
-    other.cells.cells[10 * other.cells.columns + 10] ^= 1;
+    other.level.cells.cells[10 * other.level.cells.columns + 10] ^= 1;
     NetSetup setup;
     setup.machines = 3;
     for (int32_t slot = 0; slot < netSlots; ++slot) setup.slotOwner[slot] = netComputerSlot;

@@ -31,8 +31,8 @@ protected:
         RenderTest::SetUp();
         if (!ready) return;
         // The whole start-up on the real data, the map read afresh.
-        terrain.cells = BoundedArray2D<uint8_t>();
-        terrain.loadedCells = BoundedArray2D<uint8_t>();
+        boundLevel.cells = BoundedArray2D<uint8_t>();
+        boundLevel.loadedCells = BoundedArray2D<uint8_t>();
         settings = GameSettings();
         previousClock = platformServices.clockMs;
         platformServices.clockMs = fixedStartClock;

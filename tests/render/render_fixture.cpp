@@ -95,7 +95,7 @@ void RenderTest::SetUp() {
 void RenderTest::TearDown() { clearAllKeys(); }
 
 void RenderTest::paintLevel(uint8_t r, uint8_t g, uint8_t b, int stripe, uint8_t sr, uint8_t sg, uint8_t sb) {
-    TextureImage& t = terrain.levelTexture;
+    TextureImage& t = boundLevel.levelTexture;
     if (!t.pixels || t.width != 1024 || t.height != 1024 || t.channels != 3) t.allocate(1024, 1024, 3);
     for (int32_t y = 0; y < 1024; ++y)
         for (int32_t x = 0; x < 1024; ++x) {
@@ -105,7 +105,7 @@ void RenderTest::paintLevel(uint8_t r, uint8_t g, uint8_t b, int stripe, uint8_t
             p[1] = inStripe ? sg : g;
             p[2] = inStripe ? sb : b;
         }
-    uploadTexture(t.textureId, 1024, 1024, 3, t.pixels);
+    uploadTexture(levelTextureName, 1024, 1024, 3, t.pixels);
 }
 
 void RenderTest::clearScreen() {

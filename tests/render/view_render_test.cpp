@@ -300,8 +300,8 @@ TEST_F(RenderTest, PlainShapesLookTheSameWithoutTheWhitePicture) {
         p->green = uint8_t(i * 3);
         p->blue = 40;
         p->flags = uint8_t(Alive | Airborne | (i % 3 == 0 ? Chunk : 0));
-        p->next = particles;
-        particles = p;
+        p->next = boundLevel.particles;
+        boundLevel.particles = p;
     }
     auto drawn = [&] {
         for (int32_t i = 0; i < 6; ++i) explosions.append({280.0f + 9.0f * float(i), 480.0f, 40.0f, 1 + 2 * i});
@@ -387,13 +387,13 @@ TEST_F(RenderTest, PicturesCutToTheirVisibleAreaLookLikeWholePictures) {
 // At the native size the level is copied texel for texel rather than filtered; the views
 // must show what filtering shows, shaken or not, and the mini-map must stay filtered.
 TEST_F(RenderTest, TheLevelCopiedTexelForTexelLooksFiltered) {
-    TextureImage& level = terrain.levelTexture;
+    TextureImage& level = boundLevel.levelTexture;
     uint32_t noise = 12345;
     for (int32_t i = 0; i < 1024 * 1024 * 3; ++i) {
         noise = noise * 1103515245u + 12345u;
         level.pixels[i] = uint8_t(noise >> 24);
     }
-    uploadTexture(level.textureId, 1024, 1024, 3, level.pixels);
+    uploadTexture(levelTextureName, 1024, 1024, 3, level.pixels);
     player(0).worm.x = 517;
     player(1).worm.x = 3;  // at the level's edge
     auto drawn = [&](bool native) {

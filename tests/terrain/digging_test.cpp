@@ -46,21 +46,21 @@ TEST_F(DiggingTest, NeverTouchesTheOutermostRowAndColumn) {
 
 TEST_F(DiggingTest, RadiusZeroDoesNothingAndANegativeOneAddsDirt) {
     fillBox(490, 490, 510, 510, Dirt);
-    uint32_t state = randomState;
+    uint32_t state = boundLevel.random;
     digCircle(500, 500, 0);
     EXPECT_EQ(cellAt(500, 500), Dirt);
     EXPECT_EQ(uploadStats.regionUploads, 0);
-    EXPECT_EQ(randomState, state);
+    EXPECT_EQ(boundLevel.random, state);
 
     fillLevel(Empty);
     digCircle(500, 500, -5);
-    BoundedArray2D<uint8_t> byDig = terrain.cells;
-    uint32_t afterDig = randomState;
+    BoundedArray2D<uint8_t> byDig = boundLevel.cells;
+    uint32_t afterDig = boundLevel.random;
     fillLevel(Empty);
-    seedRandom(state);
+    seedRandom(boundLevel.random, state);
     addDirtCircle(500, 500, 5, false);
-    EXPECT_EQ(randomState, afterDig);
-    EXPECT_EQ(std::memcmp(byDig.cells, terrain.cells.cells, 1024 * 1024), 0);
+    EXPECT_EQ(boundLevel.random, afterDig);
+    EXPECT_EQ(std::memcmp(byDig.cells, boundLevel.cells.cells, 1024 * 1024), 0);
     EXPECT_EQ(cellAt(505, 500), Dirt);
     EXPECT_EQ(cellAt(506, 500), Empty);
 }
@@ -195,7 +195,7 @@ TEST_F(AddedDirtTest, RestoringPutsBackOnlyDugDirt) {
     };
     for (const Case& c : cases) {
         fillLevel(Empty);
-        terrain.loadedCells.set(501, 500, c.loaded);
+        boundLevel.loadedCells.set(501, 500, c.loaded);
         setCell(501, 500, c.current);
         addDirtCircle(500, 500, 3, true);
         EXPECT_EQ(cellAt(501, 500), c.after) << int(c.loaded) << "/" << int(c.current);
@@ -220,13 +220,13 @@ class ParticleListTest : public LevelTest {};
 TEST_F(ParticleListTest, SweepFreesTheDeadAndKeepsTheOrder) {
     const bool alive[] = {false, true, false, false, true, true, false};
     for (int32_t k = 6; k >= 0; --k) {
-        particles = newDirtClod(int16_t(k), 0, 1.0f, particles);
-        if (!alive[k]) particles->flags &= uint8_t(~Alive);
+        boundLevel.particles = newDirtClod(int16_t(k), 0, 1.0f, boundLevel.particles);
+        if (!alive[k]) boundLevel.particles->flags &= uint8_t(~Alive);
     }
     removeDeadParticles();
     const float expected[] = {1.0f, 4.0f, 5.0f};
     int32_t n = 0;
-    for (Particle* p = particles; p; p = p->next, ++n) {
+    for (Particle* p = boundLevel.particles; p; p = p->next, ++n) {
         ASSERT_LT(n, 3);
         EXPECT_EQ(p->x, expected[n]);
     }
@@ -235,22 +235,22 @@ TEST_F(ParticleListTest, SweepFreesTheDeadAndKeepsTheOrder) {
 
 TEST_F(ParticleListTest, AtTheCapNothingIsMadeAndNothingDrawn) {
     freeAllParticles();
-    liveParticleCount = maxLiveParticles - 1;
+    boundLevel.liveParticleCount = maxLiveParticles - 1;
     Worm w;
     w.x = 100.0f;
     w.y = 200.0f;
-    particles = newBloodDrop(w.x + 9.0f, w.y + 9.0f, w.velX, w.velY, 1.0f, nullptr);
-    ASSERT_NE(particles, nullptr);
-    EXPECT_EQ(liveParticleCount, maxLiveParticles);
-    uint32_t state = randomState;
-    EXPECT_EQ(newBloodDrop(w.x + 9.0f, w.y + 9.0f, w.velX, w.velY, 1.0f, particles), particles);
-    EXPECT_EQ(newDirtClod(40, 60, 1.0f, particles), particles);
-    EXPECT_EQ(randomState, state);
-    particles->flags &= uint8_t(~Alive);
+    boundLevel.particles = newBloodDrop(w.x + 9.0f, w.y + 9.0f, w.velX, w.velY, 1.0f, nullptr);
+    ASSERT_NE(boundLevel.particles, nullptr);
+    EXPECT_EQ(boundLevel.liveParticleCount, maxLiveParticles);
+    uint32_t state = boundLevel.random;
+    EXPECT_EQ(newBloodDrop(w.x + 9.0f, w.y + 9.0f, w.velX, w.velY, 1.0f, boundLevel.particles), boundLevel.particles);
+    EXPECT_EQ(newDirtClod(40, 60, 1.0f, boundLevel.particles), boundLevel.particles);
+    EXPECT_EQ(boundLevel.random, state);
+    boundLevel.particles->flags &= uint8_t(~Alive);
     removeDeadParticles();
-    EXPECT_EQ(liveParticleCount, maxLiveParticles - 1);
+    EXPECT_EQ(boundLevel.liveParticleCount, maxLiveParticles - 1);
     freeAllParticles();
-    EXPECT_EQ(liveParticleCount, 0);
+    EXPECT_EQ(boundLevel.liveParticleCount, 0);
 }
 
 TEST_F(ParticleListTest, BloodDropsAreDarkRedAndMostlySettle) {

@@ -62,11 +62,11 @@ TEST_F(ForgedMapsTest, EachLevelHasItsMaterialsAndRoomToSpawn) {
         FILE* f = std::fopen(pattern, "wb");
         std::fputs(list, f);
         std::fclose(f);
-        terrain.cells.resize(0, 0);
-        terrain.loadedCells.resize(0, 0);
+        boundLevel.cells.resize(0, 0);
+        boundLevel.loadedCells.resize(0, 0);
         loadMap(pattern);
-        EXPECT_TRUE(terrain.hasBackgroundPicture) << list;
-        EXPECT_TRUE(terrain.hasTerrainPicture) << list;
+        EXPECT_TRUE(mapPictures.hasBackgroundPicture) << list;
+        EXPECT_TRUE(mapPictures.hasTerrainPicture) << list;
         int32_t count[9] = {};
         for (int32_t x = 0; x < 1024; ++x)
             for (int32_t y = 0; y < 1024; ++y) count[cellAt(x, y) % 9] += 1;
@@ -82,11 +82,11 @@ TEST_F(ForgedMapsTest, EachLevelHasItsMaterialsAndRoomToSpawn) {
 }
 
 TEST_F(ForgedMapsTest, TheListNamesALevelThatLoads) {
-    terrain.cells.resize(0, 0);
-    terrain.loadedCells.resize(0, 0);
+    boundLevel.cells.resize(0, 0);
+    boundLevel.loadedCells.resize(0, 0);
     loadMap("maps\\which map.txt");
-    EXPECT_TRUE(terrain.hasBackgroundPicture);
-    EXPECT_TRUE(terrain.hasTerrainPicture);
+    EXPECT_TRUE(mapPictures.hasBackgroundPicture);
+    EXPECT_TRUE(mapPictures.hasTerrainPicture);
     EXPECT_GT(freeSpawnPlaces(), 2000);
 }
 

@@ -16,11 +16,11 @@
 namespace zerk {
 
 inline void fillLevel(uint8_t type) {
-    terrain.mapSize = 1024;
-    terrain.cells.resize(1024, 1024);
-    terrain.loadedCells.resize(1024, 1024);
-    std::memset(terrain.cells.cells, type, 1024 * 1024);
-    std::memset(terrain.loadedCells.cells, type, 1024 * 1024);
+    boundLevel.mapSize = 1024;
+    boundLevel.cells.resize(1024, 1024);
+    boundLevel.loadedCells.resize(1024, 1024);
+    std::memset(boundLevel.cells.cells, type, 1024 * 1024);
+    std::memset(boundLevel.loadedCells.cells, type, 1024 * 1024);
 }
 
 // Both the current and the loaded cells of a rectangle, corners included.
@@ -28,7 +28,7 @@ inline void fillBox(int32_t x0, int32_t y0, int32_t x1, int32_t y1, uint8_t type
     for (int32_t x = x0; x <= x1; ++x)
         for (int32_t y = y0; y <= y1; ++y) {
             setCell(x, y, type);
-            if (loadedToo) terrain.loadedCells.set(x, y, type);
+            if (loadedToo) boundLevel.loadedCells.set(x, y, type);
         }
 }
 
@@ -55,17 +55,17 @@ protected:
     void SetUp() override {
         fillLevel(Empty);
         prepareTerrainImages();
-        paintPicture(terrain.levelTexture, Rgb{});
-        paintPicture(terrain.backgroundPicture, Rgb{});
-        paintPicture(terrain.terrainPicture, Rgb{});
-        terrain.hasBackgroundPicture = false;
-        terrain.hasTerrainPicture = false;
+        paintPicture(boundLevel.levelTexture, Rgb{});
+        paintPicture(mapPictures.backgroundPicture, Rgb{});
+        paintPicture(mapPictures.terrainPicture, Rgb{});
+        mapPictures.hasBackgroundPicture = false;
+        mapPictures.hasTerrainPicture = false;
         freeAllParticles();
         settings = GameSettings{};
         uploadStats = UploadStats{};
         bonusCrates = nullptr;
         parkWorms();
-        seedRandom(12345);
+        seedRandom(boundLevel.random, 12345);
     }
     void TearDown() override {
         freeAllParticles();
@@ -77,7 +77,7 @@ protected:
 
 inline int32_t countParticles() {
     int32_t n = 0;
-    for (Particle* p = particles; p; p = p->next) ++n;
+    for (Particle* p = boundLevel.particles; p; p = p->next) ++n;
     return n;
 }
 

@@ -104,8 +104,8 @@ protected:
         folder = mkdtemp(pattern);
         ASSERT_EQ(chdir(folder.c_str()), 0);
         mkdir("maps", 0755);
-        terrain.cells.resize(0, 0);
-        terrain.loadedCells.resize(0, 0);
+        boundLevel.cells.resize(0, 0);
+        boundLevel.loadedCells.resize(0, 0);
     }
     void TearDown() override {
         EXPECT_EQ(chdir(previous.c_str()), 0);
@@ -173,7 +173,7 @@ TEST_F(MapFilesTest, RawMapsHaveARockFrame) {
     openMap("maps\\which map.txt", 6);
     EXPECT_EQ(GameState, 6);
     EXPECT_TRUE(mapLoaded);
-    EXPECT_EQ(terrain.mapSize, 1024);
+    EXPECT_EQ(boundLevel.mapSize, 1024);
     EXPECT_EQ(uploadStats.fullUploads, 1);
     EXPECT_EQ(uploadStats.regionUploads, 0);
     struct Case {
@@ -186,10 +186,10 @@ TEST_F(MapFilesTest, RawMapsHaveARockFrame) {
     };
     for (const Case& c : cases) {
         EXPECT_EQ(cellAt(c.x, c.y), c.type) << c.x << "," << c.y;
-        EXPECT_EQ(terrain.loadedCells.get(c.x, c.y), c.type);
+        EXPECT_EQ(boundLevel.loadedCells.get(c.x, c.y), c.type);
     }
-    EXPECT_FALSE(terrain.hasBackgroundPicture);
-    EXPECT_FALSE(terrain.hasTerrainPicture);
+    EXPECT_FALSE(mapPictures.hasBackgroundPicture);
+    EXPECT_FALSE(mapPictures.hasTerrainPicture);
 }
 
 TEST_F(MapFilesTest, MissingRawBytesAndStrayValuesLeaveOpenSpace) {
@@ -204,8 +204,8 @@ TEST_F(MapFilesTest, MissingRawBytesAndStrayValuesLeaveOpenSpace) {
     EXPECT_EQ(cellAt(1000, 1000), Empty);
     EXPECT_EQ(cellAt(1020, 1000), Rock);
 
-    terrain.cells.resize(0, 0);
-    terrain.loadedCells.resize(0, 0);
+    boundLevel.cells.resize(0, 0);
+    boundLevel.loadedCells.resize(0, 0);
     std::remove("maps/default map.map");
     loadMap("maps/which map.txt");
     EXPECT_EQ(cellAt(60, 60), Empty);
@@ -225,8 +225,8 @@ TEST_F(MapFilesTest, AMissingOrShortRawMapIsSaid) {
     for (const Case& c : cases) {
         std::remove("maps/default map.map");
         if (c.bytes >= 0) writeRawMap(size_t(c.bytes));
-        terrain.cells.resize(0, 0);
-        terrain.loadedCells.resize(0, 0);
+        boundLevel.cells.resize(0, 0);
+        boundLevel.loadedCells.resize(0, 0);
         testing::internal::CaptureStderr();
         EXPECT_TRUE(loadMap("maps\\which map.txt"));
         std::string said = testing::internal::GetCapturedStderr();
@@ -287,12 +287,12 @@ TEST_F(MapFilesTest, PicturesAreSwappedIntoTheTextureLayout) {
         {"maps/missing.bmp", "", false, false},
     };
     for (const Case& c : cases) {
-        terrain.cells.resize(0, 0);
-        terrain.loadedCells.resize(0, 0);
+        boundLevel.cells.resize(0, 0);
+        boundLevel.loadedCells.resize(0, 0);
         writeText("maps/which map.txt", "m.map\n" + c.background + "\n" + c.terrainPicture + "\n");
         loadMap("maps/which map.txt");
-        EXPECT_EQ(terrain.hasBackgroundPicture, c.hasBackground) << c.background;
-        EXPECT_EQ(terrain.hasTerrainPicture, c.hasTerrain) << c.terrainPicture;
+        EXPECT_EQ(mapPictures.hasBackgroundPicture, c.hasBackground) << c.background;
+        EXPECT_EQ(mapPictures.hasTerrainPicture, c.hasTerrain) << c.terrainPicture;
         Rgb b = backgroundTexel(300, 200);
         if (c.hasBackground) {
             EXPECT_EQ(b.red, uint8_t(300));
@@ -301,7 +301,7 @@ TEST_F(MapFilesTest, PicturesAreSwappedIntoTheTextureLayout) {
         } else {
             EXPECT_EQ(b.red + b.green + b.blue, 0);
         }
-        const uint8_t* t = terrain.terrainPicture.pixels + (size_t(200) * 1024 + 300) * 3;
+        const uint8_t* t = mapPictures.terrainPicture.pixels + (size_t(200) * 1024 + 300) * 3;
         EXPECT_EQ(t[0], c.hasTerrain ? uint8_t(300) : 0);
         EXPECT_EQ(t[2], c.hasTerrain ? 7 : 0);
     }
@@ -312,8 +312,8 @@ TEST_F(MapFilesTest, AnOverlongListLineDoesNotSpillIntoTheNext) {
     writeFile("maps/back.bmp", bmpBytes(1024, 1024, blueGreenRed));
     writeText("maps/which map.txt", "maps/long.map" + std::string(400, 'x') + "\nmaps/back.bmp\n");
     loadMap("maps/which map.txt");
-    EXPECT_TRUE(terrain.hasBackgroundPicture);
-    EXPECT_FALSE(terrain.hasTerrainPicture);
+    EXPECT_TRUE(mapPictures.hasBackgroundPicture);
+    EXPECT_FALSE(mapPictures.hasTerrainPicture);
 }
 
 Rgb mapColours(int32_t c, int32_t r) {
@@ -328,8 +328,8 @@ TEST_F(MapFilesTest, PictureMapsAreClassifiedWithoutAFrame) {
     writeFile("maps/coloured.bmp", bmpBytes(1024, 1024, mapColours));
     writeFile("maps/coloured.tga", tgaBytes(1024, 1024, mapColours));
     for (const char* name : {"maps\\coloured.bmp", "maps\\coloured.tga"}) {
-        terrain.cells.resize(0, 0);
-        terrain.loadedCells.resize(0, 0);
+        boundLevel.cells.resize(0, 0);
+        boundLevel.loadedCells.resize(0, 0);
         writeText("maps/which map.txt", std::string(name) + "\n\n\n");
         loadMap("maps/which map.txt");
         EXPECT_EQ(cellAt(0, 0), Rock) << name;
@@ -368,7 +368,7 @@ TEST_F(MapFilesTest, LoadingAgainRestoresTheLoadedMapWithoutReadingFiles) {
     uploadStats = UploadStats{};
     openMap("maps\\which map.txt", 4);
     EXPECT_EQ(GameState, 4);
-    EXPECT_EQ(std::memcmp(terrain.cells.cells, terrain.loadedCells.cells, 1024 * 1024), 0);
+    EXPECT_EQ(std::memcmp(boundLevel.cells.cells, boundLevel.loadedCells.cells, 1024 * 1024), 0);
     EXPECT_EQ(cellAt(200, 200), (200 + 200) % 9);
     EXPECT_EQ(uploadStats.fullUploads, 1);
 }

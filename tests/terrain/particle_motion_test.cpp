@@ -17,8 +17,8 @@ protected:
         p->red = 140;
         p->green = 110;
         p->blue = 70;
-        p->next = particles;
-        particles = p;
+        p->next = boundLevel.particles;
+        boundLevel.particles = p;
         return *p;
     }
     bool alive(const Particle& p) const { return (p.flags & Alive) != 0; }
@@ -73,7 +73,7 @@ TEST_F(ParticleMotionTest, WallsThrowParticlesBackByTheirMaterial) {
         fillBox(510, 400, 600, 600, c.wall);
         float least = 10, most = 0;
         for (uint32_t seed = 1; seed <= 300; ++seed) {
-            seedRandom(seed);
+            seedRandom(boundLevel.random, seed);
             Particle& p = add(505.5f, 500.5f, 8.0f, 0.0f);
             updateParticle(p);
             float share = -p.velX / 8.0f;
@@ -154,7 +154,7 @@ TEST_F(ParticleMotionTest, SlidesOffASpike) {
     for (uint32_t seed = 1; seed <= 100; ++seed) {
         fillLevel(Empty);
         fillBox(500, 100, 500, 200, Dirt);
-        seedRandom(seed);
+        seedRandom(boundLevel.random, seed);
         Particle& p = add(500.0f, 200.5f, 0.0f, -1.0f);
         updateParticle(p);
         if (alive(p)) {
@@ -220,8 +220,8 @@ TEST_F(ParticleMotionTest, BloodStainsComeBackAsBlood) {
     for (const Case& c : cases) {
         fillLevel(Empty);
         fillBox(400, 250, 600, 300, Dirt);
-        terrain.hasBackgroundPicture = c.background;
-        paintPicture(terrain.backgroundPicture, Rgb{100, 150, 200});
+        mapPictures.hasBackgroundPicture = c.background;
+        paintPicture(mapPictures.backgroundPicture, Rgb{100, 150, 200});
         Particle& p = add(500.5f, 300.5f, 0.0f, -1.0f, Alive | Settles);
         p.red = c.blood.red;
         p.green = c.blood.green;
@@ -298,9 +298,9 @@ TEST_F(RegrowthTest, ClosesHolesFromTheirRimsButNotNearWormsOrCrates) {
 
 TEST_F(RegrowthTest, OffDrawsNothing) {
     settings.mapRegrowth = 0;
-    uint32_t state = randomState;
+    uint32_t state = boundLevel.random;
     regrowStep();
-    EXPECT_EQ(randomState, state);
+    EXPECT_EQ(boundLevel.random, state);
 }
 
 }  // namespace

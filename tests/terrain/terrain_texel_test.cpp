@@ -28,24 +28,24 @@ bool within(Rgb c, Rgb low, Rgb high) {
 
 TEST(CellColour, StaysInItsTypesRangeAndDrawsOncePerChannel) {
     for (const ColourRange& c : colourRanges) {
-        seedRandom(99);
+        seedRandom(boundLevel.random, 99);
         for (int32_t n = 0; n < 2000; ++n) {
             Rgb colour = cellColour(c.type);
             ASSERT_TRUE(within(colour, c.low, c.high)) << int(c.type);
         }
-        seedRandom(5);
+        seedRandom(boundLevel.random, 5);
         cellColour(c.type);
-        uint32_t after = randomState;
-        seedRandom(5);
-        for (int32_t k = 0; k < c.draws; ++k) rand();
-        EXPECT_EQ(randomState, after) << int(c.type);
+        uint32_t after = boundLevel.random;
+        seedRandom(boundLevel.random, 5);
+        for (int32_t k = 0; k < c.draws; ++k) rand(boundLevel.random);
+        EXPECT_EQ(boundLevel.random, after) << int(c.type);
     }
 }
 
 TEST(CellColour, RedIsDrawnBeforeGreenAndBlue) {
-    seedRandom(42);
-    int32_t r = rand(), g = rand(), b = rand();
-    seedRandom(42);
+    seedRandom(boundLevel.random, 42);
+    int32_t r = rand(boundLevel.random), g = rand(boundLevel.random), b = rand(boundLevel.random);
+    seedRandom(boundLevel.random, 42);
     Rgb c = cellColour(Dirt);
     EXPECT_EQ(c.red, 135 + r % 15);
     EXPECT_EQ(c.green, 105 + g % 15);
@@ -53,9 +53,9 @@ TEST(CellColour, RedIsDrawnBeforeGreenAndBlue) {
 }
 
 TEST(CellColour, WormCellsKeepTheCallersColourAndDrawNothing) {
-    seedRandom(3);
+    seedRandom(boundLevel.random, 3);
     Rgb c = cellColour(PlayerCell + 4, Rgb{1, 2, 3});
-    EXPECT_EQ(randomState, 3u);
+    EXPECT_EQ(boundLevel.random, 3u);
     EXPECT_EQ(c.red, 1);
     EXPECT_EQ(c.green, 2);
     EXPECT_EQ(c.blue, 3);
@@ -96,7 +96,7 @@ class TexelTest : public LevelTest {
 protected:
     Rgb texelAfterRefresh(int32_t x, int32_t y, uint8_t current, uint8_t loaded) {
         setCell(x, y, current);
-        terrain.loadedCells.set(x, y, loaded);
+        boundLevel.loadedCells.set(x, y, loaded);
         refreshCellPixel(x, y, false);
         return levelTexel(x, y);
     }
@@ -132,10 +132,10 @@ TEST_F(TexelTest, ColourRulesWithoutPictures) {
 }
 
 TEST_F(TexelTest, PicturesShowWhereTheyBelong) {
-    paintPicture(terrain.backgroundPicture, Rgb{100, 100, 100});
-    paintPicture(terrain.terrainPicture, Rgb{200, 0, 200});
-    terrain.hasBackgroundPicture = true;
-    terrain.hasTerrainPicture = true;
+    paintPicture(mapPictures.backgroundPicture, Rgb{100, 100, 100});
+    paintPicture(mapPictures.terrainPicture, Rgb{200, 0, 200});
+    mapPictures.hasBackgroundPicture = true;
+    mapPictures.hasTerrainPicture = true;
     struct Case {
         uint8_t current, loaded;
         Rgb low, high;
@@ -159,8 +159,8 @@ TEST_F(TexelTest, PicturesShowWhereTheyBelong) {
 }
 
 TEST_F(TexelTest, OpenCellsBelowAndLeftOfTerrainAreShaded) {
-    paintPicture(terrain.backgroundPicture, Rgb{200, 101, 50});
-    terrain.hasBackgroundPicture = true;
+    paintPicture(mapPictures.backgroundPicture, Rgb{200, 101, 50});
+    mapPictures.hasBackgroundPicture = true;
     struct Case {
         int32_t x, y;
         uint8_t shading;
@@ -215,11 +215,11 @@ TEST_F(TexelTest, UploadsTheBlockBelowAndLeftClippedToTheTexture) {
 }
 
 TEST_F(TexelTest, PixelArraysAreMadeOnFirstUse) {
-    terrain.levelTexture.release();
-    terrain.backgroundPicture.release();
-    terrain.terrainPicture.release();
+    boundLevel.levelTexture.release();
+    mapPictures.backgroundPicture.release();
+    mapPictures.terrainPicture.release();
     refreshCellPixel(10, 10, true);
-    for (const TextureImage* image : {&terrain.levelTexture, &terrain.backgroundPicture, &terrain.terrainPicture}) {
+    for (const TextureImage* image : {&boundLevel.levelTexture, &mapPictures.backgroundPicture, &mapPictures.terrainPicture}) {
         ASSERT_NE(image->pixels, nullptr);
         EXPECT_EQ(image->width, 1024);
         EXPECT_EQ(image->height, 1024);

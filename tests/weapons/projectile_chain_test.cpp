@@ -162,9 +162,9 @@ TEST_F(Explosions, SizesComeFromTheRangeAndAnInvertedRangeGivesTheMinimum) {
         d.explosionSizeMax = c.high;
         int seenLow = 1 << 20, seenHigh = -(1 << 20);
         for (int k = 0; k < 500; ++k) {
-            uint32_t state = randomState;
+            uint32_t state = boundLevel.random;
             int size = drawExplosionSize(d);
-            EXPECT_EQ(drawsBetween(state, randomState), 1);
+            EXPECT_EQ(drawsBetween(state, boundLevel.random), 1);
             seenLow = std::min(seenLow, size);
             seenHigh = std::max(seenHigh, size);
         }
@@ -178,11 +178,11 @@ TEST_F(Explosions, ABlastOnHardGroundShowsAFireballOfItsDrawnSizeAndDrawsNothing
     for (int32_t k = 1; k <= 14; ++k) {
         Projectile p = plainShot(499.5f, 500, 0, 0);
         p.explosionSizeMin = p.explosionSizeMax = 30;
-        uint32_t before = randomState;
+        uint32_t before = boundLevel.random;
         explodeProjectile(p, players, projectiles);
         EXPECT_TRUE(isDead(p));
         // One draw, the size: which views shake is the picture's business, not the match's.
-        EXPECT_EQ(drawsBetween(before, randomState), 1);
+        EXPECT_EQ(drawsBetween(before, boundLevel.random), 1);
         EXPECT_EQ(explosions.size(), k);
         EXPECT_FLOAT_EQ(explosions.at(k - 1).size, 30.0f);
     }

@@ -54,9 +54,9 @@ TEST_F(Flight, SubStepsGrowWithSpeedAndRefraction) {
         SCOPED_TRACE(c.speed);
         Projectile p = plainShot(300, 700, c.speed, 0.0f);
         p.surfaceRefraction = c.refraction;
-        uint32_t before = randomState;
+        uint32_t before = boundLevel.random;
         frame(p);
-        EXPECT_EQ(drawsBetween(before, randomState), 1 + c.subSteps);
+        EXPECT_EQ(drawsBetween(before, boundLevel.random), 1 + c.subSteps);
     }
 }
 
@@ -210,11 +210,11 @@ TEST_F(Flight, HomingTurnsTowardsTheNearestEnemy) {
         Projectile p = plainShot(500, 509, 0.0f, 2.0f);
         p.turnRate = 5.0f;
         p.acceleration = 0.1f;
-        uint32_t state = randomState;
+        uint32_t state = boundLevel.random;
         frame(p);
         EXPECT_NEAR(angleDeg(p.vx, p.vy), c.expectHeading, 1e-3);
         EXPECT_NEAR(std::sqrt(p.vx * p.vx + p.vy * p.vy), 2.1f, 1e-5);
-        EXPECT_EQ(randomState, state);
+        EXPECT_EQ(boundLevel.random, state);
     }
 }
 
@@ -225,10 +225,10 @@ TEST_F(Flight, HomingWithNoEnemyInPlayPicksAPlayerInPlayAtRandom) {
     players.at(2).worm.y = 500;
     Projectile p = plainShot(500, 509, 0.0f, 2.0f);
     p.turnRate = 200.0f;  // turns all the way at once
-    uint32_t state = randomState;
+    uint32_t state = boundLevel.random;
     frame(p);
     EXPECT_NEAR(angleDeg(p.vx, p.vy), 0.0f, 1e-3);
-    EXPECT_GT(drawsBetween(state, randomState), 0);
+    EXPECT_GT(drawsBetween(state, boundLevel.random), 0);
 }
 
 TEST_F(Flight, AbsurdDefinitionsStillEndTheirFrames) {

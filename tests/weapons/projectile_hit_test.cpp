@@ -212,7 +212,7 @@ TEST_F(Hits, BloodFollowsDamageAndTheBloodLevel) {
         p.vx = 4.0f;
         frame(p);
         int drops = 0;
-        for (Particle* d = particles; d; d = d->next) {
+        for (Particle* d = boundLevel.particles; d; d = d->next) {
             ++drops;
             EXPECT_NEAR(d->x, p.x, 40.0f);
         }

@@ -96,10 +96,10 @@ TEST_F(Launching, NothingLeavesOnceTheProjectileLimitIsReached) {
     Worm worm;
     int32_t saved = liveProjectileCount;
     liveProjectileCount = maxLiveProjectiles;
-    uint32_t state = randomState;
+    uint32_t state = boundLevel.random;
     EXPECT_EQ(launchProjectile(worm, w, projectiles), projectiles);
     EXPECT_EQ(worm.velX, 0.0f);
-    EXPECT_EQ(randomState, state);
+    EXPECT_EQ(boundLevel.random, state);
     liveProjectileCount = saved;
 }
 

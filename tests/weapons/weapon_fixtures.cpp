@@ -78,7 +78,7 @@ void GameFolder::SetUp() {
     savedLoader = weaponPictureLoader;
     weaponPictureLoader = recordingPictureLoader;
     picturesAsked.clear();
-    seedRandom(12345);
+    seedRandom(boundLevel.random, 12345);
 }
 
 void GameFolder::TearDown() {
@@ -101,9 +101,9 @@ void GameFolder::addStage(const std::string& name, int32_t stage, const std::str
 }
 
 void OpenLevel::SetUp() {
-    terrain.mapSize = 1024;
-    terrain.cells.resize(0, 0);
-    terrain.cells.resize(1024, 1024);
+    boundLevel.mapSize = 1024;
+    boundLevel.cells.resize(0, 0);
+    boundLevel.cells.resize(1024, 1024);
     settings = GameSettings{};
     players = BoundedArray<Player>(8);
     for (int32_t i = 0; i < 8; ++i) {
@@ -118,7 +118,7 @@ void OpenLevel::SetUp() {
     freeAllProjectiles();
     explosions.resize(0);
     craterAreaThisTick = 0;  // as at the start of a tick
-    seedRandom(777);
+    seedRandom(boundLevel.random, 777);
 }
 
 void OpenLevel::TearDown() {
@@ -153,14 +153,14 @@ Projectile OpenLevel::plainShot(float x, float y, float vx, float vy) {
 }
 
 int32_t drawsBetween(uint32_t before, uint32_t after, int32_t limit) {
-    uint32_t saved = randomState;
-    randomState = before;
+    uint32_t saved = boundLevel.random;
+    boundLevel.random = before;
     int32_t draws = 0;
-    while (randomState != after && draws < limit) {
-        rand();
+    while (boundLevel.random != after && draws < limit) {
+        rand(boundLevel.random);
         draws += 1;
     }
-    randomState = saved;
+    boundLevel.random = saved;
     return draws;
 }
 

@@ -104,9 +104,9 @@ TEST_F(WeaponLoading, MissingListLeavesTheBuiltInsAndNoRandomChoice) {
     loadWeapons();
     ASSERT_EQ(weaponList.size(), 3);
     EXPECT_EQ(weaponWeightTotal, 0);
-    uint32_t state = randomState;
+    uint32_t state = boundLevel.random;
     EXPECT_EQ(pickRandomWeapon(), 0);
-    EXPECT_EQ(randomState, state);
+    EXPECT_EQ(boundLevel.random, state);
 }
 
 TEST(PlainNames, OnlyPlainWordsBecomePaths) {
@@ -386,10 +386,10 @@ TEST_F(WeaponLoading, RandomChoiceFollowsTheWeights) {
     weaponWeightTotal = 20;
     int chosen[5] = {};
     for (int k = 0; k < 4000; ++k) {
-        uint32_t state = randomState;
-        int32_t high = rand(), low = rand();
+        uint32_t state = boundLevel.random;
+        int32_t high = rand(boundLevel.random), low = rand(boundLevel.random);
         int32_t r = (high * 32768 + low) % 20;
-        randomState = state;
+        boundLevel.random = state;
         int32_t i = pickRandomWeapon();
         ASSERT_EQ(i, r < 5 ? 3 : 4) << "r " << r;
         chosen[i] += 1;

@@ -155,8 +155,8 @@ struct Checker {
     // box before the tick nor the one it respawns in: holes of such a tick are counted.
     void bodies(bool somebodyDied) {
         bool deadBody[8] = {};
-        const uint8_t* cells = terrain.cells.cells;
-        const int32_t rows = terrain.cells.rows, columns = terrain.cells.columns;
+        const uint8_t* cells = boundLevel.cells.cells;
+        const int32_t rows = boundLevel.cells.rows, columns = boundLevel.cells.columns;
         const size_t total = size_t(rows) * size_t(columns);
         const uint64_t low7 = 0x7F7F7F7F7F7F7F7Full, high = 0x8080808080808080ull, add = 0x7777777777777777ull;
         for (size_t at = 0; at < total; at += 8) {
@@ -238,11 +238,11 @@ struct Checker {
     }
 
     int64_t particleList() {
-        int64_t n = walkList(particles,
+        int64_t n = walkList(boundLevel.particles,
                              {"a particle off the number line", "the particle list runs in a circle",
                               "the particle list has no end"},
                              listLimit);
-        if (n != liveParticleCount) fail("the particle count disagrees with the list", long(n), liveParticleCount);
+        if (n != boundLevel.liveParticleCount) fail("the particle count disagrees with the list", long(n), boundLevel.liveParticleCount);
         return n;
     }
 
