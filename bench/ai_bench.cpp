@@ -29,8 +29,8 @@ void BM_EightComputerDecisionsPerTick(benchmark::State& state) {
     micros.reserve(20000);
     for (auto _ : state) {
         auto start = std::chrono::steady_clock::now();
-        for (int32_t i = 0; i < players.size(); ++i) {
-            Player& p = players.at(i);
+        for (int32_t i = 0; i < boundFight.players.size(); ++i) {
+            Player& p = boundFight.players.at(i);
             if (p.worm.inPlay && p.worm.health > 0.0f) aiDecide(p);
         }
         auto end = std::chrono::steady_clock::now();

@@ -33,10 +33,10 @@ inline bool enterGameFolder(benchmark::State& state) {
 // Eight computer players, each its own team, in "Unlimited": the match outlasts any run.
 // The game's data must be loaded (runStartup) first.
 inline void beginEightWormMatch() {
-    for (int32_t i = 0; i < players.size(); ++i) {
-        players.at(i).worm.inPlay = 1;
-        players.at(i).aiControlled = 1;
-        players.at(i).team = i;
+    for (int32_t i = 0; i < boundFight.players.size(); ++i) {
+        boundFight.players.at(i).worm.inPlay = 1;
+        boundFight.players.at(i).aiControlled = 1;
+        boundFight.players.at(i).team = i;
     }
     settings.gameType = 0;
     rebuildTeamRoster();

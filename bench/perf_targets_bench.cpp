@@ -64,9 +64,9 @@ void addProjectile(const ProjectileDef& def, float x, float y, float vx, float v
     p->vy = vy;
     p->owner = int16_t(owner);
     p->age = 0;
-    p->next = projectiles;
-    projectiles = p;
-    liveProjectileCount += 1;
+    p->next = boundFight.projectiles;
+    boundFight.projectiles = p;
+    boundFight.liveProjectileCount += 1;
 }
 
 int32_t particleCount() {
@@ -79,7 +79,7 @@ int32_t particleCount() {
 void topUp(const Arsenal& arsenal) {
     for (int32_t n = particleCount(); n < 20000; ++n)
         boundLevel.particles = newDirtClod(int16_t(uniform(20, 1000)), int16_t(uniform(20, 1000)), uniform(1, 4), boundLevel.particles);
-    for (int32_t n = liveProjectileCount; n < 500 && !arsenal.flying.empty(); ++n) {
+    for (int32_t n = boundFight.liveProjectileCount; n < 500 && !arsenal.flying.empty(); ++n) {
         const WeaponDef* w = arsenal.flying[size_t(rand(boundLevel.random)) % arsenal.flying.size()];
         addProjectile(w->projectile, uniform(20, 1000), uniform(20, 1000), uniform(-3, 3), uniform(-3, 3), n % 8);
     }
@@ -94,7 +94,7 @@ void topUp(const Arsenal& arsenal) {
     // The chain: a first stage that bursts in this tick, its stages following it.
     if (arsenal.chain) {
         addProjectile(arsenal.chain->projectile, uniform(200, 800), uniform(200, 800), 0, 0, 0);
-        projectiles->age = projectiles->lifetime - 1;
+        boundFight.projectiles->age = boundFight.projectiles->lifetime - 1;
     }
 }
 
@@ -113,7 +113,7 @@ void BM_StressTick(benchmark::State& state) {
     for (auto _ : state) {
         topUp(arsenal);
         particlesSeen += particleCount();
-        projectilesSeen += liveProjectileCount;
+        projectilesSeen += boundFight.liveProjectileCount;
         cratesSeen += bonusCount;
         auto start = std::chrono::steady_clock::now();
         stepBound(TickInput{});
@@ -169,19 +169,19 @@ void BM_ExtremeDataTick(benchmark::State& state) {
     startEightWormMatch();
     for (int32_t t = 0; t < 300; ++t) matchUpdate();
     std::vector<WeaponDef> arsenal;
-    for (int32_t i = 0; i < players.size(); ++i) arsenal.push_back(extremeWeapon(*weaponList.at(2)));
+    for (int32_t i = 0; i < boundFight.players.size(); ++i) arsenal.push_back(extremeWeapon(*weaponList.at(2)));
 
     std::vector<float> micros;
     int64_t particlesSeen = 0, projectilesSeen = 0;
     for (auto _ : state) {
         particlesSeen += boundLevel.liveParticleCount;
-        projectilesSeen += liveProjectileCount;
+        projectilesSeen += boundFight.liveProjectileCount;
         auto start = std::chrono::steady_clock::now();
-        for (int32_t i = 0; i < players.size(); ++i) {
-            Worm& w = players.at(i).worm;
+        for (int32_t i = 0; i < boundFight.players.size(); ++i) {
+            Worm& w = boundFight.players.at(i).worm;
             if (!w.inPlay || w.health <= 0.0f) continue;
             arsenal[size_t(i)].rateAccumulator = 1.0e30f;
-            fireWeapon(arsenal[size_t(i)], w, projectiles);
+            fireWeapon(arsenal[size_t(i)], w, boundFight.projectiles);
         }
         matchUpdate();
         auto end = std::chrono::steady_clock::now();

@@ -155,12 +155,12 @@ void buildFight() {
         p->age = 0;
         p->lifetime = 1000;
         p->opacity = 1;
-        p->next = projectiles;
-        projectiles = p;
+        p->next = boundFight.projectiles;
+        boundFight.projectiles = p;
     }
 
-    explosions.resize(0);
-    for (int32_t i = 0; i < 24; ++i) explosions.append({400.0f + 12.0f * float(i), 450.0f + 5.0f * float(i % 7), 40.0f + float(i), 1 + i % 16});
+    boundFight.explosions.resize(0);
+    for (int32_t i = 0; i < 24; ++i) boundFight.explosions.append({400.0f + 12.0f * float(i), 450.0f + 5.0f * float(i % 7), 40.0f + float(i), 1 + i % 16});
 }
 
 void BM_DrawFullMatchFrame(benchmark::State& state) {
@@ -175,7 +175,7 @@ void BM_DrawFullMatchFrame(benchmark::State& state) {
     matchStarted = true;
     for (auto _ : state) {
         // Keep the explosions alive and the shake going frame after frame.
-        for (int32_t i = 0; i < explosions.size(); ++i) explosions.at(i).frame = 1 + i % 16;
+        for (int32_t i = 0; i < boundFight.explosions.size(); ++i) boundFight.explosions.at(i).frame = 1 + i % 16;
         viewState.shake[0] = 8;
         viewState.shake[1] = 8;
         glClear(GL_COLOR_BUFFER_BIT);

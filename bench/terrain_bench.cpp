@@ -22,8 +22,8 @@ void freshLevel(uint8_t fill) {
     std::memset(boundLevel.loadedCells.cells, fill, 1024 * 1024);
     prepareTerrainImages();
     for (int32_t slot = 0; slot < 8; ++slot) {
-        players.at(slot).worm.x = -5000.0f;
-        players.at(slot).worm.y = -5000.0f;
+        boundFight.players.at(slot).worm.x = -5000.0f;
+        boundFight.players.at(slot).worm.y = -5000.0f;
     }
 }
 

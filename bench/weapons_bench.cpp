@@ -36,9 +36,9 @@ void buildDugLevel() {
     fillBox(300, 600, 700, 699, Water);
     for (int32_t x = 100; x < 1000; x += 200) fillBox(x, 700, x + 8, 900, GreenRock);
     settings = GameSettings{};
-    players = BoundedArray<Player>(8);
+    boundFight.players = BoundedArray<Player>(8);
     for (int32_t i = 0; i < 8; ++i) {
-        Player& p = players.at(i);
+        Player& p = boundFight.players.at(i);
         p.team = i;
         Worm& w = p.worm;
         w.index = i;
@@ -87,20 +87,20 @@ void BM_UpdateThousandMixedProjectiles(benchmark::State& state) {
         freeAllProjectiles();
         for (const Projectile& s : shots) {
             Projectile* p = new Projectile(s);
-            liveProjectileCount += 1;
-            p->next = projectiles;
-            projectiles = p;
+            boundFight.liveProjectileCount += 1;
+            p->next = boundFight.projectiles;
+            boundFight.projectiles = p;
         }
         seedRandom(boundLevel.random, 99);
         state.ResumeTiming();
         // Ten frames from the same start, so that shots settle into their kinds of motion.
         for (int32_t f = 0; f < 10; ++f) {
-            for (Projectile* p = projectiles; p != nullptr; p = p->next) updateProjectile(*p, players, projectiles);
+            for (Projectile* p = boundFight.projectiles; p != nullptr; p = p->next) updateProjectile(*p, boundFight.players, boundFight.projectiles);
             removeDeadProjectiles();
             ++frames;
         }
         state.PauseTiming();
-        explosions.resize(0);
+        boundFight.explosions.resize(0);
         freeAllParticles();
         state.ResumeTiming();
     }
@@ -129,10 +129,10 @@ void BM_ChainExplosionOfTwoHundredChildren(benchmark::State& state) {
         p.x = 500.0f;
         p.y = 800.0f;
         p.vx = 3.0f;
-        explodeProjectile(p, players, projectiles);
+        explodeProjectile(p, boundFight.players, boundFight.projectiles);
         state.PauseTiming();
         freeAllProjectiles();
-        explosions.resize(0);
+        boundFight.explosions.resize(0);
         state.ResumeTiming();
     }
 }

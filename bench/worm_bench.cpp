@@ -20,8 +20,8 @@ void freshLevel() {
 }
 
 Worm& placedWorm(float x, float y) {
-    players.at(0) = Player{};
-    Worm& w = players.at(0).worm;
+    boundFight.players.at(0) = Player{};
+    Worm& w = boundFight.players.at(0).worm;
     w.index = 0;
     w.inPlay = 1;
     w.health = 100.0f;

@@ -24,7 +24,7 @@ void runStartup() {
         flameOffsetY.at(i) = rand(boundLevel.random) % 15 + 5;
     }
 
-    explosions.growthPolicy = 4;
+    boundFight.explosions.growthPolicy = 4;
     floatingMessages.growthPolicy = 4;
     weaponList.growthPolicy = 7;
 
@@ -36,9 +36,9 @@ void runStartup() {
                             {200, 0, 200}, {0, 200, 200}, {150, 150, 150}, {255, 255, 255}};
     for (int32_t t = 0; t < 8; ++t) teamColours.at(t) = colours[t];
 
-    for (int32_t i = 0; i < players.size(); ++i) {
-        players.at(i).worm.index = i;
-        if (i >= 2) players.at(i).aiControlled = 1;
+    for (int32_t i = 0; i < boundFight.players.size(); ++i) {
+        boundFight.players.at(i).worm.index = i;
+        if (i >= 2) boundFight.players.at(i).aiControlled = 1;
     }
 
     // The user's settings say which map to play, so they come before it.

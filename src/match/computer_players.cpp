@@ -25,7 +25,7 @@ bool held(KeyRole role) { return isKeyDown(codeOf(role)); }
 // not copy a whole default player on every comparison.
 const Player& slotOrDefault(int32_t slot) {
     static const Player nobody;
-    if (slot >= 0 && slot < players.size()) return players.at(slot);
+    if (slot >= 0 && slot < boundFight.players.size()) return boundFight.players.at(slot);
     return nobody;
 }
 
@@ -40,10 +40,10 @@ float foldAngle(float degrees) {
 
 bool isWormCell(uint8_t c) { return c >= PlayerCell && c < PlayerCell + 8; }
 bool isTeamMateCell(uint8_t c, const Player& p) {
-    return isWormCell(c) && players.at(c - PlayerCell).team == p.team;
+    return isWormCell(c) && boundFight.players.at(c - PlayerCell).team == p.team;
 }
 bool isEnemyCell(uint8_t c, const Player& p) {
-    return isWormCell(c) && players.at(c - PlayerCell).team != p.team;
+    return isWormCell(c) && boundFight.players.at(c - PlayerCell).team != p.team;
 }
 
 // The cell r cells from the worm's centre along its aim.
@@ -367,7 +367,7 @@ void aiDecide(Player& p) {
         t = rand(boundLevel.random) % 8;
     }
 
-    const Player& tp = players.at(t);
+    const Player& tp = boundFight.players.at(t);
     bool opponent = tp.team != p.team;
     if (opponent && 500.0f * float(tp.worm.invisibleFrames) + wormDistance(w, tp.worm) <= 550.0f) {
         aiFight(p, t);

@@ -65,7 +65,7 @@ void swingBlade(Player& p) {
             continue;
         }
         if (c == PlayerCell + w.index) continue;
-        Player& victim = players.at(c - PlayerCell);
+        Player& victim = boundFight.players.at(c - PlayerCell);
         if (settings.teamAttack == 0 && victim.team == p.team) continue;
         Worm& vw = victim.worm;
         float pushX = facing * fd * (cb - cbAhead);
@@ -181,12 +181,12 @@ void fire(Player& p) {
                 addSoundCue(CueKind::MeleeSwing, w.x + 9.0f, w.y + 9.0f, w.index);
             }
         } else if (weapon.chargeSpeed == 0.0f) {
-            fireWeapon(weapon, w, projectiles);
+            fireWeapon(weapon, w, boundFight.projectiles);
         } else if (isLoaded(weapon) && weapon.charge < INT16_MAX) {
             weapon.charge = int16_t(weapon.charge + 1);
         }
     } else if (weapon.charge > 0) {
-        fireWeapon(weapon, w, projectiles);
+        fireWeapon(weapon, w, boundFight.projectiles);
     }
 }
 
@@ -378,7 +378,7 @@ void fireWeapon(WeaponDef& weapon, Worm& w, Projectile*& list) {
         addSoundCue(CueKind::Shot, w.x + 9.0f, w.y + 9.0f, weapon.listIndex, 0, float(weapon.charge));
         if (weapon.ammo == 0) weapon.name = "empty";
         // At a cap nothing more is made and nothing drawn, so the loops may end there.
-        for (int32_t i = 0; i < weapon.projectile.count && liveProjectileCount < maxLiveProjectiles; ++i)
+        for (int32_t i = 0; i < weapon.projectile.count && boundFight.liveProjectileCount < maxLiveProjectiles; ++i)
             list = launchProjectile(w, weapon, list);
         for (int32_t i = 0; i < weapon.casingCount && particleRoomLeft(); ++i) throwCasing(weapon, w);
     }

@@ -346,8 +346,8 @@ void crateUpdate(WeaponDef& c, BoundedArray<Player>& list) {
 }
 
 static void releaseRopesHolding(const WeaponDef* crate) {
-    for (int32_t j = 0; j < players.size(); ++j) {
-        Rope& rope = players.at(j).worm.rope;
+    for (int32_t j = 0; j < boundFight.players.size(); ++j) {
+        Rope& rope = boundFight.players.at(j).worm.rope;
         if (rope.hookedBonus == crate) rope.hookedBonus = nullptr;
     }
 }

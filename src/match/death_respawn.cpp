@@ -104,8 +104,8 @@ static void comeBack(Player& p) {
     bool waitedLongEnough = p.deathFrame + 800 < matchTick;
 
     if (settings.gameType == GameLives && (fireHeld || p.aiControlled) && p.lives <= 0 && waitedLongEnough) {
-        for (int32_t t = 0; t < players.size(); ++t) {
-            Player& mate = players.at(t);
+        for (int32_t t = 0; t < boundFight.players.size(); ++t) {
+            Player& mate = boundFight.players.at(t);
             if (mate.worm.inPlay && mate.team == p.team && mate.lives > 1) {
                 mate.lives -= 1;
                 p.lives += 1;
@@ -189,8 +189,8 @@ static bool lavaNear(int32_t cx, int32_t cy) {
 
 static bool enemyNear(const Worm& w) {
     int32_t team = player(w.index).team;
-    for (int32_t k = 0; k < players.size(); ++k) {
-        const Player& o = players.at(k);
+    for (int32_t k = 0; k < boundFight.players.size(); ++k) {
+        const Player& o = boundFight.players.at(k);
         if (k == w.index || o.team == team || !o.worm.inPlay || !(o.worm.health > 0.0f)) continue;
         if (distance(w.x + 9.0f, w.y + 9.0f, o.worm.x + 9.0f, o.worm.y + 9.0f) < enemyClearance) return true;
     }

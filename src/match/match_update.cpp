@@ -36,13 +36,13 @@ void addFloatingMessage(const std::string& text, float x, float y, float velX, f
     floatingMessages.append(m);
 }
 
-static bool takesPart(int32_t slot) { return slot < 2 || players.at(slot).worm.inPlay; }
+static bool takesPart(int32_t slot) { return slot < 2 || boundFight.players.at(slot).worm.inPlay; }
 
 void rebuildTeamRoster() {
     teamRoster = BoundedArray2D<int32_t>(8, 8, -1);
-    for (int32_t i = 0; i < players.size(); ++i) {
+    for (int32_t i = 0; i < boundFight.players.size(); ++i) {
         if (!takesPart(i)) continue;
-        int32_t team = players.at(i).team;
+        int32_t team = boundFight.players.at(i).team;
         // A team number outside 0 to 7 has no row: that player is not listed.
         for (int32_t c = 0; c < teamRoster.columns; ++c)
             if (team >= 0 && team < teamRoster.rows && teamRoster.get(team, c) == -1) {
@@ -105,8 +105,8 @@ static bool matchIsOver() {
 }
 
 static void pushWormsApart() {
-    for (int32_t i = 0; i < players.size(); ++i) {
-        Worm& p = players.at(i).worm;
+    for (int32_t i = 0; i < boundFight.players.size(); ++i) {
+        Worm& p = boundFight.players.at(i).worm;
         if (!p.inPlay) continue;
         uint8_t v = wallRight(p, 0);
         if (v < PlayerCell) continue;
@@ -115,8 +115,8 @@ static void pushWormsApart() {
         p.velX = m - 0.2f;
         q.velX = m + 0.2f;
     }
-    for (int32_t i = 0; i < players.size(); ++i) {
-        Worm& p = players.at(i).worm;
+    for (int32_t i = 0; i < boundFight.players.size(); ++i) {
+        Worm& p = boundFight.players.at(i).worm;
         if (!p.inPlay) continue;
         uint8_t v = groundUnder(p, 0);
         if (v < PlayerCell) continue;
@@ -152,8 +152,8 @@ static constexpr int32_t woundedLimit = 8;  // the player slots there are
 // Damage comes from a dozen places (blasts, blades, falls, fire, lava, drowning); the
 // health a worm lost over the tick says it once. A killing blow has a cue of its own.
 static void hearWounds(const float* healthBefore) {
-    for (int32_t i = 0; i < players.size() && i < woundedLimit; ++i) {
-        const Worm& w = players.at(i).worm;
+    for (int32_t i = 0; i < boundFight.players.size() && i < woundedLimit; ++i) {
+        const Worm& w = boundFight.players.at(i).worm;
         float lost = healthBefore[i] - w.health;
         if (lost > 0.0f && w.health > 0.0f && healthBefore[i] > 0.0f)
             addSoundCue(CueKind::WormHurt, w.x + 9.0f, w.y + 9.0f, i, 0, lost);
@@ -177,24 +177,24 @@ void matchUpdate() {
 
     matchTick += 1;
     ageExplosions();
-    craterAreaThisTick = 0;
+    boundFight.craterAreaThisTick = 0;
     if (isKeyDown(KeyEscape)) GameState = ScreenSetupMenu;
     if (matchStarted) setupEscapeArmed = false;
 
     regrowStep();
 
     dropRandomCrate();
-    for (WeaponDef* c = bonusCrates; c; c = c->nextCrate) crateUpdate(*c, players);
+    for (WeaponDef* c = bonusCrates; c; c = c->nextCrate) crateUpdate(*c, boundFight.players);
 
     pushWormsApart();
 
     float healthBefore[woundedLimit];
-    for (int32_t i = 0; i < players.size() && i < woundedLimit; ++i) healthBefore[i] = players.at(i).worm.health;
+    for (int32_t i = 0; i < boundFight.players.size() && i < woundedLimit; ++i) healthBefore[i] = boundFight.players.at(i).worm.health;
 
-    for (int32_t i = 0; i < players.size(); ++i) wormStep(players.at(i).worm);
-    for (int32_t i = 0; i < players.size(); ++i) playerFrame(players.at(i));
+    for (int32_t i = 0; i < boundFight.players.size(); ++i) wormStep(boundFight.players.at(i).worm);
+    for (int32_t i = 0; i < boundFight.players.size(); ++i) playerFrame(boundFight.players.at(i));
 
-    for (Projectile* p = projectiles; p; p = p->next) updateProjectile(*p, players, projectiles);
+    for (Projectile* p = boundFight.projectiles; p; p = p->next) updateProjectile(*p, boundFight.players, boundFight.projectiles);
 
     hearWounds(healthBefore);
 
@@ -213,7 +213,7 @@ void openMap(const std::string& listFileName, int32_t nextState) {
     GameState = nextState;
     mapLoaded = true;
     if (loadMap(listFileName))
-        for (int32_t slot = 0; slot < 8; ++slot) afterMapLoad(players.at(slot));
+        for (int32_t slot = 0; slot < 8; ++slot) afterMapLoad(boundFight.players.at(slot));
 }
 
 void newGame() {
@@ -226,14 +226,14 @@ void newGame() {
     int64_t end = int64_t(settings.timeLimit) * 107;
     matchEndTick = end > INT32_MAX ? INT32_MAX : (end < INT32_MIN ? INT32_MIN : int32_t(end));
 
-    for (int32_t i = 0; i < players.size(); ++i)
-        if (takesPart(i)) resetForMatch(players.at(i));
+    for (int32_t i = 0; i < boundFight.players.size(); ++i)
+        if (takesPart(i)) resetForMatch(boundFight.players.at(i));
 
     settings.resumable = true;
 
     for (WeaponDef* c = bonusCrates; c; c = c->nextCrate) c->crateLife = -1;
     for (Particle* p = boundLevel.particles; p; p = p->next) p->flags &= uint8_t(~Alive);
-    for (Projectile* p = projectiles; p; p = p->next)
+    for (Projectile* p = boundFight.projectiles; p; p = p->next)
         p->age = p->lifetime < INT32_MAX ? p->lifetime + 1 : p->lifetime;
     floatingMessages.resize(0);
 }

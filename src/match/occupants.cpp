@@ -11,7 +11,7 @@ namespace zerk {
 static int32_t livingWormCentres(float centreX[8], float centreY[8]) {
     int32_t count = 0;
     for (int32_t slot = 0; slot < 8; ++slot) {
-        const Worm& w = players.at(slot).worm;
+        const Worm& w = boundFight.players.at(slot).worm;
         if (!w.inPlay || !(w.health > 1.0f)) continue;
         centreX[count] = w.x + 9.0f;
         centreY[count] = w.y + 9.0f;
@@ -22,7 +22,7 @@ static int32_t livingWormCentres(float centreX[8], float centreY[8]) {
 
 static bool nearAWorm(float cx, float cy) {
     for (int32_t slot = 0; slot < 8; ++slot) {
-        const Worm& w = players.at(slot).worm;
+        const Worm& w = boundFight.players.at(slot).worm;
         if (distance(cx, cy, w.x + 9.0f, w.y + 9.0f) < 27.0f) return true;
     }
     return false;

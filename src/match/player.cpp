@@ -13,7 +13,6 @@
 namespace zerk {
 
 // `settings` is constant-initialised, so its maxPlayers is in place before this runs.
-BoundedArray<Player> players(settings.maxPlayers);
 BoundedArray<Character> characters;
 
 // The loader keeps picture paths in a 255-byte buffer; a longer path is cut there.

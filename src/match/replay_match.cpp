@@ -90,7 +90,7 @@ ReplaySlot slotOf(const Player& p) {
 
 // A player as start-up leaves one, with the setup of the slot.
 void resetPlayer(int32_t index, const ReplaySlot& s) {
-    Player& p = players.at(index);
+    Player& p = boundFight.players.at(index);
     freeSegments(p.worm.rope);
     // Where the worm's view sits on the screen only matters to drawing, and a human's view
     // is placed at its first spawn: until then it stays where it was.
@@ -114,11 +114,11 @@ void resetPlayer(int32_t index, const ReplaySlot& s) {
 void clearLeftovers() {
     for (Particle* p = boundLevel.particles; p; p = p->next) p->flags &= uint8_t(~Alive);
     removeDeadParticles();
-    for (Projectile* p = projectiles; p; p = p->next) p->age = p->lifetime < INT32_MAX ? p->lifetime + 1 : p->lifetime;
+    for (Projectile* p = boundFight.projectiles; p; p = p->next) p->age = p->lifetime < INT32_MAX ? p->lifetime + 1 : p->lifetime;
     removeDeadProjectiles();
     freeAllCrates();
     floatingMessages.resize(0);
-    explosions.resize(0);
+    boundFight.explosions.resize(0);
 }
 
 // The cells as they lie in memory, the way captureReplayStart took them, and the texels
@@ -178,7 +178,7 @@ void captureReplayStart(ReplayStart& s, const std::string& mapList) {
     s.mapName = files.size() > 2 ? baseName(files[2]) : "default map";
     dataHashes(mapList, s.weaponsHash, s.charactersHash, s.mapHash);
     s.settings = settings;
-    for (int32_t i = 0; i < 8 && i < players.size(); ++i) s.slots[i] = slotOf(players.at(i));
+    for (int32_t i = 0; i < 8 && i < boundFight.players.size(); ++i) s.slots[i] = slotOf(boundFight.players.at(i));
     s.randomState = boundLevel.random;
     s.texelRandomState = levelTexelsDrawnFrom;
     for (int32_t k = 0; k < 10; ++k)
@@ -193,7 +193,7 @@ void captureReplayStart(ReplayStart& s, const std::string& mapList) {
 void putBackReplayStart(const ReplayStart& s, bool freshLevel) {
     // First, as loading another map than the one in memory sends every worm back in.
     if (freshLevel) openMap(s.levelList, GameState);
-    for (int32_t i = 0; i < 8 && i < players.size(); ++i) resetPlayer(i, s.slots[i]);
+    for (int32_t i = 0; i < 8 && i < boundFight.players.size(); ++i) resetPlayer(i, s.slots[i]);
     clearLeftovers();
 
     bool fullscreen = settings.fullscreen;

@@ -128,7 +128,7 @@ void letGo(Rope& rope) {
 Worm* hookedWorm(const Rope& rope, const Worm& w) {
     uint8_t v = cellAtPoint(rope.hook.x, rope.hook.y);
     if (v < PlayerCell || v == PlayerCell + w.index) return nullptr;
-    return &players.at(v - PlayerCell).worm;
+    return &boundFight.players.at(v - PlayerCell).worm;
 }
 
 void pullWhenHeld(Rope& rope, Worm& w, const Reach& r, float length) {

@@ -98,14 +98,10 @@ static void swapTexels(TextureImage& a, TextureImage& b) {
 // The parts of a match, wherever they live: a World's fields or the bound match.
 struct MatchParts {
     Level& level;
-    Projectile*& projectiles;
-    int32_t& liveProjectileCount;
     WeaponDef*& bonusCrates;
     int32_t& bonusCount;
-    int64_t& craterAreaThisTick;
     BoundedArray<FloatingMessage>& floatingMessages;
-    BoundedArray<Explosion>& explosions;
-    BoundedArray<Player>& players;
+    Fight& fight;
     BoundedArray2D<int32_t>& teamRoster;
     int32_t& matchTick;
     int32_t& matchEndTick;
@@ -117,16 +113,13 @@ struct MatchParts {
 };
 
 static MatchParts partsOf(World& w) {
-    return {w.level, w.projectiles,  w.liveProjectileCount, w.bonusCrates, w.bonusCount,
-            w.craterAreaThisTick, w.floatingMessages,
-            w.explosions,   w.players,      w.teamRoster,   w.matchTick,        w.matchEndTick,
+    return {w.level, w.bonusCrates, w.bonusCount, w.floatingMessages, w.fight, w.teamRoster,   w.matchTick,        w.matchEndTick,
             w.settings,     w.matchRunning, w.mapLoaded,        w.matchStarted,
             w.setupEscapeArmed, w.gameState, w.keys,        w.lastInput};
 }
 
 static MatchParts boundParts() {
-    return {boundLevel, zerk::projectiles, zerk::liveProjectileCount, zerk::bonusCrates,
-            zerk::bonusCount, zerk::craterAreaThisTick, zerk::floatingMessages, zerk::explosions, zerk::players, zerk::teamRoster, zerk::matchTick,
+    return {boundLevel, zerk::bonusCrates, zerk::bonusCount, zerk::floatingMessages, boundFight, zerk::teamRoster, zerk::matchTick,
             zerk::matchEndTick, zerk::settings, zerk::matchRunning, zerk::mapLoaded,
             zerk::matchStarted, zerk::setupEscapeArmed, GameState, KeyState, boundInput};
 }
@@ -134,12 +127,12 @@ static MatchParts boundParts() {
 static void freeParts(MatchParts m) {
     freeList(m.level.particles, &Particle::next);
     m.level.liveParticleCount = 0;
-    freeList(m.projectiles, &Projectile::next);
-    m.liveProjectileCount = 0;
+    freeList(m.fight.projectiles, &Projectile::next);
+    m.fight.liveProjectileCount = 0;
     freeList(m.bonusCrates, &WeaponDef::nextCrate);
     m.bonusCount = 0;
-    for (int32_t i = 0; i < m.players.size(); ++i) {
-        Rope& rope = m.players.at(i).worm.rope;
+    for (int32_t i = 0; i < m.fight.players.size(); ++i) {
+        Rope& rope = m.fight.players.at(i).worm.rope;
         freeRope(rope);
         rope.hookedBonus = nullptr;
     }
@@ -155,20 +148,20 @@ static void copyParts(MatchParts to, const MatchParts& from) {
 
     to.level.particles = cloneList(from.level.particles, &Particle::next);
     to.level.liveParticleCount = from.level.liveParticleCount;
-    to.craterAreaThisTick = from.craterAreaThisTick;
-    to.projectiles = cloneList(from.projectiles, &Projectile::next);
-    to.liveProjectileCount = from.liveProjectileCount;
+    to.fight.craterAreaThisTick = from.fight.craterAreaThisTick;
+    to.fight.projectiles = cloneList(from.fight.projectiles, &Projectile::next);
+    to.fight.liveProjectileCount = from.fight.liveProjectileCount;
     to.bonusCrates = cloneList(from.bonusCrates, &WeaponDef::nextCrate);
     to.bonusCount = from.bonusCount;
     to.floatingMessages = from.floatingMessages;
-    to.explosions = from.explosions;
+    to.fight.explosions = from.fight.explosions;
 
     std::unordered_map<const WeaponDef*, WeaponDef*> crateCopy;
     WeaponDef* c = to.bonusCrates;
     for (const WeaponDef* o = from.bonusCrates; o; o = o->nextCrate, c = c->nextCrate) crateCopy[o] = c;
-    to.players = from.players;
-    for (int32_t i = 0; i < to.players.size(); ++i) {
-        Rope& rope = to.players.at(i).worm.rope;
+    to.fight.players = from.fight.players;
+    for (int32_t i = 0; i < to.fight.players.size(); ++i) {
+        Rope& rope = to.fight.players.at(i).worm.rope;
         cloneRope(rope);
         if (rope.hookedBonus) {
             auto found = crateCopy.find(rope.hookedBonus);
@@ -197,14 +190,14 @@ static void swapParts(MatchParts a, MatchParts b) {
     swapTexels(a.level.levelTexture, b.level.levelTexture);
     std::swap(a.level.particles, b.level.particles);
     std::swap(a.level.liveParticleCount, b.level.liveParticleCount);
-    std::swap(a.craterAreaThisTick, b.craterAreaThisTick);
-    std::swap(a.projectiles, b.projectiles);
-    std::swap(a.liveProjectileCount, b.liveProjectileCount);
+    std::swap(a.fight.craterAreaThisTick, b.fight.craterAreaThisTick);
+    std::swap(a.fight.projectiles, b.fight.projectiles);
+    std::swap(a.fight.liveProjectileCount, b.fight.liveProjectileCount);
     std::swap(a.bonusCrates, b.bonusCrates);
     std::swap(a.bonusCount, b.bonusCount);
     a.floatingMessages.swap(b.floatingMessages);
-    a.explosions.swap(b.explosions);
-    a.players.swap(b.players);  // the players stay where they are: hooks keep their chains
+    a.fight.explosions.swap(b.fight.explosions);
+    a.fight.players.swap(b.fight.players);  // the players stay where they are: hooks keep their chains
     a.teamRoster.swap(b.teamRoster);
     std::swap(a.matchTick, b.matchTick);
     std::swap(a.matchEndTick, b.matchEndTick);
@@ -254,7 +247,7 @@ static void applyInput(const TickInput& input) {
     for (int32_t h = 0; h < 2; ++h) {
         uint16_t changed = uint16_t(input.controls[h] ^ boundInput.controls[h]);
         for (int32_t k = 0; k < 10; ++k)
-            if (changed & (1u << k)) setKey(players.at(h).keys[k], (input.controls[h] >> k) & 1u);
+            if (changed & (1u << k)) setKey(boundFight.players.at(h).keys[k], (input.controls[h] >> k) & 1u);
     }
     if (input.escape != boundInput.escape) setKey(KeyEscape, input.escape);
     boundInput = input;
@@ -275,7 +268,7 @@ TickInput readTickInput(const uint8_t keyState[32]) {
     TickInput in;
     for (int32_t h = 0; h < 2; ++h)
         for (int32_t k = 0; k < 10; ++k) {
-            uint8_t code = players.at(h).keys[k];
+            uint8_t code = boundFight.players.at(h).keys[k];
             if (keyState[code >> 3] & (1u << (code & 7))) in.controls[h] |= uint16_t(1u << k);
         }
     in.escape = keyState[KeyEscape >> 3] & (1u << (KeyEscape & 7));
@@ -367,10 +360,10 @@ struct Record {
             f(p->spin), i(p->red), i(p->green), i(p->blue), i(p->flags);
         }
         i(-1);
-        i(lv.liveParticleCount), i(w.craterAreaThisTick);
-        for (const Projectile* p = w.projectiles; p; p = p->next) projectile(*p);
+        i(lv.liveParticleCount), i(w.fight.craterAreaThisTick);
+        for (const Projectile* p = w.fight.projectiles; p; p = p->next) projectile(*p);
         i(-1);
-        i(w.liveProjectileCount);
+        i(w.fight.liveProjectileCount);
         for (const WeaponDef* c = w.bonusCrates; c; c = c->nextCrate) weapon(*c);
         i(-1);
         i(w.bonusCount);
@@ -379,12 +372,12 @@ struct Record {
             f(m.x), f(m.y), f(m.velX), f(m.velY), s(m.text), i(m.age), i(m.life);
         }
         i(-1);
-        for (int32_t j = 0; j < w.explosions.size(); ++j) {
-            const Explosion& e = w.explosions.at(j);
+        for (int32_t j = 0; j < w.fight.explosions.size(); ++j) {
+            const Explosion& e = w.fight.explosions.at(j);
             f(e.x), f(e.y), f(e.size), i(e.frame);
         }
         i(-1);
-        for (int32_t j = 0; j < w.players.size(); ++j) player(w.players.at(j), w);
+        for (int32_t j = 0; j < w.fight.players.size(); ++j) player(w.fight.players.at(j), w);
         i(w.teamRoster.rows), i(w.teamRoster.columns);
         for (int32_t r = 0; r < w.teamRoster.rows; ++r)
             for (int32_t c = 0; c < w.teamRoster.columns; ++c) i(w.teamRoster.get(r, c));

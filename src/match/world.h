@@ -38,16 +38,13 @@ struct World {
     // (they carry the random colours of the dirt and every stain) and its particles.
     Level level;
 
-    // What flies and lies about: newest first, each list as the tick walks it.
-    Projectile* projectiles = nullptr;
-    int32_t liveProjectileCount = 0;
+    // The fight: projectiles, explosions and the players (worms, ropes and inventories inside).
+    Fight fight;
+
+    // What lies about: newest first, as the tick walks it.
     WeaponDef* bonusCrates = nullptr;
     int32_t bonusCount = 0;
-    int64_t craterAreaThisTick = 0;  // what the blasts of the tick under way have dug
     BoundedArray<FloatingMessage> floatingMessages;
-    BoundedArray<Explosion> explosions;
-
-    BoundedArray<Player> players;  // worms, ropes and inventories inside
     BoundedArray2D<int32_t> teamRoster;
 
     int32_t matchTick = 0;

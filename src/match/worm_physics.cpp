@@ -16,7 +16,7 @@ namespace {
 
 inline uint8_t maxOf(uint8_t a, uint8_t b) { return a > b ? a : b; }
 
-Player& owner(const Worm& w) { return players.at(w.index); }
+Player& owner(const Worm& w) { return boundFight.players.at(w.index); }
 
 void hurt(Worm& w, float damage) {
     w.health -= damage;

@@ -50,9 +50,9 @@ ReplayEnd replayEndNow(bool matchOver) {
     e.digest = matchDigest();
     e.matchOver = matchOver;
     e.winner = matchOver ? winnerText() : "";
-    for (int32_t i = 0; i < players.size(); ++i) {
-        e.kills += players.at(i).kills;
-        e.deaths += players.at(i).deaths;
+    for (int32_t i = 0; i < boundFight.players.size(); ++i) {
+        e.kills += boundFight.players.at(i).kills;
+        e.deaths += boundFight.players.at(i).deaths;
     }
     return e;
 }

@@ -116,7 +116,7 @@ static bool changeLine(int32_t line) {
         case 18: settings.dirtRecycling = nextDirtRecycling(settings.dirtRecycling); break;
         case 19:
             settings.maxWeapons = nextMaxWeapons(settings.maxWeapons);
-            for (int32_t i = 0; i < players.size(); ++i) players.at(i).throwCharge = 0;
+            for (int32_t i = 0; i < boundFight.players.size(); ++i) boundFight.players.at(i).throwCharge = 0;
             break;
         case 20: settings.gameSpeed = nextGameSpeed(settings.gameSpeed); break;
         case 21: settings.mapRegrowth = nextMapRegrowth(settings.mapRegrowth); break;

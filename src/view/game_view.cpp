@@ -148,8 +148,8 @@ void shakeForNewExplosions() {
     int32_t ticks = matchTick - viewState.lastTickSeen;
     if (matchTick < viewState.lastTickSeen) viewState.lastTickSeen = matchTick;
     if (ticks <= 0) return;
-    for (int32_t i = 0; i < explosions.size(); ++i) {
-        const Explosion& e = explosions.at(i);
+    for (int32_t i = 0; i < boundFight.explosions.size(); ++i) {
+        const Explosion& e = boundFight.explosions.at(i);
         if (e.frame > ticks) continue;
         for (int32_t k = 0; k < 2; ++k)
             if (insideCamera(player(k).worm, e.x, e.y)) {
@@ -182,10 +182,10 @@ static void drawMiniMap() {
     pictureQuad(460.8f, 16.0f, 563.2f, 118.4f);
 
     bindTexture(whiteTexture);
-    for (int32_t i = 0; i < players.size(); ++i) {
-        const Worm& w = players.at(i).worm;
+    for (int32_t i = 0; i < boundFight.players.size(); ++i) {
+        const Worm& w = boundFight.players.at(i).worm;
         if (!w.inPlay || !(w.health > 0)) continue;
-        teamColour(players.at(i).team, miniMapDotAlpha(frameCounter));
+        teamColour(boundFight.players.at(i).team, miniMapDotAlpha(frameCounter));
         float x = w.x / 10.0f + 460.8f, y = w.y / 10.0f + 16.0f;
         pictureQuad(x, y, x + 2, y + 2);
     }

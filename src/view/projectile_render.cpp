@@ -26,7 +26,7 @@ void drawProjectiles(const Worm& viewer, float originX, float originY) {
     bool open = false;
     uint32_t bound = 0;
     VisibleArea area;
-    for (const Projectile* p = projectiles; p; p = p->next) {
+    for (const Projectile* p = boundFight.projectiles; p; p = p->next) {
         if (!insideCamera(viewer, p->x, p->y) || p->age > p->lifetime) continue;
         if (!open || p->picture != bound) {
             if (open) glEnd();

@@ -107,7 +107,7 @@ static float tieBreak(const Player& p, int32_t gameType) {
 BoundedArray<int32_t> rankedPlayers() {
     BoundedArray<int32_t> ranked;
     int32_t type = settings.gameType;
-    for (int32_t slot = 0; slot < players.size(); ++slot) {
+    for (int32_t slot = 0; slot < boundFight.players.size(); ++slot) {
         if (!takesPart(slot)) continue;
         // Insertion keeps equal players in slot order.
         int32_t at = ranked.size();

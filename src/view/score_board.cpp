@@ -117,7 +117,7 @@ static void nextLimit() {
     if (type == 1 || type == 2) settings.timeLimit = nextTimeLimit(settings.timeLimit);
     if (type == 3 || type == 4) {
         settings.livesOrScoreLimit = nextLivesOrScoreLimit(settings.livesOrScoreLimit);
-        for (int32_t i = 0; i < players.size(); ++i) players.at(i).lives = settings.livesOrScoreLimit;
+        for (int32_t i = 0; i < boundFight.players.size(); ++i) boundFight.players.at(i).lives = settings.livesOrScoreLimit;
     }
     if (type == 5) settings.damageScoreLimit = nextDamageScoreLimit(settings.damageScoreLimit);
 }

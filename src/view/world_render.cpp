@@ -93,19 +93,19 @@ void drawPlayerView(const Player& viewerPlayer) {
 
     drawProjectiles(viewer, ox, oy);
 
-    for (int32_t i = 0; i < players.size(); ++i) drawRope(players.at(i).worm, ox, oy, viewer);
+    for (int32_t i = 0; i < boundFight.players.size(); ++i) drawRope(boundFight.players.at(i).worm, ox, oy, viewer);
 
     const Camera& camera = cameraOf(viewer);
     float left = float(camera.left), right = float(camera.right);
     float bottom = float(camera.bottom), top = float(camera.top);
-    for (int32_t i = 0; i < players.size(); ++i) {
-        const Worm& w = players.at(i).worm;
+    for (int32_t i = 0; i < boundFight.players.size(); ++i) {
+        const Worm& w = boundFight.players.at(i).worm;
         if (w.x - 6 > left - 16 && w.x - 6 < right && w.y - 6 > bottom - 16 && w.y - 6 < top)
-            drawWormShadow(players.at(i), ox, oy, viewer);
+            drawWormShadow(boundFight.players.at(i), ox, oy, viewer);
     }
-    for (int32_t i = 0; i < players.size(); ++i) {
-        const Worm& w = players.at(i).worm;
-        if (w.x > left - 16 && w.x < right && w.y > bottom - 16 && w.y < top) drawWorm(players.at(i), ox, oy, viewer);
+    for (int32_t i = 0; i < boundFight.players.size(); ++i) {
+        const Worm& w = boundFight.players.at(i).worm;
+        if (w.x > left - 16 && w.x < right && w.y > bottom - 16 && w.y < top) drawWorm(boundFight.players.at(i), ox, oy, viewer);
     }
 
     for (const WeaponDef* c = bonusCrates; c; c = c->nextCrate)
@@ -115,14 +115,14 @@ void drawPlayerView(const Player& viewerPlayer) {
     drawNameTags(viewer, ox, oy, taken);
     drawFloatingMessages(viewer, ox, oy, taken);
 
-    for (int32_t i = 0; i < players.size(); ++i) drawLaserDot(players.at(i), ox, oy, viewer);
+    for (int32_t i = 0; i < boundFight.players.size(); ++i) drawLaserDot(boundFight.players.at(i), ox, oy, viewer);
 
     drawParticles(viewer, ox, oy);
 
     colour(0.8f, 0.9f, 0.9f, 0.85f);
     bindTexture(whiteTexture);
-    for (int32_t i = 0; i < explosions.size(); ++i) {
-        const Explosion& e = explosions.at(i);
+    for (int32_t i = 0; i < boundFight.explosions.size(); ++i) {
+        const Explosion& e = boundFight.explosions.at(i);
         if (insideCamera(viewer, e.x, e.y)) drawExplosion(e, ox, oy);
     }
 

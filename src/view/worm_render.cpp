@@ -282,8 +282,8 @@ void drawNameTags(const Worm& viewer, float originX, float originY, BoundedArray
                    float(viewer.viewTop) - 1.0f};
     BoundedArray<ScreenBox> tags;
     glEnable(GL_BLEND);
-    for (int32_t i = 0; i < players.size(); ++i) {
-        const Player& p = players.at(i);
+    for (int32_t i = 0; i < boundFight.players.size(); ++i) {
+        const Player& p = boundFight.players.at(i);
         ScreenBox body;
         if (!wormMarkBox(p, originX, originY, viewer, body)) continue;
         taken.append(body);

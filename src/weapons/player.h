@@ -7,6 +7,7 @@
 #include <string>
 
 #include "shell/bounded_array.h"
+#include "weapons/projectiles.h"
 #include "weapons/weapon_defs.h"
 
 namespace zerk {
@@ -116,10 +117,23 @@ struct Character {
     std::string meleeName;
 };
 
-extern BoundedArray<Player> players;  // maxPlayers (8) slots; 0 and 1 are the humans
+// The fight as a match has it: what flies, what has blown up and the players with their
+// worms, ropes and inventories. A plain record beside the match's Level; the match's World
+// holds one and copies it whole.
+struct Fight {
+    Projectile* projectiles = nullptr;  // newest first
+    // Live projectiles, dead ones included until the sweep frees them (see maxLiveProjectiles).
+    int32_t liveProjectileCount = 0;
+    // What the blasts of the tick under way have dug (see maxCraterAreaPerTick).
+    int64_t craterAreaThisTick = 0;
+    BoundedArray<Explosion> explosions = explosionList();  // growth policy 4
+    BoundedArray<Player> players;  // maxPlayers (8) slots; 0 and 1 are the humans
+};
+
+extern Fight boundFight;
 extern BoundedArray<Character> characters;
 
-inline Player& player(int32_t slot) { return players.at(slot); }
+inline Player& player(int32_t slot) { return boundFight.players.at(slot); }
 
 void loadCharacters();
 void resetForMatch(Player& p);

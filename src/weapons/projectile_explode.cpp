@@ -15,14 +15,13 @@ namespace zerk {
 // fill memory with blood.
 static constexpr int32_t maxBloodDropsPerHit = 30000;
 
-int64_t craterAreaThisTick = 0;
 
 static void digCrater(const Projectile& p) {
     if (p.digRadius == 0) return;
     int64_t r = p.digRadius < 0 ? -int64_t(p.digRadius) : int64_t(p.digRadius);
     int64_t area = (2 * r + 1) * (2 * r + 1);
-    if (craterAreaThisTick + area > maxCraterAreaPerTick) return;
-    craterAreaThisTick += area;
+    if (boundFight.craterAreaThisTick + area > maxCraterAreaPerTick) return;
+    boundFight.craterAreaThisTick += area;
     digCircle(int32_t(p.x), int32_t(p.y), p.digRadius);
 }
 
@@ -108,7 +107,7 @@ void explodeProjectile(Projectile& p, BoundedArray<Player>& players, Projectile*
         addExplosion(p.x, p.y, size);
         addSoundCue(CueKind::Explosion, p.x, p.y, p.weaponIndex, stageNumber(p), size);
         int32_t children = p.subProjectile->count;
-        for (int32_t k = 0; k < children && liveProjectileCount < maxLiveProjectiles; ++k) spawnChild(p, list);
+        for (int32_t k = 0; k < children && boundFight.liveProjectileCount < maxLiveProjectiles; ++k) spawnChild(p, list);
     } else {
         // After a contact crater the centre is usually open again, so a shot into soft dirt
         // shows no fireball; one into rock or a worm does.

@@ -3,13 +3,19 @@
 #include <cmath>
 
 #include "weapons/player.h"
+#include "shell/game_settings.h"
 #include "shell/random.h"
 #include "terrain/terrain.h"
 
 namespace zerk {
 
-Projectile* projectiles = nullptr;
-int32_t liveProjectileCount = 0;
+static Fight fightOfAllSlots() {
+    Fight f;
+    f.players = BoundedArray<Player>(settings.maxPlayers);
+    return f;
+}
+
+Fight boundFight = fightOfAllSlots();
 
 uint8_t cellUnder(float x, float y) {
     // Keeps the truncation to a cell index defined for any float the data can produce.
@@ -29,9 +35,9 @@ static float drawSpread(const ProjectileDef& p) {
 }
 
 Projectile* launchProjectile(Worm& worm, const WeaponDef& weapon, Projectile* next) {
-    if (liveProjectileCount >= maxLiveProjectiles) return next;
+    if (boundFight.liveProjectileCount >= maxLiveProjectiles) return next;
     Projectile* p = new Projectile(weapon.projectile);
-    liveProjectileCount += 1;
+    boundFight.liveProjectileCount += 1;
     p->next = next;
 
     float spread = drawSpread(*p);
@@ -57,9 +63,9 @@ Projectile* launchProjectile(Worm& worm, const WeaponDef& weapon, Projectile* ne
 }
 
 void spawnChild(Projectile& parent, Projectile*& list) {
-    if (parent.subProjectile == nullptr || liveProjectileCount >= maxLiveProjectiles) return;
+    if (parent.subProjectile == nullptr || boundFight.liveProjectileCount >= maxLiveProjectiles) return;
     Projectile* child = new Projectile(*parent.subProjectile);
-    liveProjectileCount += 1;
+    boundFight.liveProjectileCount += 1;
     child->next = list;
     list = child;
     child->x = parent.x;
@@ -106,29 +112,29 @@ int32_t stageNumber(const Projectile& p) {
 }
 
 void removeDeadProjectiles() {
-    for (Projectile* current = projectiles; current != nullptr; current = current->next) {
+    for (Projectile* current = boundFight.projectiles; current != nullptr; current = current->next) {
         while (current->next != nullptr && isDead(*current->next)) {
             Projectile* dead = current->next;
             current->next = dead->next;
             delete dead;
-            liveProjectileCount -= 1;
+            boundFight.liveProjectileCount -= 1;
         }
     }
-    if (projectiles != nullptr && isDead(*projectiles)) {
-        Projectile* dead = projectiles;
-        projectiles = dead->next;
+    if (boundFight.projectiles != nullptr && isDead(*boundFight.projectiles)) {
+        Projectile* dead = boundFight.projectiles;
+        boundFight.projectiles = dead->next;
         delete dead;
-        liveProjectileCount -= 1;
+        boundFight.liveProjectileCount -= 1;
     }
 }
 
 void freeAllProjectiles() {
-    while (projectiles != nullptr) {
-        Projectile* p = projectiles;
-        projectiles = p->next;
+    while (boundFight.projectiles != nullptr) {
+        Projectile* p = boundFight.projectiles;
+        boundFight.projectiles = p->next;
         delete p;
     }
-    liveProjectileCount = 0;
+    boundFight.liveProjectileCount = 0;
 }
 
 }  // namespace zerk

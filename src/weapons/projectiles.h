@@ -10,14 +10,11 @@ namespace zerk {
 struct Worm;
 struct Player;
 
-extern Projectile* projectiles;  // newest first
-
-// Live projectiles, dead ones included until the sweep frees them. A chain whose stages
+// A fight's liveProjectileCount counts its projectiles, dead ones included until the sweep frees them. A chain whose stages
 // multiply could otherwise fill memory within a few frames, so no projectile is made
 // while maxLiveProjectiles exist: launchProjectile then returns next unchanged (no recoil,
 // no random draws) and spawnChild makes nothing. Matches of the shipped arsenal peak well
 // below a hundred; the bound keeps a tick of the worst data near the stress budget.
-extern int32_t liveProjectileCount;
 constexpr int32_t maxLiveProjectiles = 2000;
 
 Projectile* launchProjectile(Worm& worm, const WeaponDef& weapon, Projectile* next);
@@ -34,7 +31,6 @@ inline void markDead(Projectile& p) { p.age = p.lifetime + 1; }
 // still does the rest. Matches of the shipped weapons stay far below; the tick starts
 // each at 0.
 constexpr int64_t maxCraterAreaPerTick = 65536;
-extern int64_t craterAreaThisTick;
 
 // The explosion of p where it stands: crater, damage, blood, burning, the animation and
 // the next stage. p is dead afterwards.
@@ -56,7 +52,11 @@ struct Explosion {
     int32_t frame = 1;
 };
 
-extern BoundedArray<Explosion> explosions;  // growth policy 4
+inline BoundedArray<Explosion> explosionList() {
+    BoundedArray<Explosion> list;
+    list.growthPolicy = 4;
+    return list;
+}
 
 // A burst of thousands of pieces would otherwise stack thousands of fireballs; beyond this
 // many running animations a new one is not shown (the explosion itself still happens).

@@ -25,14 +25,14 @@ struct ComputerPlayers : ::testing::Test {
         matchTick = 1;  // not a multiple of 6: Fire follows the toggle
         seedRandom(boundLevel.random, 99);
         for (int32_t i = 0; i < 8; ++i) {
-            Player& p = players.at(i);
+            Player& p = boundFight.players.at(i);
             p = Player();
             p.worm.index = i;
             p.team = 0;
         }
     }
     Player& put(int32_t slot, int32_t team, float x, float y) {
-        Player& p = players.at(slot);
+        Player& p = boundFight.players.at(slot);
         p.team = team;
         p.worm.inPlay = 1;
         p.worm.health = 100.0f;
@@ -172,7 +172,7 @@ TEST_F(ComputerPlayers, SkillSetsHowOftenTheyAimAndShoot) {
     const AimCase aimCases[] = {{ClassicComputers, 40}, {EasierComputers, 20}, {HarderComputers, 40}};
     for (const AimCase& c : aimCases) {
         Player& p = armed(c.skill);
-        players.at(5).worm.y = 800;  // far above: the aim has to turn
+        boundFight.players.at(5).worm.y = 800;  // far above: the aim has to turn
         int32_t turning = 0;
         for (matchTick = 1; matchTick <= 40; ++matchTick) {
             aiDecide(p);

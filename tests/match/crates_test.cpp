@@ -44,7 +44,7 @@ TEST_F(Crates, HealthHealsUpToAHundredAndStaysForAHealthyWorm) {
         Worm& w = wormBesideCrate(1);
         w.health = c.health;
         WeaponDef& crate = restingCrate(namedWeapon("health", c.ammo));
-        crateUpdate(crate, players);
+        crateUpdate(crate, boundFight.players);
         EXPECT_EQ(w.health, c.after);
         if (c.message) {
             EXPECT_EQ(onlyMessage(), c.message);
@@ -86,7 +86,7 @@ TEST_F(Crates, WeaponsTopUpToTheCapOrTakeAnEmptySlot) {
         for (int32_t i = 2 + c.freeSlots; i < 12; ++i) w.inventory.at(i) = namedWeapon("mine", 1, 5);
         if (c.carriedAmmo >= 0) w.inventory.at(3) = namedWeapon("bazooka", c.carriedAmmo, 10);
         WeaponDef& crate = restingCrate(namedWeapon("bazooka", 3, 10));
-        crateUpdate(crate, players);
+        crateUpdate(crate, boundFight.players);
 
         int32_t slot = c.carriedAmmo >= 0 ? 3 : 2;
         if (c.ammoAfter >= 0) {
@@ -110,7 +110,7 @@ TEST_F(Crates, AmmunitionBeyond32BitsStopsAtTheCap) {
     Worm& w = wormBesideCrate(0);
     w.inventory.at(3) = namedWeapon("bazooka", 2000000000, INT32_MAX);
     WeaponDef& crate = restingCrate(namedWeapon("bazooka", 2000000000, INT32_MAX));
-    crateUpdate(crate, players);
+    crateUpdate(crate, boundFight.players);
     EXPECT_EQ(w.inventory.at(3).ammo, INT32_MAX);
     EXPECT_EQ(onlyMessage(), "bazooka :147483647");
 }
@@ -120,7 +120,7 @@ TEST_F(Crates, PowerUpsAddToTheTimers) {
     w.invincibleFrames = 10;
     WeaponDef shield = namedWeapon("invincibility");
     shield.minAmmo = shield.maxAmmo = 150;
-    crateUpdate(restingCrate(shield), players);
+    crateUpdate(restingCrate(shield), boundFight.players);
     EXPECT_EQ(w.invincibleFrames, 160);
     EXPECT_EQ(onlyMessage(), "Invincibility :150");
 }
@@ -130,11 +130,11 @@ TEST_F(Crates, NobodyTakesACrateTooEarlyOrFromTheDead) {
     WeaponDef& thrown = restingCrate(namedWeapon("health", 30));
     w.health = 50.0f;
     thrown.crateLife = 10030;
-    crateUpdate(thrown, players);
+    crateUpdate(thrown, boundFight.players);
     EXPECT_EQ(w.health, 50.0f);
     w.health = -10001.0f;
     thrown.crateLife = 9000;
-    crateUpdate(thrown, players);
+    crateUpdate(thrown, boundFight.players);
     EXPECT_GT(thrown.crateLife, 0);
     EXPECT_EQ(floatingMessages.size(), 0);
 }
@@ -149,7 +149,7 @@ TEST_F(Crates, BuiltInWeaponsAndBuriedCratesAreRemoved) {
         SetUp();
         setCell(500, 500, c.under);
         WeaponDef& crate = restingCrate(namedWeapon(c.name));
-        crateUpdate(crate, players);
+        crateUpdate(crate, boundFight.players);
         EXPECT_EQ(crate.crateLife <= 0, c.removed) << c.name << " on " << int(c.under);
         removeDeadCrates();
         EXPECT_EQ(bonusCount, c.removed ? 0 : 1);
@@ -166,7 +166,7 @@ TEST_F(Crates, GreenRockThrowsACrateBackHarder) {
         fill(0, 492, 1024, 1, c.floor);
         WeaponDef& crate = restingCrate(namedWeapon("bazooka"));
         crate.crateVelY = -2.0f;
-        crateUpdate(crate, players);
+        crateUpdate(crate, boundFight.players);
         EXPECT_FLOAT_EQ(crate.crateVelY, c.velYAfter) << int(c.floor);
         EXPECT_EQ(crate.crateY, 500.0f);
         TearDown();
@@ -186,7 +186,7 @@ TEST_F(Crates, ASidewaysHitReboundsOnlyWhenTheCrateHangsFree) {
         if (c.floorUnder) fill(0, 491, 1024, 1, Rock);
         WeaponDef& crate = restingCrate(namedWeapon("bazooka"));
         crate.crateVelX = 2.0f;
-        crateUpdate(crate, players);
+        crateUpdate(crate, boundFight.players);
         EXPECT_FLOAT_EQ(crate.crateVelX, c.velXAfter) << int(c.wall) << c.floorUnder;
         EXPECT_EQ(crate.crateX, 500.0f);
         TearDown();
@@ -198,13 +198,13 @@ TEST_F(Crates, AParachuteSlowsTheFallUntilTheGroundIsNear) {
     WeaponDef& crate = restingCrate(namedWeapon("bazooka"));
     crate.crateParachute = 90;
     crate.crateVelY = -1.0f;
-    crateUpdate(crate, players);
+    crateUpdate(crate, boundFight.players);
     EXPECT_FLOAT_EQ(crate.crateVelY, (-1.0f - 75.0f * 0.004f) * 0.7f);
     EXPECT_EQ(crate.crateParachute, 90);
 
     fill(0, 0, 1024, int32_t(crate.crateY) - 11 + 1, Dirt);
     int32_t before = crate.crateParachute;
-    for (int32_t k = 0; k < 40; ++k) crateUpdate(crate, players);
+    for (int32_t k = 0; k < 40; ++k) crateUpdate(crate, boundFight.players);
     EXPECT_LT(crate.crateParachute, before);
 }
 
@@ -216,7 +216,7 @@ TEST_F(Crates, RemovingACrateFreesEveryRopeThatHoldsIt) {
         r.hook.x = 505.0f + float(slot);
         r.hook.y = 500.0f;
     }
-    crateUpdate(crate, players);
+    crateUpdate(crate, boundFight.players);
     EXPECT_EQ(player(0).worm.rope.hookedBonus, &crate);
     EXPECT_EQ(player(3).worm.rope.hookedBonus, &crate);
     EXPECT_EQ(crate.hookedBy, 3);

@@ -36,7 +36,7 @@ TEST_F(Death, CreditsOnlyAKillerOfAnotherTeam) {
         EXPECT_EQ(v.worm.health, -10001.0f) << c.what;
         EXPECT_EQ(v.deathFrame, 321) << c.what;
         int32_t kills = 0, streaks = 0, listed = 0;
-        for (int32_t i = 0; i < players.size(); ++i) {
+        for (int32_t i = 0; i < boundFight.players.size(); ++i) {
             kills += player(i).kills;
             streaks += player(i).worm.killStreak;
             listed += player(i).killList.size();

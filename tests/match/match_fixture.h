@@ -33,11 +33,11 @@ struct MatchFixture : ::testing::Test {
         boundLevel.loadedCells = BoundedArray2D<uint8_t>(1024, 1024, Empty);
         boundLevel.levelTexture.allocate(1024, 1024, 3);
         clearLists();
-        for (int32_t i = 0; i < players.size(); ++i) {
-            players.at(i) = Player();
-            players.at(i).worm.index = i;
-            players.at(i).team = i;
-            players.at(i).aiControlled = i >= 2;
+        for (int32_t i = 0; i < boundFight.players.size(); ++i) {
+            boundFight.players.at(i) = Player();
+            boundFight.players.at(i).worm.index = i;
+            boundFight.players.at(i).team = i;
+            boundFight.players.at(i).aiControlled = i >= 2;
         }
         weaponList.resize(3);
         for (int32_t i = 0; i < 3; ++i) weaponList.at(i) = &builtIn[i];
@@ -64,7 +64,7 @@ struct MatchFixture : ::testing::Test {
         freeAllParticles();
         freeAllProjectiles();
         floatingMessages.resize(0);
-        explosions.resize(0);
+        boundFight.explosions.resize(0);
     }
     static void fill(int32_t x, int32_t y, int32_t width, int32_t height, uint8_t value) {
         for (int32_t i = x; i < x + width; ++i)

@@ -59,7 +59,7 @@ TEST_F(NinjaRope, PullsTheWormWhenTaut) {
     };
     for (const Case& c : cases) {
         SetUp();
-        Worm& w = players.at(0).worm;
+        Worm& w = boundFight.players.at(0).worm;
         w.x = 500.0f;
         w.y = 500.0f;
         float cx = 509.0f, cy = 509.0f;
@@ -88,7 +88,7 @@ TEST_F(NinjaRope, PullsTheWormWhenTaut) {
 }
 
 TEST_F(NinjaRope, HookedWormIsPulledToo) {
-    Worm& w = players.at(0).worm;
+    Worm& w = boundFight.players.at(0).worm;
     w.x = 500.0f;
     w.y = 500.0f;
     Worm& q = placeWorm(1, 431.0f, 500.0f);  // centre (440, 509), 69 left of ours
@@ -101,7 +101,7 @@ TEST_F(NinjaRope, HookedWormIsPulledToo) {
 }
 
 TEST_F(NinjaRope, DragsACrateHomeAndLetsGoAtTwentyFive) {
-    Worm& w = players.at(0).worm;
+    Worm& w = boundFight.players.at(0).worm;
     w.x = 500.0f;
     w.y = 500.0f;
     WeaponDef crate;
@@ -137,7 +137,7 @@ TEST_F(NinjaRope, LetsGoOfACrateWithinTwentyFive) {
     const Case cases[] = {{24.0f, true}, {26.0f, false}};
     for (const Case& c : cases) {
         SetUp();
-        Worm& w = players.at(0).worm;
+        Worm& w = boundFight.players.at(0).worm;
         w.x = 500.0f;
         w.y = 500.0f;
         WeaponDef crate;
@@ -158,7 +158,7 @@ TEST_F(NinjaRope, LetsGoOfACrateWithinTwentyFive) {
 }
 
 TEST_F(NinjaRope, PuttingAwayFreesTheChain) {
-    Worm& w = players.at(0).worm;
+    Worm& w = boundFight.players.at(0).worm;
     w.x = 500.0f;
     w.y = 500.0f;
     layChain(w.rope, 400.0f, 509.0f, 504.0f, 509.0f, 12);

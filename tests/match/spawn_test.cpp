@@ -112,7 +112,7 @@ static float nearestLava(const Worm& w) {
 }
 static float nearestEnemy(const Worm& w) {
     float best = 1e9f;
-    for (int32_t k = 0; k < players.size(); ++k) {
+    for (int32_t k = 0; k < boundFight.players.size(); ++k) {
         const Player& o = player(k);
         if (k == w.index || o.team == player(w.index).team || !o.worm.inPlay || !(o.worm.health > 0)) continue;
         best = std::min(best, std::hypot(o.worm.x - w.x, o.worm.y - w.y));
@@ -208,7 +208,7 @@ TEST_F(Spawn, NewGameTakesTheMatchOptionsFromTheUserSettings) {
 TEST_F(Spawn, NewGameResetsTakingPartSlotsOnly) {
     settings.livesOrScoreLimit = 4;
     settings.timeLimit = 30;
-    for (int32_t i = 0; i < players.size(); ++i) {
+    for (int32_t i = 0; i < boundFight.players.size(); ++i) {
         Player& p = player(i);
         p.kills = 5;
         p.deaths = 2;
@@ -228,7 +228,7 @@ TEST_F(Spawn, NewGameResetsTakingPartSlotsOnly) {
     EXPECT_TRUE(settings.resumable);
     EXPECT_EQ(matchTick, 0);
     EXPECT_EQ(matchEndTick, 3210);
-    for (int32_t i = 0; i < players.size(); ++i) {
+    for (int32_t i = 0; i < boundFight.players.size(); ++i) {
         const Player& p = player(i);
         bool reset = i != 6;  // slot 1 takes part whatever its flag says
         EXPECT_EQ(p.kills, reset ? 0 : 5) << i;

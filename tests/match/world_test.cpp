@@ -40,15 +40,15 @@ struct WorldMatch : ::testing::Test {
             GTEST_SKIP() << "the game data cannot be loaded without a window yet";
 
         settings = GameSettings();
-        for (int32_t i = 0; i < players.size(); ++i) players.at(i) = Player();
+        for (int32_t i = 0; i < boundFight.players.size(); ++i) boundFight.players.at(i) = Player();
         // A level left by another test would be taken for the loaded map.
         boundLevel.cells = BoundedArray2D<uint8_t>();
         boundLevel.loadedCells = BoundedArray2D<uint8_t>();
         runStartup();
-        for (int32_t i = 0; i < players.size(); ++i) {
-            players.at(i).worm.inPlay = 1;
-            players.at(i).aiControlled = i >= 2;
-            players.at(i).team = i;
+        for (int32_t i = 0; i < boundFight.players.size(); ++i) {
+            boundFight.players.at(i).worm.inPlay = 1;
+            boundFight.players.at(i).aiControlled = i >= 2;
+            boundFight.players.at(i).team = i;
         }
         settings.gameType = 0;
         rebuildTeamRoster();
@@ -61,11 +61,11 @@ struct WorldMatch : ::testing::Test {
     void TearDown() override {
         // The program's own match gets its players back for the tests that follow, with
         // nothing of this match hanging from them.
-        if (world.players.size() > 0) swapWorld(world);
+        if (world.fight.players.size() > 0) swapWorld(world);
         freeAllParticles();
         freeAllProjectiles();
         freeAllCrates();
-        for (int32_t i = 0; i < players.size(); ++i) freeSegments(players.at(i).worm.rope);
+        for (int32_t i = 0; i < boundFight.players.size(); ++i) freeSegments(boundFight.players.at(i).worm.rope);
         freeWeapons();  // what the start-up loaded
         platformServices = previousServices;
         preferencesPath = previousPrefs;
@@ -110,10 +110,10 @@ TEST_F(WorldMatch, ARestoredSnapshotContinuesAsTheOriginalDid) {
     // Taken while shots fly and dirt rains.
     int32_t start = 700;
     run(world, 0, start);
-    for (; start < 3000 && !(world.projectiles && world.level.particles); ++start) step(world, inputOf(start));
+    for (; start < 3000 && !(world.fight.projectiles && world.level.particles); ++start) step(world, inputOf(start));
     World snapshot = world;
     ASSERT_NE(snapshot.level.particles, nullptr);
-    ASSERT_NE(snapshot.projectiles, nullptr);
+    ASSERT_NE(snapshot.fight.projectiles, nullptr);
     std::vector<uint64_t> first;
     for (int32_t t = start; t < start + 500; ++t) {
         step(world, inputOf(t));
@@ -157,7 +157,7 @@ struct TickInputKeys : MatchFixture {
         MatchFixture::SetUp();
         // Keys of their own, apart from the computer players' codes 1 to 10.
         for (int32_t h = 0; h < 2; ++h)
-            for (int32_t k = 0; k < 10; ++k) players.at(h).keys[k] = uint8_t(0x41 + 10 * h + k);
+            for (int32_t k = 0; k < 10; ++k) boundFight.players.at(h).keys[k] = uint8_t(0x41 + 10 * h + k);
         stepBound(TickInput{});  // whatever an earlier match's input was, it is none now
     }
 };

@@ -24,13 +24,13 @@ protected:
         freeAllCrates();
         floatingMessages.resize(0);
         for (int32_t i = 0; i < 8; ++i) {
-            freeSegments(players.at(i).worm.rope);
-            players.at(i) = Player{};
-            players.at(i).worm.index = i;
+            freeSegments(boundFight.players.at(i).worm.rope);
+            boundFight.players.at(i) = Player{};
+            boundFight.players.at(i).worm.index = i;
         }
     }
     void TearDown() override {
-        for (int32_t i = 0; i < 8; ++i) freeSegments(players.at(i).worm.rope);
+        for (int32_t i = 0; i < 8; ++i) freeSegments(boundFight.players.at(i).worm.rope);
         freeAllParticles();
         freeAllProjectiles();
         freeAllCrates();
@@ -46,7 +46,7 @@ protected:
     // Puts player i's worm alive into the level at (x, y), written into the cells as a
     // physics step would leave it.
     static Worm& placeWorm(int32_t i, float x, float y) {
-        Worm& w = players.at(i).worm;
+        Worm& w = boundFight.players.at(i).worm;
         w.x = x;
         w.y = y;
         w.inPlay = 1;

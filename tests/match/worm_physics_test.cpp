@@ -18,7 +18,7 @@ TEST_F(WormPhysics, RestingOnDirtBouncesGravityBackAndStaysPut) {
     EXPECT_NEAR(w.velY, 0.01875f, 0.00003f);
     EXPECT_EQ(w.y, 100.0f);
     EXPECT_EQ(w.health, 100.0f);
-    EXPECT_EQ(players.at(0).damageTaken, 0.0f);
+    EXPECT_EQ(boundFight.players.at(0).damageTaken, 0.0f);
     EXPECT_EQ(cellAt(500, 100), PlayerCell + 0);
     EXPECT_EQ(cellAt(517, 117), PlayerCell + 0);
     EXPECT_EQ(cellAt(500, 99), Dirt);
@@ -41,13 +41,13 @@ TEST_F(WormPhysics, HardLandingsHurtByTheSurface) {
         SetUp();
         fill(400, 0, 600, 99, c.ground);
         Worm& w = placeWorm(0, 500.0f, 105.0f);
-        players.at(0).damageTakenPercent = c.takenPercent;
+        boundFight.players.at(0).damageTakenPercent = c.takenPercent;
         w.invincibleFrames = c.invincible;
         w.velY = w.prevVelY = c.fallSpeed;
         wormStep(w);
         EXPECT_GE(w.y, 100.0f);
         EXPECT_LT(w.y, 101.0f);
-        float taken = players.at(0).damageTaken;
+        float taken = boundFight.players.at(0).damageTaken;
         if (c.text == nullptr) {
             EXPECT_EQ(taken, 0.0f) << int(c.ground);
             EXPECT_EQ(w.health, 100.0f);
@@ -102,7 +102,7 @@ TEST_F(WormPhysics, DrownsOnlyAfterItsBreathIsGone) {
         w.underwaterFrames = c.framesBefore;
         w.invincibleFrames = c.invincible;
         wormStep(w);
-        EXPECT_FLOAT_EQ(players.at(0).damageTaken, c.damage) << c.framesBefore;
+        EXPECT_FLOAT_EQ(boundFight.players.at(0).damageTaken, c.damage) << c.framesBefore;
         EXPECT_EQ(w.underwaterFrames, c.framesBefore + 1);
     }
 }
@@ -120,7 +120,7 @@ TEST_F(WormPhysics, SlopeAngleFollowsTheGroundUnderBothFeet) {
         SetUp();
         fill(400, 0, 508, c.leftTop, Dirt);
         fill(509, 0, 600, c.rightTop, Dirt);
-        Worm& w = players.at(0).worm;
+        Worm& w = boundFight.players.at(0).worm;
         w.x = 500.0f;
         w.y = 100.0f;
         EXPECT_NEAR(slopeAngle(w), c.degrees, 0.05f) << c.leftTop << " " << c.rightTop;
@@ -138,16 +138,16 @@ TEST_F(WormPhysics, RockInsideTheBodyKills) {
         fill(400, 0, 600, 99, Dirt);
         setCell(500 + c.i, 100 + c.j, c.type);
         Worm& w = placeWorm(0, 500.0f, 100.0f);
-        players.at(0).damageTaken = 12.0f;
+        boundFight.players.at(0).damageTaken = 12.0f;
         w.health = 80.0f;
         wormStep(w);
         if (c.dies) {
             EXPECT_EQ(w.health, -1.0f) << c.i << "," << c.j;
             // The statistic keeps what came before and grows by the health that was lost.
-            EXPECT_FLOAT_EQ(players.at(0).damageTaken, 92.0f);
+            EXPECT_FLOAT_EQ(boundFight.players.at(0).damageTaken, 92.0f);
         } else {
             EXPECT_GT(w.health, 0.0f) << c.i << "," << c.j;
-            EXPECT_EQ(players.at(0).damageTaken, 12.0f);
+            EXPECT_EQ(boundFight.players.at(0).damageTaken, 12.0f);
         }
         EXPECT_EQ(w.backdrop.row(c.i).at(c.j), c.type);
     }
@@ -166,7 +166,7 @@ TEST_F(WormPhysics, ProbesLookAtTheirOwnLines) {
         {518, 105, 0, 0, 0, 0, 0, 0, 0, Dirt},
         {499, 99, Dirt, 0, 0, 0, 0, 0, 0, 0},   // the corner of a step counts as ground
     };
-    Worm& w = players.at(0).worm;
+    Worm& w = boundFight.players.at(0).worm;
     for (const Case& c : cases) {
         SetUp();
         w.x = 500.0f;
@@ -193,7 +193,7 @@ TEST_F(WormPhysics, WalksUpAStepAndOutOfOverlaps) {
     // A worm whose bottom rows went into a low step is lifted on top of it.
     fill(400, 0, 600, 99, Dirt);
     fill(400, 100, 600, 102, Dirt);
-    Worm& w = players.at(0).worm;
+    Worm& w = boundFight.players.at(0).worm;
     w.x = 500.0f;
     w.y = 100.0f;
     EXPECT_LE(pushOut(w), 5);
@@ -204,7 +204,7 @@ TEST_F(WormPhysics, PushOutFreesAWholeBodyWellWithinItsBound) {
     // Caught inside the foot of a tall column with open space below: one cell per pass
     // until the box is clear of it: 19 moves and a pass that finds nothing more to do.
     fill(495, 100, 525, 400, Dirt);
-    Worm& w = players.at(0).worm;
+    Worm& w = boundFight.players.at(0).worm;
     w.x = 500.0f;
     w.y = 100.0f;
     int32_t passes = pushOut(w);
@@ -228,7 +228,7 @@ TEST_F(WormPhysics, LavaThrowsBurnsAndHurtsUnlessInvincible) {
         fill(400, 0, 600, 99, Dirt);
         fill(520, 100, 530, 130, Lava);  // two cells right of the box
         Worm& w = placeWorm(0, 500.0f, 100.0f);
-        players.at(0).damageTakenPercent = c.takenPercent;
+        boundFight.players.at(0).damageTakenPercent = c.takenPercent;
         w.invincibleFrames = c.invincible;
         wormStep(w);
         EXPECT_LE(w.health, c.health + 0.001f * std::fabs(c.health)) << c.takenPercent;

@@ -42,14 +42,14 @@ struct NetMatch : ::testing::Test {
             GTEST_SKIP() << "the game data cannot be loaded without a window yet";
 
         settings = GameSettings();
-        for (int32_t i = 0; i < players.size(); ++i) players.at(i) = Player();
+        for (int32_t i = 0; i < boundFight.players.size(); ++i) boundFight.players.at(i) = Player();
         boundLevel.cells = BoundedArray2D<uint8_t>();
         boundLevel.loadedCells = BoundedArray2D<uint8_t>();
         runStartup();
-        for (int32_t i = 0; i < players.size(); ++i) {
-            players.at(i).worm.inPlay = 1;
-            players.at(i).aiControlled = i >= 2;
-            players.at(i).team = i;
+        for (int32_t i = 0; i < boundFight.players.size(); ++i) {
+            boundFight.players.at(i).worm.inPlay = 1;
+            boundFight.players.at(i).aiControlled = i >= 2;
+            boundFight.players.at(i).team = i;
         }
         settings.gameType = 0;
         rebuildTeamRoster();
@@ -60,11 +60,11 @@ struct NetMatch : ::testing::Test {
         swapWorld(start);
     }
     void TearDown() override {
-        if (start.players.size() > 0) swapWorld(start);
+        if (start.fight.players.size() > 0) swapWorld(start);
         freeAllParticles();
         freeAllProjectiles();
         freeAllCrates();
-        for (int32_t i = 0; i < players.size(); ++i) freeSegments(players.at(i).worm.rope);
+        for (int32_t i = 0; i < boundFight.players.size(); ++i) freeSegments(boundFight.players.at(i).worm.rope);
         freeWeapons();
         platformServices = previousServices;
         preferencesPath = previousPrefs;
@@ -245,7 +245,7 @@ TEST_F(NetMatch, AMachineThatLeavesBecomesAComputerPlayer) {
         SCOPED_TRACE(i);
         EXPECT_FALSE(m[size_t(i)].stopped) << m[size_t(i)].stopMessage;
         EXPECT_EQ(m[size_t(i)].tick, p.lastTick);
-        EXPECT_EQ(m[size_t(i)].world.players.at(1).aiControlled, 1);
+        EXPECT_EQ(m[size_t(i)].world.fight.players.at(1).aiControlled, 1);
         EXPECT_EQ(worldHash(m[size_t(i)].world), worldHash(m[0].world));
     }
     int32_t from = m[0].computerFrom[1];

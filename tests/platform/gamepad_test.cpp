@@ -245,7 +245,7 @@ TEST_F(Gamepads, BindInTheMenuThenMoveAndFire) {
     w.facing = -1;
     pad.button(SDL_CONTROLLER_BUTTON_DPAD_RIGHT, true);
     ASSERT_TRUE(roundsUntil([] { return heldCodes() == 1; }));
-    playerFrame(players.at(0));
+    playerFrame(boundFight.players.at(0));
     EXPECT_GT(w.velX, 0.0f);
     EXPECT_EQ(w.facing, 1);
 
@@ -253,7 +253,7 @@ TEST_F(Gamepads, BindInTheMenuThenMoveAndFire) {
     w.fireReleased = true;
     pad.axis(SDL_CONTROLLER_AXIS_TRIGGERRIGHT, 32767);
     ASSERT_TRUE(roundsUntil([] { return heldCodes() == 2; }));
-    playerFrame(players.at(0));
+    playerFrame(boundFight.players.at(0));
     EXPECT_EQ(w.swing, 1);
     pad.unplug();
 }

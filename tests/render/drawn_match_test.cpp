@@ -37,10 +37,10 @@ protected:
         previousClock = platformServices.clockMs;
         platformServices.clockMs = fixedStartClock;
         runStartup();
-        for (int32_t i = 0; i < players.size(); ++i) {
-            players.at(i).worm.inPlay = 1;
-            players.at(i).aiControlled = i >= 2;
-            players.at(i).team = i;
+        for (int32_t i = 0; i < boundFight.players.size(); ++i) {
+            boundFight.players.at(i).worm.inPlay = 1;
+            boundFight.players.at(i).aiControlled = i >= 2;
+            boundFight.players.at(i).team = i;
         }
         settings.gameType = 0;
         rebuildTeamRoster();
@@ -56,7 +56,7 @@ protected:
         freeAllParticles();
         freeAllProjectiles();
         freeAllCrates();
-        for (int32_t i = 0; i < players.size(); ++i) freeSegments(players.at(i).worm.rope);
+        for (int32_t i = 0; i < boundFight.players.size(); ++i) freeSegments(boundFight.players.at(i).worm.rope);
         freeWeapons();  // what the start-up loaded
         if (previousClock) platformServices.clockMs = previousClock;
         RenderTest::TearDown();
@@ -99,7 +99,7 @@ TEST_F(DrawnMatch, EndsTheSameDrawnEveryFrameEveryFourthOrNever) {
     EXPECT_TRUE(sameWorld(apart, never));
 
     // Something happened that a picture could have disturbed: shots, blasts, a shaken view.
-    EXPECT_GT(never.explosions.size() + (never.projectiles != nullptr), 0);
+    EXPECT_GT(never.fight.explosions.size() + (never.fight.projectiles != nullptr), 0);
 }
 
 TEST_F(DrawnMatch, PuttingBackASnapshotLeavesThePictureAlone) {

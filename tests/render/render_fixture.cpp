@@ -43,7 +43,7 @@ void RenderTest::SetUpTestSuite() {
     drawWholeFrame();
     loadEffectFrames();
     loadMiscTextures();
-    for (int32_t i = 0; i < players.size(); ++i) players.at(i).worm.index = i;
+    for (int32_t i = 0; i < boundFight.players.size(); ++i) boundFight.players.at(i).worm.index = i;
     ready = true;
 }
 
@@ -60,8 +60,8 @@ void RenderTest::TearDownTestSuite() {
 void RenderTest::SetUp() {
     ASSERT_TRUE(ready) << "no window on the virtual display";
     clearAllKeys();
-    for (int32_t i = 0; i < players.size(); ++i) {
-        Worm& w = players.at(i).worm;
+    for (int32_t i = 0; i < boundFight.players.size(); ++i) {
+        Worm& w = boundFight.players.at(i).worm;
         w.inPlay = i < 2 ? 1 : 0;
         // The rectangles a respawn gives the two views.
         w.viewTop = 752;
@@ -76,14 +76,14 @@ void RenderTest::SetUp() {
         w.weaponSlot = 0;
         w.invisibleFrames = w.invincibleFrames = 0;
         w.underwaterFrames = 0;
-        players.at(i).kills = 0;
-        players.at(i).team = i;
-        players.at(i).idleFrames = 0;
+        boundFight.players.at(i).kills = 0;
+        boundFight.players.at(i).team = i;
+        boundFight.players.at(i).idleFrames = 0;
     }
     freeAllParticles();
     freeAllProjectiles();
     freeAllCrates();
-    explosions.resize(0);
+    boundFight.explosions.resize(0);
     floatingMessages.resize(0);
     matchStarted = false;
     matchRunning = false;

@@ -27,9 +27,9 @@ protected:
     }
     void TearDown() override {
         settings = saved;
-        for (int32_t i = 0; i < players.size(); ++i) {
-            players.at(i).kills = players.at(i).deaths = 0;
-            players.at(i).damageDealt = players.at(i).damageTaken = 0;
+        for (int32_t i = 0; i < boundFight.players.size(); ++i) {
+            boundFight.players.at(i).kills = boundFight.players.at(i).deaths = 0;
+            boundFight.players.at(i).damageDealt = boundFight.players.at(i).damageTaken = 0;
         }
         matchRunning = false;
         RenderTest::TearDown();

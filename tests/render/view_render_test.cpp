@@ -304,13 +304,13 @@ TEST_F(RenderTest, PlainShapesLookTheSameWithoutTheWhitePicture) {
         boundLevel.particles = p;
     }
     auto drawn = [&] {
-        for (int32_t i = 0; i < 6; ++i) explosions.append({280.0f + 9.0f * float(i), 480.0f, 40.0f, 1 + 2 * i});
+        for (int32_t i = 0; i < 6; ++i) boundFight.explosions.append({280.0f + 9.0f * float(i), 480.0f, 40.0f, 1 + 2 * i});
         viewState = ViewState{};  // the same flicker, and no blast counted as new
         viewState.randomState = 11;
         viewState.lastTickSeen = matchTick;
         clearScreen();
         drawGameView();
-        explosions.resize(0);
+        boundFight.explosions.resize(0);
         return region(0, 0, 1024, 768);
     };
     uint32_t white = plainWhiteTexture();
@@ -354,18 +354,18 @@ TEST_F(RenderTest, PicturesCutToTheirVisibleAreaLookLikeWholePictures) {
         p->age = 0;
         p->lifetime = 1000;
         p->opacity = 1;
-        p->next = projectiles;
-        projectiles = p;
+        p->next = boundFight.projectiles;
+        boundFight.projectiles = p;
         pictures.push_back(p->picture);
     }
     auto drawn = [&] {
-        for (int32_t i = 0; i < 8; ++i) explosions.append({260.0f + 17.0f * float(i), 500.0f, 40.0f + 3.0f * float(i), 1 + 2 * i});
+        for (int32_t i = 0; i < 8; ++i) boundFight.explosions.append({260.0f + 17.0f * float(i), 500.0f, 40.0f + 3.0f * float(i), 1 + 2 * i});
         viewState = ViewState{};  // the same flicker, and no blast counted as new
         viewState.randomState = 11;
         viewState.lastTickSeen = matchTick;
         clearScreen();
         drawGameView();
-        explosions.resize(0);
+        boundFight.explosions.resize(0);
         return region(0, 0, 1024, 768);
     };
     std::vector<VisibleArea> areas;

@@ -52,7 +52,7 @@ struct ReplayWatch : ::testing::Test {
         if (!previousFolder.empty()) {
             ASSERT_EQ(chdir(previousFolder.c_str()), 0);
         }
-        for (int32_t i = 0; i < players.size(); ++i) freeSegments(players.at(i).worm.rope);
+        for (int32_t i = 0; i < boundFight.players.size(); ++i) freeSegments(boundFight.players.at(i).worm.rope);
         freeWeapons();  // what the start-up loaded
     }
     void playToTheEnd() {
@@ -95,9 +95,9 @@ TEST_F(ReplayWatch, ALevelCarriedOverFromTheLastMatchIsInTheReplay) {
     settings.reloadMapOnNewGame = 0;
     settings.gameType = 0;
     for (int32_t i = 0; i < 6; ++i) {
-        players.at(i).worm.inPlay = 1;
-        players.at(i).aiControlled = 1;
-        players.at(i).team = i % 3;
+        boundFight.players.at(i).worm.inPlay = 1;
+        boundFight.players.at(i).aiControlled = 1;
+        boundFight.players.at(i).team = i % 3;
     }
     rebuildTeamRoster();
     newGame();

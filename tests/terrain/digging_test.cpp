@@ -171,7 +171,7 @@ TEST_F(AddedDirtTest, NeverBuriesALivingWorm) {
     const Case cases[] = {{1, 50.0f, false}, {1, 1.0f, true}, {0, 50.0f, true}, {1, -10001.0f, true}};
     for (const Case& c : cases) {
         fillLevel(Empty);
-        Worm& w = players.at(5).worm;
+        Worm& w = boundFight.players.at(5).worm;
         w.inPlay = c.inPlay;
         w.health = c.health;
         w.x = 491.0f;  // centre (500, 500)
@@ -206,7 +206,7 @@ TEST_F(AddedDirtTest, RestoringIgnoresWorms) {
     fillLevel(Empty);
     fillBox(490, 490, 510, 510, Dirt);
     fillBox(490, 490, 510, 510, Empty, false);
-    Worm& w = players.at(0).worm;
+    Worm& w = boundFight.players.at(0).worm;
     w.inPlay = 1;
     w.health = 100.0f;
     w.x = 491.0f;

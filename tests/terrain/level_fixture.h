@@ -42,7 +42,7 @@ inline void paintPicture(TextureImage& picture, Rgb c) {
 
 inline void parkWorms() {
     for (int32_t slot = 0; slot < 8; ++slot) {
-        Worm& w = players.at(slot).worm;
+        Worm& w = boundFight.players.at(slot).worm;
         w.inPlay = 0;
         w.health = -10001.0f;
         w.x = -5000.0f;
@@ -70,7 +70,7 @@ protected:
     void TearDown() override {
         freeAllParticles();
         bonusCrates = nullptr;
-        for (int32_t slot = 0; slot < 8; ++slot) players.at(slot).worm = Worm{};
+        for (int32_t slot = 0; slot < 8; ++slot) boundFight.players.at(slot).worm = Worm{};
         settings = GameSettings{};
     }
 };

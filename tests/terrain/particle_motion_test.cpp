@@ -268,7 +268,7 @@ TEST_F(RegrowthTest, ClosesHolesFromTheirRimsButNotNearWormsOrCrates) {
     fillBox(480, 480, 520, 520, Rock, true);    // a loaded pillar that was blasted away
     fillBox(480, 480, 520, 520, Empty, false);
     fillBox(0, 0, 40, 1023, Empty, false);      // dug along the left edge
-    Worm& w = players.at(6).worm;  // in play or not, a worm keeps regrowth away
+    Worm& w = boundFight.players.at(6).worm;  // in play or not, a worm keeps regrowth away
     w.x = 291.0f;
     w.y = 491.0f;  // centre (300, 500), on the rim
     WeaponDef crate;

@@ -72,7 +72,7 @@ TEST(Camera, NewExplosionsShakeTheViewsThatSeeThemUpToALimit) {
     for (int32_t k = 0; k < 2; ++k) player(k).worm.index = k;
     viewState.cameras[0] = Camera{600, 400, 400, 600};
     viewState.cameras[1] = Camera{600, 400, 500, 700};  // the blast lies on its edge: not inside
-    explosions.resize(0);
+    boundFight.explosions.resize(0);
     matchTick = 0;
     const float expected[] = {2, 4, 6, 8, 10, 12, 14, 16, 18, 20, 22, 24, 24, 24};
     for (float shake : expected) {
@@ -99,7 +99,7 @@ TEST(Camera, NewExplosionsShakeTheViewsThatSeeThemUpToALimit) {
     matchTick -= 5;
     shakeForNewExplosions();
     EXPECT_FLOAT_EQ(viewState.shake[0], 3.0f);
-    explosions.resize(0);
+    boundFight.explosions.resize(0);
     matchTick = 0;
     viewState = ViewState{};
 }

@@ -205,7 +205,7 @@ TEST(ArsenalFiles, JetPackOutpullsGravity) {
             worm.velY -= 75 / 1000.0f;
             if (tank.rateAccumulator <= 1) tank.rateAccumulator += tank.rateMin;
             tank.loadCounter += 1;
-            zerk::fireWeapon(tank, worm, zerk::projectiles);
+            zerk::fireWeapon(tank, worm, zerk::boundFight.projectiles);
         }
         EXPECT_GT(worm.velX, c.minVelX) << "aim " << c.aim;
         EXPECT_GT(worm.velY, c.minVelY) << "aim " << c.aim;

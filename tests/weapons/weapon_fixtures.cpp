@@ -105,9 +105,9 @@ void OpenLevel::SetUp() {
     boundLevel.cells.resize(0, 0);
     boundLevel.cells.resize(1024, 1024);
     settings = GameSettings{};
-    players = BoundedArray<Player>(8);
+    boundFight.players = BoundedArray<Player>(8);
     for (int32_t i = 0; i < 8; ++i) {
-        Player& p = players.at(i);
+        Player& p = boundFight.players.at(i);
         p.team = i;
         p.worm.index = i;
         p.worm.inPlay = 0;
@@ -116,14 +116,14 @@ void OpenLevel::SetUp() {
         p.worm.y = float(i < 4 ? 20 : 990);
     }
     freeAllProjectiles();
-    explosions.resize(0);
-    craterAreaThisTick = 0;  // as at the start of a tick
+    boundFight.explosions.resize(0);
+    boundFight.craterAreaThisTick = 0;  // as at the start of a tick
     seedRandom(boundLevel.random, 777);
 }
 
 void OpenLevel::TearDown() {
     freeAllProjectiles();
-    explosions.resize(0);
+    boundFight.explosions.resize(0);
     freeAllParticles();
 }
 
@@ -133,7 +133,7 @@ void OpenLevel::fill(int32_t x0, int32_t y0, int32_t x1, int32_t y1, uint8_t typ
 }
 
 void OpenLevel::placeWorm(int32_t slot, float x, float y) {
-    Worm& w = players.at(slot).worm;
+    Worm& w = boundFight.players.at(slot).worm;
     w.x = x;
     w.y = y;
     fill(int32_t(x), int32_t(y), int32_t(x) + 17, int32_t(y) + 17, uint8_t(PlayerCell + slot));

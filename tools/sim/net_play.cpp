@@ -428,9 +428,9 @@ int playOnline(OnlineOptions& o) {
     std::sort(depths.begin(), depths.end());
     auto at = [&](double q) { return depths.empty() ? 0 : depths[size_t(q * double(depths.size() - 1) + 0.5)]; };
     int64_t kills = 0, deaths = 0;
-    for (int32_t i = 0; i < s.world.players.size(); ++i) {
-        kills += s.world.players.at(i).kills;
-        deaths += s.world.players.at(i).deaths;
+    for (int32_t i = 0; i < s.world.fight.players.size(); ++i) {
+        kills += s.world.fight.players.at(i).kills;
+        deaths += s.world.fight.players.at(i).deaths;
     }
     std::printf("seed=%u\n", o.seed);
     std::printf("ticks=%d\n", s.world.matchTick);

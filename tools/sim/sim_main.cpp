@@ -85,8 +85,8 @@ zerk::World startMatch(uint32_t seed, int32_t playerCount, int32_t gameType, boo
     runStartup();
     if (gameType >= 0) settings.gameType = gameType;
 
-    for (int32_t i = 0; i < players.size(); ++i) {
-        Player& p = players.at(i);
+    for (int32_t i = 0; i < boundFight.players.size(); ++i) {
+        Player& p = boundFight.players.at(i);
         if (playerCount > 0) p.worm.inPlay = i < playerCount;
         p.aiControlled = !(i < 2 && humansAtKeys);
     }
@@ -98,7 +98,7 @@ zerk::World startMatch(uint32_t seed, int32_t playerCount, int32_t gameType, boo
     if (GameState == ScreenMapLoading) openMap(chosenMapList(), ScreenMatch);
     clearAllKeys();
     takingPart = 0;
-    for (int32_t i = 0; i < players.size(); ++i) takingPart += i < 2 || players.at(i).worm.inPlay;
+    for (int32_t i = 0; i < boundFight.players.size(); ++i) takingPart += i < 2 || boundFight.players.at(i).worm.inPlay;
 
     // The match from here on is a value of its own, stepped tick by tick.
     World world;
@@ -261,8 +261,8 @@ int main(int argc, char** argv) {
         o.seed = replay.start.randomState;
         o.ticks = int64_t(replay.ticks.size());
     } else {
-        for (int32_t i = 0; i < players.size(); ++i) {
-            Player& p = players.at(i);
+        for (int32_t i = 0; i < boundFight.players.size(); ++i) {
+            Player& p = boundFight.players.at(i);
             if (o.players > 0) p.worm.inPlay = i < o.players;
             p.aiControlled = !(i < 2 && !o.keys.empty());
         }
@@ -283,7 +283,7 @@ int main(int argc, char** argv) {
     }
     clearAllKeys();
     int64_t takingPart = 0;
-    for (int32_t i = 0; i < players.size(); ++i) takingPart += i < 2 || players.at(i).worm.inPlay;
+    for (int32_t i = 0; i < boundFight.players.size(); ++i) takingPart += i < 2 || boundFight.players.at(i).worm.inPlay;
 
     // The match from here on is a value of its own, stepped tick by tick. (sim::startMatch
     // starts it the same way for online play; a recording or a replay needs the steps.)
@@ -322,7 +322,7 @@ int main(int argc, char** argv) {
         }
 
         seen.clear();
-        for (const Projectile* p = world.projectiles; p; p = p->next) {
+        for (const Projectile* p = world.fight.projectiles; p; p = p->next) {
             seen.insert(p);
             if (!liveShots.count(p)) ++shots;
         }
@@ -333,17 +333,17 @@ int main(int argc, char** argv) {
             if (!liveCrates.count(c)) ++crates;
         }
         liveCrates.swap(seen);
-        for (int32_t i = 0; i < world.players.size() && i < 8; ++i) {
-            bool d = world.players.at(i).digLatch;
+        for (int32_t i = 0; i < world.fight.players.size() && i < 8; ++i) {
+            bool d = world.fight.players.at(i).digLatch;
             if (d && !digging[i]) ++digs;
             digging[i] = d;
         }
     }
 
     int64_t kills = 0, deaths = 0;
-    for (int32_t i = 0; i < world.players.size(); ++i) {
-        kills += world.players.at(i).kills;
-        deaths += world.players.at(i).deaths;
+    for (int32_t i = 0; i < world.fight.players.size(); ++i) {
+        kills += world.fight.players.at(i).kills;
+        deaths += world.fight.players.at(i).deaths;
     }
     std::printf("seed=%u\n", o.seed);
     std::printf("ticks=%d\n", world.matchTick);
