@@ -78,7 +78,7 @@ int32_t particleCount() {
 // Tops the level up to the stress load: what the last tick used up is made again.
 void topUp(const Arsenal& arsenal) {
     for (int32_t n = particleCount(); n < 20000; ++n)
-        boundLevel.particles = newDirtClod(int16_t(uniform(20, 1000)), int16_t(uniform(20, 1000)), uniform(1, 4), boundLevel.particles);
+        boundLevel.particles = newDirtClod(boundLevel, int16_t(uniform(20, 1000)), int16_t(uniform(20, 1000)), uniform(1, 4), boundLevel.particles);
     for (int32_t n = boundFight.liveProjectileCount; n < 500 && !arsenal.flying.empty(); ++n) {
         const WeaponDef* w = arsenal.flying[size_t(rand(boundLevel.random)) % arsenal.flying.size()];
         addProjectile(w->projectile, uniform(20, 1000), uniform(20, 1000), uniform(-3, 3), uniform(-3, 3), n % 8);

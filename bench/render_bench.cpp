@@ -126,7 +126,7 @@ void buildFight() {
         w.rope.segmentCount = 12;
     }
 
-    freeAllParticles();
+    freeAllParticles(boundLevel);
     for (int32_t i = 0; i < 2000; ++i) {
         Particle* p = new Particle();
         p->x = 300.0f + float(rand(boundLevel.random) % 420);
@@ -143,7 +143,7 @@ void buildFight() {
         boundLevel.particles = p;
     }
 
-    freeAllProjectiles();
+    freeAllProjectiles(boundFight);
     const WeaponDef* source = weaponList.size() > 3 ? weaponList.at(3) : nullptr;
     for (int32_t i = 0; i < 100; ++i) {
         Projectile* p = new Projectile();

@@ -20,7 +20,7 @@ void freshLevel(uint8_t fill) {
     boundLevel.loadedCells.resize(1024, 1024);
     std::memset(boundLevel.cells.cells, fill, 1024 * 1024);
     std::memset(boundLevel.loadedCells.cells, fill, 1024 * 1024);
-    prepareTerrainImages();
+    prepareTerrainImages(boundLevel);
     for (int32_t slot = 0; slot < 8; ++slot) {
         boundFight.players.at(slot).worm.x = -5000.0f;
         boundFight.players.at(slot).worm.y = -5000.0f;
@@ -38,7 +38,7 @@ void FirstMapLoad(benchmark::State& state) {
         boundLevel.cells.resize(0, 0);
         boundLevel.loadedCells.resize(0, 0);
         state.ResumeTiming();
-        loadMap("maps\\which map.txt");
+        loadMap(boundLevel, "maps\\which map.txt");
     }
     if (chdir(here) != 0) state.SkipWithError("could not return");
 }
@@ -51,11 +51,11 @@ void DigInSolidDirt(benchmark::State& state) {
     for (auto _ : state) {
         state.PauseTiming();
         std::memset(boundLevel.cells.cells, Dirt, 1024 * 1024);
-        freeAllParticles();
+        freeAllParticles(boundLevel);
         state.ResumeTiming();
-        digCircle(512, 512, radius);
+        digCircle(boundLevel, 512, 512, radius);
     }
-    freeAllParticles();
+    freeAllParticles(boundLevel);
 }
 BENCHMARK(DigInSolidDirt)->Arg(16)->Arg(60)->Unit(benchmark::kMicrosecond);
 
@@ -66,11 +66,11 @@ void ParticleTick(benchmark::State& state) {
     freshLevel(Empty);
     for (auto _ : state) {
         state.PauseTiming();
-        freeAllParticles();
+        freeAllParticles(boundLevel);
         if (settling) {
             std::memset(boundLevel.cells.cells, Empty, 1024 * 1024);
             for (int32_t x = 20; x < 1004; ++x)
-                for (int32_t y = 20; y <= 100; ++y) setCell(x, y, Dirt);
+                for (int32_t y = 20; y <= 100; ++y) setCell(boundLevel, x, y, Dirt);
         }
         seedRandom(boundLevel.random, 5);
         for (int32_t k = 0; k < 10000; ++k) {
@@ -84,10 +84,10 @@ void ParticleTick(benchmark::State& state) {
             boundLevel.particles = p;
         }
         state.ResumeTiming();
-        for (Particle* p = boundLevel.particles; p; p = p->next) updateParticle(*p);
-        removeDeadParticles();
+        for (Particle* p = boundLevel.particles; p; p = p->next) updateParticle(boundLevel, *p);
+        removeDeadParticles(boundLevel);
     }
-    freeAllParticles();
+    freeAllParticles(boundLevel);
 }
 BENCHMARK(ParticleTick)->Arg(0)->Arg(1)->ArgNames({"settling"})->Unit(benchmark::kMicrosecond);
 

@@ -16,7 +16,7 @@ namespace {
 
 void fillBox(int32_t x0, int32_t y0, int32_t x1, int32_t y1, uint8_t type) {
     for (int32_t x = x0; x <= x1; ++x)
-        for (int32_t y = y0; y <= y1; ++y) setCell(x, y, type);
+        for (int32_t y = y0; y <= y1; ++y) setCell(boundLevel, x, y, type);
 }
 
 // Dirt below 700 with rock seams, tunnels dug through it, a water pool, green-rock pillars
@@ -31,7 +31,7 @@ void buildDugLevel() {
         int32_t cx = 30 + (k * 173) % 960, cy = 40 + (k * 97) % 640, r = 12 + k % 15;
         for (int32_t x = cx - r; x <= cx + r; ++x)
             for (int32_t y = cy - r; y <= cy + r; ++y)
-                if ((x - cx) * (x - cx) + (y - cy) * (y - cy) <= r * r) setCell(x, y, Empty);
+                if ((x - cx) * (x - cx) + (y - cy) * (y - cy) <= r * r) setCell(boundLevel, x, y, Empty);
     }
     fillBox(300, 600, 700, 699, Water);
     for (int32_t x = 100; x < 1000; x += 200) fillBox(x, 700, x + 8, 900, GreenRock);
@@ -84,7 +84,7 @@ void BM_UpdateThousandMixedProjectiles(benchmark::State& state) {
     for (auto _ : state) {
         state.PauseTiming();
         boundLevel.cells = level;
-        freeAllProjectiles();
+        freeAllProjectiles(boundFight);
         for (const Projectile& s : shots) {
             Projectile* p = new Projectile(s);
             boundFight.liveProjectileCount += 1;
@@ -95,17 +95,17 @@ void BM_UpdateThousandMixedProjectiles(benchmark::State& state) {
         state.ResumeTiming();
         // Ten frames from the same start, so that shots settle into their kinds of motion.
         for (int32_t f = 0; f < 10; ++f) {
-            for (Projectile* p = boundFight.projectiles; p != nullptr; p = p->next) updateProjectile(*p, boundFight.players, boundFight.projectiles);
-            removeDeadProjectiles();
+            for (Projectile* p = boundFight.projectiles; p != nullptr; p = p->next) updateProjectile(boundLevel, boundFight, *p, boundFight.players, boundFight.projectiles);
+            removeDeadProjectiles(boundFight);
             ++frames;
         }
         state.PauseTiming();
         boundFight.explosions.resize(0);
-        freeAllParticles();
+        freeAllParticles(boundLevel);
         state.ResumeTiming();
     }
     state.counters["frames"] = benchmark::Counter(double(frames), benchmark::Counter::kIsRate);
-    freeAllProjectiles();
+    freeAllProjectiles(boundFight);
 }
 BENCHMARK(BM_UpdateThousandMixedProjectiles)->Unit(benchmark::kMicrosecond);
 
@@ -129,9 +129,9 @@ void BM_ChainExplosionOfTwoHundredChildren(benchmark::State& state) {
         p.x = 500.0f;
         p.y = 800.0f;
         p.vx = 3.0f;
-        explodeProjectile(p, boundFight.players, boundFight.projectiles);
+        explodeProjectile(boundLevel, boundFight, p, boundFight.players, boundFight.projectiles);
         state.PauseTiming();
-        freeAllProjectiles();
+        freeAllProjectiles(boundFight);
         boundFight.explosions.resize(0);
         state.ResumeTiming();
     }

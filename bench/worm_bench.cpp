@@ -14,7 +14,7 @@ void freshLevel() {
     boundLevel.cells.resize(0, 0);
     boundLevel.cells.resize(1024, 1024);
     for (int32_t x = 0; x < 1024; ++x)
-        for (int32_t y = 0; y < 100; ++y) setCell(x, y, Dirt);
+        for (int32_t y = 0; y < 100; ++y) setCell(boundLevel, x, y, Dirt);
     settings = GameSettings{};
     seedRandom(boundLevel.random, 1);
 }
@@ -39,7 +39,7 @@ void BM_WormStepResting(benchmark::State& state) {
         wormStep(w);
         w.health = 100.0f;
     }
-    freeAllParticles();
+    freeAllParticles(boundLevel);
 }
 BENCHMARK(BM_WormStepResting);
 
@@ -57,7 +57,7 @@ void BM_WormStepFlying(benchmark::State& state) {
         wormStep(w);
         w.health = 100.0f;
     }
-    freeAllParticles();
+    freeAllParticles(boundLevel);
 }
 BENCHMARK(BM_WormStepFlying);
 
@@ -65,7 +65,7 @@ BENCHMARK(BM_WormStepFlying);
 void BM_RopeUpdateLong(benchmark::State& state) {
     freshLevel();
     for (int32_t x = 0; x < 1024; ++x)
-        for (int32_t y = 1000; y < 1024; ++y) setCell(x, y, Rock);
+        for (int32_t y = 1000; y < 1024; ++y) setCell(boundLevel, x, y, Rock);
     Worm& w = placedWorm(500.0f, 300.0f);
     Rope& rope = w.rope;
     rope.hook = RopeSegment{};

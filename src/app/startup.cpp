@@ -28,7 +28,7 @@ void runStartup() {
     floatingMessages.growthPolicy = 4;
     weaponList.growthPolicy = 7;
 
-    loadWeapons();
+    loadWeapons(boundLevel.random);
     loadCharacters();
     loadMiscTextures();
 

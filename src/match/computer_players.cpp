@@ -51,7 +51,7 @@ uint8_t probeAlongAim(const Worm& w, float r) {
     float a = w.aimAngle;
     float px = w.x + 9.0f + r * float(w.facing) * cosDeg(a);
     float py = w.y + 9.0f + r * sinDeg(a);
-    return cellAt(int32_t(px), int32_t(py));
+    return cellAt(boundLevel, int32_t(px), int32_t(py));
 }
 
 bool hookInsideLevel(const Rope& rope) {
@@ -89,7 +89,7 @@ uint8_t lineOfFireEnd(const Player& p, const WeaponDef& w) {
     uint8_t own = uint8_t(PlayerCell + worm.index);
     for (int32_t steps = 0; steps < 4096; ++steps) {
         if (px < 0.0f || py < 0.0f || px >= float(boundLevel.mapSize) || py >= float(boundLevel.mapSize)) return Empty;
-        uint8_t c = cellAt(int32_t(px), int32_t(py));
+        uint8_t c = cellAt(boundLevel, int32_t(px), int32_t(py));
         if (c > Liquid && c != own) return c;
         px += stepX;
         py += stepY;
@@ -156,7 +156,7 @@ bool aiSeekBonus(Player& p) {
         } else if (rope.ropeTicks == 0) {
             press(ShootRopeKey);
         } else {
-            uint8_t h = cellAtPoint(rope.hook.x, rope.hook.y);
+            uint8_t h = cellAtPoint(boundLevel, rope.hook.x, rope.hook.y);
             if (isOpen(h) || h == PlayerCell + w.index) {
             } else if (rope.segmentCount < 2) {
                 press(ShootRopeKey);
@@ -258,7 +258,7 @@ void aiFight(Player& p, int32_t target) {
         } else if (rope.ropeTicks == 0) {
             press(ShootRopeKey);
         } else {
-            uint8_t h = cellAtPoint(rope.hook.x, rope.hook.y);
+            uint8_t h = cellAtPoint(boundLevel, rope.hook.x, rope.hook.y);
             if (!(isOpen(h) || h == PlayerCell + w.index)) {
                 float k = distance(rope.hook.x, rope.hook.y, t.x + 9.0f, t.y + 9.0f);
                 if (!shielded && k > wormDistance(w, t)) press(ShootRopeKey);

@@ -32,7 +32,7 @@ bool drivenByComputer(const Player& p) { return p.aiControlled != 0 || !matchSta
 
 void removeLeftOverBody(Worm& w) {
     float bx = w.x + 2.0f, by = w.y + 2.0f;
-    if (bx > 0.0f && bx < 1023.0f && by > 0.0f && by < 1023.0f && cellAt(int32_t(bx), int32_t(by)) >= PlayerCell)
+    if (bx > 0.0f && bx < 1023.0f && by > 0.0f && by < 1023.0f && cellAt(boundLevel, int32_t(bx), int32_t(by)) >= PlayerCell)
         unstampWorm(w);
 }
 
@@ -59,7 +59,7 @@ void swingBlade(Player& p) {
         float fd = float(d);
         int32_t px = int32_t(cx + facing * cb * fd);
         int32_t py = int32_t(cy + sb * fd);
-        uint8_t c = cellAt(px, py);
+        uint8_t c = cellAt(boundLevel, px, py);
         if (c < PlayerCell) {
             if (c == Rock) break;
             continue;
@@ -83,7 +83,7 @@ void swingBlade(Player& p) {
             for (int32_t k = 0; float(k) < drops; ++k) {
                 float size = float((rand(boundLevel.random) & 3) + 1);
                 Particle* before = boundLevel.particles;
-                Particle* drop = newBloodDrop(vw.x + 9.0f, vw.y + 9.0f, vw.velX, vw.velY, size, before);
+                Particle* drop = newBloodDrop(boundLevel, vw.x + 9.0f, vw.y + 9.0f, vw.velX, vw.velY, size, before);
                 float offsetX = float(rand(boundLevel.random) % 5 - 2);
                 float offsetY = float(rand(boundLevel.random) % 5 - 2);
                 if (drop == nullptr || drop == before) continue;
@@ -124,7 +124,7 @@ void walkOrDig(Player& p) {
     if (left && right) {
         if (!p.digLatch) {
             float cx = w.x + 9.0f, cy = w.y + 9.0f;
-            digCircle(int32_t(cx + 9.0f * float(w.facing) * cosDeg(w.aimAngle)),
+            digCircle(boundLevel, int32_t(cx + 9.0f * float(w.facing) * cosDeg(w.aimAngle)),
                       int32_t(cy + 9.0f * sinDeg(w.aimAngle)), 16);
             addSoundCue(CueKind::Dig, cx, cy, w.index);
         }
@@ -231,7 +231,7 @@ void keepInLimits(Worm& w) {
 }
 
 void throwCasing(const WeaponDef& weapon, const Worm& w) {
-    if (!particleRoomLeft()) return;  // no casing, no draws
+    if (!particleRoomLeft(boundLevel)) return;  // no casing, no draws
     Particle* c = new Particle();
     boundLevel.liveParticleCount += 1;
     c->x = float(int32_t(w.x + 9.0f - 9.0f * float(w.facing)));
@@ -379,8 +379,8 @@ void fireWeapon(WeaponDef& weapon, Worm& w, Projectile*& list) {
         if (weapon.ammo == 0) weapon.name = "empty";
         // At a cap nothing more is made and nothing drawn, so the loops may end there.
         for (int32_t i = 0; i < weapon.projectile.count && boundFight.liveProjectileCount < maxLiveProjectiles; ++i)
-            list = launchProjectile(w, weapon, list);
-        for (int32_t i = 0; i < weapon.casingCount && particleRoomLeft(); ++i) throwCasing(weapon, w);
+            list = launchProjectile(boundLevel, boundFight, w, weapon, list);
+        for (int32_t i = 0; i < weapon.casingCount && particleRoomLeft(boundLevel); ++i) throwCasing(weapon, w);
     }
     weapon.charge = 0;
 }

@@ -40,7 +40,7 @@ void addCrate(const WeaponDef& weapon) {
 static bool placeIsFree(int32_t x, int32_t y) {
     for (int32_t i = x; i < x + 10; ++i)
         for (int32_t j = y; j < y + 10; ++j)
-            if (!nonSolid(cellAt(i, j))) return false;
+            if (!nonSolid(cellAt(boundLevel, i, j))) return false;
     return true;
 }
 
@@ -55,11 +55,11 @@ void dropRandomCrate() {
         int32_t y = rand(boundLevel.random) % 992 + 16;
         bool free = placeIsFree(x, y);
         // The refusal is drawn on water or liquid whether or not the place is free.
-        uint8_t c = cellAt(x, y);
+        uint8_t c = cellAt(boundLevel, x, y);
         bool refused = (c == Water || c == Liquid) && rand(boundLevel.random) % 7 == 0;
         if (!free || refused) continue;
 
-        const WeaponDef* def = weaponList.at(pickRandomWeapon());
+        const WeaponDef* def = weaponList.at(pickRandomWeapon(boundLevel.random));
         if (!def) return;
         WeaponDef crate = *def;
         crate.crateX = float(x);
@@ -80,19 +80,19 @@ uint8_t crateProbe(const WeaponDef& c, int32_t direction, int32_t offset) {
     switch (direction) {
     case SideRight: {
         int32_t x = int32_t(c.crateX + 8.0f + o);
-        return larger(cellAt(x, int32_t(c.crateY - 6.0f)), cellAt(x, int32_t(c.crateY + 6.0f)));
+        return larger(cellAt(boundLevel, x, int32_t(c.crateY - 6.0f)), cellAt(boundLevel, x, int32_t(c.crateY + 6.0f)));
     }
     case SideUp: {
         int32_t y = int32_t(c.crateY + 8.0f + o);
-        return larger(cellAt(int32_t(c.crateX - 6.0f), y), cellAt(int32_t(c.crateX + 6.0f), y));
+        return larger(cellAt(boundLevel, int32_t(c.crateX - 6.0f), y), cellAt(boundLevel, int32_t(c.crateX + 6.0f), y));
     }
     case SideLeft: {
         int32_t x = int32_t(c.crateX - 8.0f - o);
-        return larger(cellAt(x, int32_t(c.crateY - 6.0f)), cellAt(x, int32_t(c.crateY + 6.0f)));
+        return larger(cellAt(boundLevel, x, int32_t(c.crateY - 6.0f)), cellAt(boundLevel, x, int32_t(c.crateY + 6.0f)));
     }
     case SideDown: {
         int32_t y = int32_t(c.crateY - 8.0f - o);
-        return larger(cellAt(int32_t(c.crateX - 6.0f), y), cellAt(int32_t(c.crateX + 6.0f), y));
+        return larger(cellAt(boundLevel, int32_t(c.crateX - 6.0f), y), cellAt(boundLevel, int32_t(c.crateX + 6.0f), y));
     }
     default:
         return 0;
@@ -102,17 +102,17 @@ uint8_t crateProbe(const WeaponDef& c, int32_t direction, int32_t offset) {
 // Cells on a line just outside the crate, two at a time.
 static uint8_t belowPair(const WeaponDef& c, float dy) {
     int32_t y = int32_t(c.crateY - dy);
-    return larger(cellAt(int32_t(c.crateX - 6.0f), y), cellAt(int32_t(c.crateX + 6.0f), y));
+    return larger(cellAt(boundLevel, int32_t(c.crateX - 6.0f), y), cellAt(boundLevel, int32_t(c.crateX + 6.0f), y));
 }
 static uint8_t leftPair(const WeaponDef& c) {
     int32_t x = int32_t(c.crateX - 9.0f);
-    return larger(cellAt(x, int32_t(c.crateY - 6.0f)), cellAt(x, int32_t(c.crateY + 6.0f)));
+    return larger(cellAt(boundLevel, x, int32_t(c.crateY - 6.0f)), cellAt(boundLevel, x, int32_t(c.crateY + 6.0f)));
 }
 
 // A sideways hit rebounds at a quarter speed only while the crate is clear below and above.
 static bool sideReboundAllowed(const WeaponDef& c) {
-    return nonSolid(cellAt(int32_t(c.crateX - 6.0f), int32_t(c.crateY - 9.0f))) &&
-           nonSolid(cellAt(int32_t(c.crateX + 6.0f), int32_t(c.crateY - 9.0f))) &&
+    return nonSolid(cellAt(boundLevel, int32_t(c.crateX - 6.0f), int32_t(c.crateY - 9.0f))) &&
+           nonSolid(cellAt(boundLevel, int32_t(c.crateX + 6.0f), int32_t(c.crateY - 9.0f))) &&
            nonSolid(crateProbe(c, SideUp, -1));
 }
 
@@ -202,7 +202,7 @@ static void catchOnRopes(WeaponDef& c, BoundedArray<Player>& list) {
     for (int32_t j = 0; j < list.size(); ++j) {
         Rope& rope = list.at(j).worm.rope;
         if (rope.ropeTicks == 0 || rope.hookedBonus != nullptr) continue;
-        if (!nonSolid(cellAtPoint(rope.hook.x, rope.hook.y))) continue;
+        if (!nonSolid(cellAtPoint(boundLevel, rope.hook.x, rope.hook.y))) continue;
         if (distance(rope.hook.x, rope.hook.y, c.crateX, c.crateY) >= 16.0f) continue;
         rope.hookedBonus = &c;
         rope.hook.velX = (rope.hook.velX + 4.5f * c.crateVelX) / 2.5f;
@@ -274,8 +274,8 @@ static bool giveTo(WeaponDef& c, Worm& w) {
 
 static bool shoveNeeded(const WeaponDef& c) {
     int32_t y = int32_t(c.crateY);
-    return (isPlayerCell(cellAt(int32_t(c.crateX + 12.0f), y)) && nonSolid(cellAt(int32_t(c.crateX - 15.0f), y))) ||
-           (isPlayerCell(cellAt(int32_t(c.crateX - 14.0f), y)) && nonSolid(cellAt(int32_t(c.crateX + 15.0f), y)));
+    return (isPlayerCell(cellAt(boundLevel, int32_t(c.crateX + 12.0f), y)) && nonSolid(cellAt(boundLevel, int32_t(c.crateX - 15.0f), y))) ||
+           (isPlayerCell(cellAt(boundLevel, int32_t(c.crateX - 14.0f), y)) && nonSolid(cellAt(boundLevel, int32_t(c.crateX + 15.0f), y)));
 }
 
 static void pickUp(WeaponDef& c, BoundedArray<Player>& list) {
@@ -320,7 +320,7 @@ void crateUpdate(WeaponDef& c, BoundedArray<Player>& list) {
     }
     c.crateLife -= 1;
 
-    uint8_t here = cellAtPoint(c.crateX, c.crateY);
+    uint8_t here = cellAtPoint(boundLevel, c.crateX, c.crateY);
     if (here == Rock || here == GreenRock) {
         c.crateLife = -1;
         return;

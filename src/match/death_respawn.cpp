@@ -34,7 +34,7 @@ static void bloodBurst(const Worm& w) {
     int32_t drops = int32_t(std::trunc(float(settings.bloodLevel) * 90.0f / 100.0f));
     for (int32_t k = 0; k < drops; ++k) {
         float size = float(rand(boundLevel.random) % 1000) / 500.0f + 0.7f;
-        Particle* drop = newBloodDrop(w.x + 9.0f, w.y + 9.0f, w.velX, w.velY, size, boundLevel.particles);
+        Particle* drop = newBloodDrop(boundLevel, w.x + 9.0f, w.y + 9.0f, w.velX, w.velY, size, boundLevel.particles);
         float q1 = randomNormal(boundLevel.random);
         float q2 = randomNormal(boundLevel.random);
         if (drop == nullptr || drop == boundLevel.particles) continue;
@@ -118,7 +118,7 @@ static void comeBack(Player& p) {
 
     // The spawn place is kept open for as long as the worm waits there.
     if (w.health < -1000.0f)
-        digCircle(int32_t(std::trunc(w.x + 9.0f)), int32_t(std::trunc(w.y + 9.0f)), 21);
+        digCircle(boundLevel, int32_t(std::trunc(w.x + 9.0f)), int32_t(std::trunc(w.y + 9.0f)), 21);
 }
 
 void deathAndReturn(Player& p) {
@@ -149,7 +149,7 @@ static bool isSpawnCell(uint8_t v) { return v == Empty || v == Dirt; }
 static bool boxIsFree(int32_t x, int32_t y) {
     for (int32_t i = 0; i < 18; ++i)
         for (int32_t j = 0; j < 18; ++j)
-            if (!isSpawnCell(cellAt(x + i, y + j))) return false;
+            if (!isSpawnCell(cellAt(boundLevel, x + i, y + j))) return false;
     return true;
 }
 
@@ -166,11 +166,11 @@ static void clearSpawnPlace(Worm& w) {
     }
     for (int32_t i = 0; i < 18; ++i)
         for (int32_t j = 0; j < 18; ++j)
-            if (cellAt(x + i, y + j) < PlayerCell) {
-                setCell(x + i, y + j, Empty);
-                refreshCellPixel(x + i, y + j, false);
+            if (cellAt(boundLevel, x + i, y + j) < PlayerCell) {
+                setCell(boundLevel, x + i, y + j, Empty);
+                refreshCellPixel(boundLevel, x + i, y + j, false);
             }
-    uploadLevelBlock(x, y, 18, 18);
+    uploadLevelBlock(boundLevel, x, y, 18, 18);
     w.x = float(x);
     w.y = float(y);
 }
@@ -183,7 +183,7 @@ static constexpr float enemyClearance = 120.0f;
 static bool lavaNear(int32_t cx, int32_t cy) {
     for (int32_t i = -lavaClearance; i <= lavaClearance; ++i)
         for (int32_t j = -lavaClearance; j <= lavaClearance; ++j)
-            if (i * i + j * j <= lavaClearance * lavaClearance && cellAt(cx + i, cy + j) == Lava) return true;
+            if (i * i + j * j <= lavaClearance * lavaClearance && cellAt(boundLevel, cx + i, cy + j) == Lava) return true;
     return false;
 }
 
@@ -207,7 +207,7 @@ void chooseSpawnPlace(Worm& w) {
         int32_t bx = int32_t(w.x), by = int32_t(w.y);
         for (int32_t i = 0; i < 18; ++i)
             for (int32_t j = 0; j < 18; ++j)
-                if (cellAt(bx + i, by + j) >= PlayerCell) setCell(bx + i, by + j, w.backdrop.get(i, j));
+                if (cellAt(boundLevel, bx + i, by + j) >= PlayerCell) setCell(boundLevel, bx + i, by + j, w.backdrop.get(i, j));
     }
 
     int32_t range = int32_t(std::trunc(float(boundLevel.mapSize) - 23.4f));
@@ -236,7 +236,7 @@ void chooseSpawnPlace(Worm& w) {
     }
     if (!found) clearSpawnPlace(w);
 
-    digCircle(int32_t(std::trunc(w.x + 9.0f)), int32_t(std::trunc(w.y + 9.0f)), 21);
+    digCircle(boundLevel, int32_t(std::trunc(w.x + 9.0f)), int32_t(std::trunc(w.y + 9.0f)), 21);
 }
 
 void respawn(Worm& w) {
@@ -270,7 +270,7 @@ void respawn(Worm& w) {
     // The scan goes on from where it stood, over the new place.
     for (int32_t i = 0; i < 18; ++i)
         for (int32_t j = 0; j < 18; ++j)
-            if (cellAt(int32_t(w.x) + i, int32_t(w.y) + j) != Empty) chooseSpawnPlace(w);
+            if (cellAt(boundLevel, int32_t(w.x) + i, int32_t(w.y) + j) != Empty) chooseSpawnPlace(w);
     // A place chosen at the death may have turned unsafe while the worm waited.
     if (settings.safeSpawns && !safeSpawnPlace(w)) chooseSpawnPlace(w);
 

@@ -176,12 +176,12 @@ void matchUpdate() {
     }
 
     matchTick += 1;
-    ageExplosions();
+    ageExplosions(boundFight);
     boundFight.craterAreaThisTick = 0;
     if (isKeyDown(KeyEscape)) GameState = ScreenSetupMenu;
     if (matchStarted) setupEscapeArmed = false;
 
-    regrowStep();
+    regrowStep(boundLevel);
 
     dropRandomCrate();
     for (WeaponDef* c = bonusCrates; c; c = c->nextCrate) crateUpdate(*c, boundFight.players);
@@ -194,25 +194,25 @@ void matchUpdate() {
     for (int32_t i = 0; i < boundFight.players.size(); ++i) wormStep(boundFight.players.at(i).worm);
     for (int32_t i = 0; i < boundFight.players.size(); ++i) playerFrame(boundFight.players.at(i));
 
-    for (Projectile* p = boundFight.projectiles; p; p = p->next) updateProjectile(*p, boundFight.players, boundFight.projectiles);
+    for (Projectile* p = boundFight.projectiles; p; p = p->next) updateProjectile(boundLevel, boundFight, *p, boundFight.players, boundFight.projectiles);
 
     hearWounds(healthBefore);
 
     moveFloatingMessages();
 
-    for (Particle* p = boundLevel.particles; p; p = p->next) updateParticle(*p);
+    for (Particle* p = boundLevel.particles; p; p = p->next) updateParticle(boundLevel, *p);
 
-    removeDeadParticles();
-    removeDeadProjectiles();
+    removeDeadParticles(boundLevel);
+    removeDeadProjectiles(boundFight);
     removeDeadCrates();
     removeExpiredMessages();
-    removeFinishedExplosions();
+    removeFinishedExplosions(boundFight);
 }
 
 void openMap(const std::string& listFileName, int32_t nextState) {
     GameState = nextState;
     mapLoaded = true;
-    if (loadMap(listFileName))
+    if (loadMap(boundLevel, listFileName))
         for (int32_t slot = 0; slot < 8; ++slot) afterMapLoad(boundFight.players.at(slot));
 }
 

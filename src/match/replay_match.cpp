@@ -113,9 +113,9 @@ void resetPlayer(int32_t index, const ReplaySlot& s) {
 
 void clearLeftovers() {
     for (Particle* p = boundLevel.particles; p; p = p->next) p->flags &= uint8_t(~Alive);
-    removeDeadParticles();
+    removeDeadParticles(boundLevel);
     for (Projectile* p = boundFight.projectiles; p; p = p->next) p->age = p->lifetime < INT32_MAX ? p->lifetime + 1 : p->lifetime;
-    removeDeadProjectiles();
+    removeDeadProjectiles(boundFight);
     freeAllCrates();
     floatingMessages.resize(0);
     boundFight.explosions.resize(0);
@@ -128,7 +128,7 @@ void restoreLevel(const ReplayStart& s) {
     if (s.levelSide == cells.rows && s.levelSide == cells.columns && cells.cells)
         std::memcpy(cells.cells, s.cells.data(), s.cells.size());
     boundLevel.random = s.texelRandomState;
-    redrawLevelTexels();
+    redrawLevelTexels(boundLevel);
 }
 
 }  // namespace

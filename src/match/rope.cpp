@@ -44,7 +44,7 @@ void anchorIfStretched(RopeSegment& n, int32_t k0) {
 void stepTowards(RopeSegment& n, float targetX, float targetY, int32_t k0) {
     for (int32_t i = 0; i < maxAxisSteps && std::fabs(targetX - n.x) > 0.15f; ++i) {
         bool right = targetX > n.x;
-        bool blocked = right ? isSolidRightOf(n.x, n.y) : isSolidLeftOf(n.x, n.y);
+        bool blocked = right ? isSolidRightOf(boundLevel, n.x, n.y) : isSolidLeftOf(boundLevel, n.x, n.y);
         if (blocked) {
             n.velX = right ? -0.3f : 0.3f;
             n.x = std::trunc(right ? n.x - 0.22f : n.x + 0.22f);
@@ -55,7 +55,7 @@ void stepTowards(RopeSegment& n, float targetX, float targetY, int32_t k0) {
     }
     for (int32_t i = 0; i < maxAxisSteps && std::fabs(targetY - n.y) > 0.15f; ++i) {
         bool up = targetY > n.y;
-        bool blocked = up ? isSolidAbove(n.x, n.y) : isSolidBelow(n.x, n.y);
+        bool blocked = up ? isSolidAbove(boundLevel, n.x, n.y) : isSolidBelow(boundLevel, n.x, n.y);
         if (blocked) {
             n.velY = up ? -0.3f : 0.3f;
             n.y = std::trunc(up ? n.y - 0.22f : n.y + 0.22f);
@@ -73,7 +73,7 @@ void flyHook(RopeSegment& hook) {
     int32_t m = int32_t(speed);
     float stepX = hook.velX / float(m), stepY = hook.velY / float(m);
     for (int32_t i = 0; i < m; ++i) {
-        if (cellAtPoint(hook.x, hook.y) > Liquid) {
+        if (cellAtPoint(boundLevel, hook.x, hook.y) > Liquid) {
             hook.x = std::trunc(hook.x + stepX) + 0.5f;
             hook.y = std::trunc(hook.y + stepY) + 0.5f;
             if (speed > 1.5f) addSoundCue(CueKind::RopeCatch, hook.x, hook.y);
@@ -126,7 +126,7 @@ void letGo(Rope& rope) {
 
 // The worm the hook rides on, if it is another worm.
 Worm* hookedWorm(const Rope& rope, const Worm& w) {
-    uint8_t v = cellAtPoint(rope.hook.x, rope.hook.y);
+    uint8_t v = cellAtPoint(boundLevel, rope.hook.x, rope.hook.y);
     if (v < PlayerCell || v == PlayerCell + w.index) return nullptr;
     return &boundFight.players.at(v - PlayerCell).worm;
 }
@@ -188,7 +188,7 @@ void freeSegments(Rope& rope) {
 
 void moveChain(RopeSegment* node) {
     for (RopeSegment* n = node; n != nullptr; n = n->next) {
-        uint8_t v = cellAtPoint(n->x, n->y);
+        uint8_t v = cellAtPoint(boundLevel, n->x, n->y);
         if (n->fixed && isSolid(v)) {
             n->velX = 0.0f;
             n->velY = 0.0f;
@@ -199,7 +199,7 @@ void moveChain(RopeSegment* node) {
         if (isHook(n)) flyHook(*n);
         else stepTowards(*n, n->x + n->velX, n->y + n->velY, k0);
 
-        if (cellAtPoint(n->x, n->y) > Liquid) {
+        if (cellAtPoint(boundLevel, n->x, n->y) > Liquid) {
             n->velX = 0.0f;
             n->velY = 0.0f;
         }
@@ -232,7 +232,7 @@ void relaxChain(RopeSegment* start, bool towardsHook) {
 
 void unstickSegments(RopeSegment* first) {
     for (RopeSegment* n = first; n != nullptr; n = n->next) {
-        if (!isSolid(cellAtPoint(n->x, n->y))) continue;
+        if (!isSolid(cellAtPoint(boundLevel, n->x, n->y))) continue;
         float startX = n->x, startY = n->y;
         bool free = false;
         for (int32_t direction = 45; direction <= 405 && !free; direction += 45) {
@@ -241,7 +241,7 @@ void unstickSegments(RopeSegment* first) {
                 float d = float(r) * 1.41421354f;
                 n->x = startX + d * c;
                 n->y = startY + d * s;
-                if (!isSolid(cellAtPoint(n->x, n->y))) {
+                if (!isSolid(cellAtPoint(boundLevel, n->x, n->y))) {
                     free = true;
                     break;
                 }
@@ -308,7 +308,7 @@ void ropeUpdate(Rope& rope, Worm& w) {
         last->velY += (w.velY - last->velY) * 0.125f;
     }
 
-    if (isOpen(cellAtPoint(rope.hook.x, rope.hook.y))) {
+    if (isOpen(cellAtPoint(boundLevel, rope.hook.x, rope.hook.y))) {
         RopeSegment* last = rope.lastNode;
         if (rope.hookedBonus != nullptr) {
             last->velX -= 6.0f * r.ux;

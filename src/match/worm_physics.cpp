@@ -27,14 +27,14 @@ void hurt(Worm& w, float damage) {
 uint8_t scanRow(const Worm& w, int32_t row) {
     uint8_t best = 0;
     float end = w.x + 18.0f;
-    for (int32_t c = int32_t(w.x); float(c) < end; ++c) best = maxOf(best, cellAt(c, row));
+    for (int32_t c = int32_t(w.x); float(c) < end; ++c) best = maxOf(best, cellAt(boundLevel, c, row));
     return best;
 }
 
 uint8_t scanColumn(const Worm& w, int32_t column) {
     uint8_t best = 0;
     float end = w.y + 18.0f;
-    for (int32_t r = int32_t(w.y); float(r) < end; ++r) best = maxOf(best, cellAt(column, r));
+    for (int32_t r = int32_t(w.y); float(r) < end; ++r) best = maxOf(best, cellAt(boundLevel, column, r));
     return best;
 }
 
@@ -46,7 +46,7 @@ int32_t openDepth(const Worm& w, int32_t column) {
     int32_t d = -1;
     while (true) {
         int32_t row = int32_t(w.y - float(d));
-        uint8_t v = cellAt(column, row);
+        uint8_t v = cellAt(boundLevel, column, row);
         if (isSolid(v) || (v >= PlayerCell && v != own)) break;
         if (row <= 0) break;
         ++d;
@@ -72,7 +72,7 @@ void bleed(Worm& w) {
     auto dropIfHurt = [&w]() {
         if (float(rand(boundLevel.random) % 120) < 90.0f - w.health) {
             float size = float(rand(boundLevel.random) % 1000) / 1800.0f + 0.7f;
-            boundLevel.particles = newBloodDrop(w.x + 9.0f, w.y + 9.0f, w.velX, w.velY, size, boundLevel.particles);
+            boundLevel.particles = newBloodDrop(boundLevel, w.x + 9.0f, w.y + 9.0f, w.velX, w.velY, size, boundLevel.particles);
         }
     };
     if (level < 100) dropIfHurt();
@@ -94,7 +94,7 @@ void liftOut(Worm& w) {
     int32_t left = int32_t(w.x), bottom = int32_t(w.y);
     for (int32_t i = 0; i < 18; ++i) {
         BoundedArray<uint8_t>& saved = w.backdrop.row(i);
-        for (int32_t j = 0; j < 18; ++j) setCell(left + i, bottom + j, saved.at(j));
+        for (int32_t j = 0; j < 18; ++j) setCell(boundLevel, left + i, bottom + j, saved.at(j));
     }
 }
 
@@ -104,11 +104,11 @@ void bubble(Worm& w, int32_t k) {
     int16_t row = int16_t(int32_t(w.y + 18.0f + rowOffset - float(w.facing * (8 - k))));
     float size = float(rand(boundLevel.random) % 1000) / 500.0f + 0.7f;
     Particle* before = boundLevel.particles;
-    Particle* made = newDirtClod(column, row, size, before);
+    Particle* made = newDirtClod(boundLevel, column, row, size, before);
     float n = randomNormal(boundLevel.random);
     float velX = float(k - 9) / 54.0f + 0.2f * n;
     float velY = float(rand(boundLevel.random) % 100) / 200.0f + 0.2f;
-    Rgb colour = cellColour(Liquid);
+    Rgb colour = cellColour(boundLevel, Liquid);
     int32_t m = rand(boundLevel.random) % 40;
     uint8_t red = uint8_t(colour.red + rand(boundLevel.random) % 80 + m + 100);
     uint8_t green = uint8_t(colour.green + rand(boundLevel.random) % 40 + m + 50);
@@ -217,8 +217,8 @@ void moveInSubSteps(Worm& w) {
 
 void drown(Worm& w) {
     int32_t column = int32_t(w.x + 9.0f);
-    uint8_t above = cellAt(column, int32_t(w.y + 20.0f));
-    uint8_t head = cellAt(column, int32_t(w.y + 19.0f));
+    uint8_t above = cellAt(boundLevel, column, int32_t(w.y + 20.0f));
+    uint8_t head = cellAt(boundLevel, column, int32_t(w.y + 19.0f));
     bool underWater = above == Water || (head == Water && above != Empty);
     if (underWater) {
         if (w.underwaterFrames == 0) addSoundCue(CueKind::Splash, w.x + 9.0f, w.y + 18.0f, 0, 0, std::fabs(w.velY));
@@ -238,10 +238,10 @@ void touchLava(Worm& w) {
     for (int32_t i = 0; i < 19; ++i) {
         float fi = float(i);
         int32_t throwX = 0, throwY = 0;
-        if (cellAt(int32_t(w.x + fi), int32_t(w.y - 2.0f)) == Lava) throwY = 4;
-        else if (cellAt(int32_t(w.x + fi), int32_t(w.y + 20.0f)) == Lava) throwY = -4;
-        else if (cellAt(int32_t(w.x - 2.0f), int32_t(w.y + fi)) == Lava) throwX = 4;
-        else if (cellAt(int32_t(w.x + 20.0f), int32_t(w.y + fi)) == Lava) throwX = -4;
+        if (cellAt(boundLevel, int32_t(w.x + fi), int32_t(w.y - 2.0f)) == Lava) throwY = 4;
+        else if (cellAt(boundLevel, int32_t(w.x + fi), int32_t(w.y + 20.0f)) == Lava) throwY = -4;
+        else if (cellAt(boundLevel, int32_t(w.x - 2.0f), int32_t(w.y + fi)) == Lava) throwX = 4;
+        else if (cellAt(boundLevel, int32_t(w.x + 20.0f), int32_t(w.y + fi)) == Lava) throwX = -4;
         else continue;
         addSoundCue(CueKind::LavaHiss, w.x + 9.0f, w.y + 9.0f, w.index);
         if (throwY != 0) w.velY = float(throwY);
@@ -264,8 +264,8 @@ void burnDown(Worm& w) {
 }
 
 void extinguish(Worm& w) {
-    uint8_t body = cellAt(int32_t(w.x + 9.0f), int32_t(w.y + 6.0f));
-    uint8_t top = cellAt(int32_t(w.x + 9.0f), int32_t(w.y + 18.0f));
+    uint8_t body = cellAt(boundLevel, int32_t(w.x + 9.0f), int32_t(w.y + 6.0f));
+    uint8_t top = cellAt(boundLevel, int32_t(w.x + 9.0f), int32_t(w.y + 18.0f));
     if (body == Water || body == Liquid || top == Liquid) w.burn = 0.0f;
 }
 
@@ -274,7 +274,7 @@ void saveBackdrop(Worm& w) {
     int32_t left = int32_t(w.x), bottom = int32_t(w.y);
     for (int32_t i = 0; i < 18; ++i) {
         for (int32_t j = 0; j < 18; ++j) {
-            uint8_t v = cellAt(left + i, bottom + j);
+            uint8_t v = cellAt(boundLevel, left + i, bottom + j);
             if (i >= 3 && i <= 15 && j >= 3 && j <= 15 && (v == Rock || v == GreenRock)) crush(w);
             w.backdrop.row(i).at(j) = v >= PlayerCell ? uint8_t(Empty) : v;
         }
@@ -285,7 +285,7 @@ void stampIn(Worm& w) {
     int32_t left = int32_t(w.x), bottom = int32_t(w.y);
     uint8_t body = uint8_t(PlayerCell + w.index);
     for (int32_t i = 0; i < 18; ++i)
-        for (int32_t j = 0; j < 18; ++j) setCell(left + i, bottom + j, body);
+        for (int32_t j = 0; j < 18; ++j) setCell(boundLevel, left + i, bottom + j, body);
     w.stamped = true;
 }
 
@@ -309,11 +309,11 @@ uint8_t groundUnder(const Worm& w, int32_t k) {
     int32_t footRow = int32_t(w.y + 3.0f + float(k));
     // The worm stands on the corner of a step beside it, but not on the foot of a wall.
     int32_t leftColumn = int32_t(w.x - 1.0f);
-    uint8_t left = cellAt(leftColumn, row);
-    if (left > best && !isSolid(cellAt(leftColumn, footRow))) best = left;
+    uint8_t left = cellAt(boundLevel, leftColumn, row);
+    if (left > best && !isSolid(cellAt(boundLevel, leftColumn, footRow))) best = left;
     int32_t rightColumn = int32_t(w.x + 19.0f);
-    uint8_t right = cellAt(rightColumn, row);
-    if (right > best && !isSolid(cellAt(rightColumn, footRow))) best = right;
+    uint8_t right = cellAt(boundLevel, rightColumn, row);
+    if (right > best && !isSolid(cellAt(boundLevel, rightColumn, footRow))) best = right;
     return best;
 }
 
@@ -390,7 +390,7 @@ void wormStep(Worm& w) {
 
     int32_t topRow = int32_t(w.y + 18.0f);
     for (int32_t k = 0; k <= 18; ++k)
-        if (cellAt(int32_t(w.x + float(k)), topRow) == Liquid && rand(boundLevel.random) % 36 == 0) bubble(w, k);
+        if (cellAt(boundLevel, int32_t(w.x + float(k)), topRow) == Liquid && rand(boundLevel.random) % 36 == 0) bubble(w, k);
 
     if (ground > 2 || groundUnder(w, -1) > 2 || groundUnder(w, -2) > 2 || groundUnder(w, -3) > 2)
         w.velX -= g * sinDeg(slopeAngle(w)) / 1200.0f;

@@ -55,37 +55,37 @@ inline bool isOpen(uint8_t v) { return v <= Liquid; }
 inline bool isWormBody(uint8_t v) { return v >= PlayerCell; }
 
 // The cell under a float position: each coordinate truncated toward zero.
-inline uint8_t cellAt(int32_t x, int32_t y) { return boundLevel.cells.get(x, y); }
-inline uint8_t cellAtPoint(float x, float y) { return boundLevel.cells.get(int32_t(x), int32_t(y)); }
-inline void setCell(int32_t x, int32_t y, uint8_t v) { boundLevel.cells.set(x, y, v); }
+inline uint8_t cellAt(const Level& level, int32_t x, int32_t y) { return level.cells.get(x, y); }
+inline uint8_t cellAtPoint(const Level& level, float x, float y) { return level.cells.get(int32_t(x), int32_t(y)); }
+inline void setCell(Level& level, int32_t x, int32_t y, uint8_t v) { level.cells.set(x, y, v); }
 
-Rgb cellColour(uint8_t type, Rgb previous = Rgb{});
+Rgb cellColour(Level& level, uint8_t type, Rgb previous = Rgb{});
 
-bool isSolidLeftOf(float x, float y);
-bool isSolidRightOf(float x, float y);
-bool isSolidAbove(float x, float y);
-bool isSolidBelow(float x, float y);
+bool isSolidLeftOf(const Level& level, float x, float y);
+bool isSolidRightOf(const Level& level, float x, float y);
+bool isSolidAbove(const Level& level, float x, float y);
+bool isSolidBelow(const Level& level, float x, float y);
 
 // The three 1024 x 1024 RGB pixel arrays exist from the first use of the terrain on.
-void prepareTerrainImages();
-Rgb levelTexel(int32_t x, int32_t y);       // black outside the texture
+void prepareTerrainImages(Level& level);
+Rgb levelTexel(const Level& level, int32_t x, int32_t y);       // black outside the texture
 Rgb backgroundTexel(int32_t x, int32_t y);  // black where the map has no background picture
-void setLevelTexel(int32_t x, int32_t y, Rgb colour);
+void setLevelTexel(Level& level, int32_t x, int32_t y, Rgb colour);
 
-void refreshCellPixel(int32_t x, int32_t y, bool upload);
-void uploadLevelBlock(int32_t x, int32_t y, int32_t width, int32_t height);  // clipped to the texture
-void uploadWholeLevel();
+void refreshCellPixel(Level& level, int32_t x, int32_t y, bool upload);
+void uploadLevelBlock(Level& level, int32_t x, int32_t y, int32_t width, int32_t height);  // clipped to the texture
+void uploadWholeLevel(Level& level);
 // Every texel drawn again from its cell, with random colours from the generator as it
 // stands (loading a map does this); levelTexelsDrawnFrom keeps that generator state, so
 // the same cells and state give the same texels.
-void redrawLevelTexels();
+void redrawLevelTexels(Level& level);
 extern uint32_t levelTexelsDrawnFrom;
 
 // Map loading. mapListFile names the three-line list of the map and its pictures.
 extern std::string mapListFile;  // "maps\\which map.txt" unless a tool names another
 // Reads the map the list names, or, once one has been read, puts the level back as it was
 // loaded without reading a file. True when it read the map afresh.
-bool loadMap(const std::string& listFileName);
+bool loadMap(Level& level, const std::string& listFileName);
 // The list the level was last read from (a game path): loading it again only puts the
 // level back as it was loaded, another list is read afresh.
 extern std::string loadedMapList;
@@ -106,8 +106,8 @@ struct Occupants {
 extern const Occupants occupants;
 
 // Destruction and regrowth.
-void digCircle(int32_t x, int32_t y, int32_t r);
-void addDirtCircle(int32_t x, int32_t y, int32_t r, bool restore);
-void regrowStep();
+void digCircle(Level& level, int32_t x, int32_t y, int32_t r);
+void addDirtCircle(Level& level, int32_t x, int32_t y, int32_t r, bool restore);
+void regrowStep(Level& level);
 
 }  // namespace zerk

@@ -43,7 +43,7 @@ static void addParticle(ParticleBatch& batch, const Particle& p, float originX, 
         for (int32_t k = 1; k <= 2; ++k)
             batch.square(cx + float(k) * s * cosDeg(p.angle), cy + float(k) * s * sinDeg(p.angle), s, body);
 
-    if ((cellAt(int32_t(p.x - 6), int32_t(p.y - 6)) <= 2 && s > 1.2f) || chunk) {
+    if ((cellAt(boundLevel, int32_t(p.x - 6), int32_t(p.y - 6)) <= 2 && s > 1.2f) || chunk) {
         const float shadow[4] = {0, 0, 0, life / 750.0f};
         batch.square(cx - 6, cy - 6, s, shadow);
     }

@@ -222,8 +222,8 @@ static void drawAirLeft(const Worm& w, float sx, float sy0, float lift, float v)
         drawText(intToText(s));
         return;
     }
-    uint8_t c1 = cellAt(int32_t(w.x + 9), int32_t(w.y + 20));
-    uint8_t c0 = cellAt(int32_t(w.x + 9), int32_t(w.y + 19));
+    uint8_t c1 = cellAt(boundLevel, int32_t(w.x + 9), int32_t(w.y + 20));
+    uint8_t c0 = cellAt(boundLevel, int32_t(w.x + 9), int32_t(w.y + 19));
     if (c1 == Water || (c0 == Water && c1 != Empty)) {
         if (frameCounter % 8 <= 4) {
             colour(1, 0.5f, 0.5f, 1 - 0.8f * v);
@@ -310,7 +310,7 @@ void drawLaserDot(const Player& p, float originX, float originY, const Worm& vie
     float lx = w.x + 9 - 9 * float(w.facing), ly = w.y + 6;
     uint8_t cell = 0;
     while (lx >= 0 && ly >= 0 && lx < size && ly < size) {
-        cell = cellAtPoint(lx, ly);
+        cell = cellAtPoint(boundLevel, lx, ly);
         if (cell > 2 && cell != PlayerCell + w.index) break;
         cell = 0;
         lx += dx;

@@ -3,26 +3,26 @@
 
 namespace zerk {
 
-void addExplosion(float x, float y, float size) {
-    if (boundFight.explosions.size() >= maxExplosions) return;
-    boundFight.explosions.resize(boundFight.explosions.size() + 1);
-    boundFight.explosions.at(boundFight.explosions.size() - 1) = Explosion{x, y, size, 1};
+void addExplosion(Fight& fight, float x, float y, float size) {
+    if (fight.explosions.size() >= maxExplosions) return;
+    fight.explosions.resize(fight.explosions.size() + 1);
+    fight.explosions.at(fight.explosions.size() - 1) = Explosion{x, y, size, 1};
 }
 
-void ageExplosions() {
-    for (int32_t i = 0; i < boundFight.explosions.size(); ++i) boundFight.explosions.at(i).frame += 1;
+void ageExplosions(Fight& fight) {
+    for (int32_t i = 0; i < fight.explosions.size(); ++i) fight.explosions.at(i).frame += 1;
 }
 
-void removeFinishedExplosions() {
+void removeFinishedExplosions(Fight& fight) {
     int32_t removed = 0;
-    int32_t count = boundFight.explosions.size();
+    int32_t count = fight.explosions.size();
     for (int32_t i = 0; i < count; ++i) {
-        if (boundFight.explosions.at(i).frame > explosionFrames.size())
+        if (fight.explosions.at(i).frame > explosionFrames.size())
             removed += 1;
         else
-            boundFight.explosions.at(i - removed) = boundFight.explosions.at(i);
+            fight.explosions.at(i - removed) = fight.explosions.at(i);
     }
-    boundFight.explosions.resize(count - removed);
+    fight.explosions.resize(count - removed);
 }
 
 }  // namespace zerk

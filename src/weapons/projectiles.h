@@ -7,6 +7,8 @@
 
 namespace zerk {
 
+struct Level;
+struct Fight;
 struct Worm;
 struct Player;
 
@@ -17,11 +19,11 @@ struct Player;
 // below a hundred; the bound keeps a tick of the worst data near the stress budget.
 constexpr int32_t maxLiveProjectiles = 2000;
 
-Projectile* launchProjectile(Worm& worm, const WeaponDef& weapon, Projectile* next);
-void updateProjectile(Projectile& p, BoundedArray<Player>& players, Projectile*& list);
-void spawnChild(Projectile& parent, Projectile*& list);
-void removeDeadProjectiles();
-void freeAllProjectiles();
+Projectile* launchProjectile(Level& level, Fight& fight, Worm& worm, const WeaponDef& weapon, Projectile* next);
+void updateProjectile(Level& level, Fight& fight, Projectile& p, BoundedArray<Player>& players, Projectile*& list);
+void spawnChild(Level& level, Fight& fight, Projectile& parent, Projectile*& list);
+void removeDeadProjectiles(Fight& fight);
+void freeAllProjectiles(Fight& fight);
 inline bool isDead(const Projectile& p) { return p.age > p.lifetime; }
 inline void markDead(Projectile& p) { p.age = p.lifetime + 1; }
 
@@ -34,17 +36,17 @@ constexpr int64_t maxCraterAreaPerTick = 65536;
 
 // The explosion of p where it stands: crater, damage, blood, burning, the animation and
 // the next stage. p is dead afterwards.
-void explodeProjectile(Projectile& p, BoundedArray<Player>& players, Projectile*& list);
+void explodeProjectile(Level& level, Fight& fight, Projectile& p, BoundedArray<Player>& players, Projectile*& list);
 // The size of one explosion of p, a draw from its size range; an inverted range
 // (explosionSizeMax below explosionSizeMin) gives explosionSizeMin. One draw either way.
-int32_t drawExplosionSize(const ProjectileDef& p);
+int32_t drawExplosionSize(Level& level, const ProjectileDef& p);
 // Which stage of its weapon's chain p is a copy of (1 for the first); 1 when the weapon
 // is unknown. Reads the weapon list only.
 int32_t stageNumber(const Projectile& p);
 // A launch speed in the stage's range; one draw.
-float drawLaunchSpeed(const ProjectileDef& p);
+float drawLaunchSpeed(Level& level, const ProjectileDef& p);
 // The cell under a position, Empty far outside the level.
-uint8_t cellUnder(float x, float y);
+uint8_t cellUnder(const Level& level, float x, float y);
 
 struct Explosion {
     float x = 0, y = 0;
@@ -61,10 +63,10 @@ inline BoundedArray<Explosion> explosionList() {
 // A burst of thousands of pieces would otherwise stack thousands of fireballs; beyond this
 // many running animations a new one is not shown (the explosion itself still happens).
 constexpr int32_t maxExplosions = 1000;
-void addExplosion(float x, float y, float size);
+void addExplosion(Fight& fight, float x, float y, float size);
 // An explosion's frame counts the ticks it has been going (1 in the tick it went off): each
 // tick first ages the ones there are, then, last of all, sweeps those past the animation.
-void ageExplosions();
-void removeFinishedExplosions();
+void ageExplosions(Fight& fight);
+void removeFinishedExplosions(Fight& fight);
 
 }  // namespace zerk

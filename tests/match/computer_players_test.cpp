@@ -96,7 +96,7 @@ TEST_F(ComputerPlayers, NeverFiresThroughATeamMate) {
         SetUp();
         Player& p = put(2, 0, 500, 500);
         put(5, 1, 800, 500);  // the target, far to the right
-        setCell(int32_t(500 + 9 + c.mateDistance), 509, uint8_t(PlayerCell + 3));
+        setCell(boundLevel, int32_t(500 + 9 + c.mateDistance), 509, uint8_t(PlayerCell + 3));
         put(3, 0, 900, 900);
         matchTick = 6;
         aiDecide(p);
@@ -125,7 +125,7 @@ TEST_F(ComputerPlayers, LineOfFireDecidesWhenToShoot) {
         gun.projectile.aiBias = c.aiBias;
         gun.projectile.lifetime = 1;
         if (c.enemyInLine)
-            for (int32_t x = 700; x < 718; ++x) setCell(x, 506, uint8_t(PlayerCell + 5));
+            for (int32_t x = 700; x < 718; ++x) setCell(boundLevel, x, 506, uint8_t(PlayerCell + 5));
         matchTick = 600;
         aiDecide(p);
         EXPECT_EQ(p.worm.weaponSlot, 2);
@@ -148,7 +148,7 @@ TEST_F(ComputerPlayers, SkillSetsHowOftenTheyAimAndShoot) {
         gun.projectile.count = 1;
         gun.projectile.aiBias = 10;
         gun.projectile.lifetime = 1;
-        for (int32_t x = 700; x < 718; ++x) setCell(x, 506, uint8_t(PlayerCell + 5));
+        for (int32_t x = 700; x < 718; ++x) setCell(boundLevel, x, 506, uint8_t(PlayerCell + 5));
         return p;
     };
 

@@ -73,18 +73,18 @@ TEST_F(Controls, DigsOncePerPressOfBothMoveKeys) {
     press(MoveLeftKey);
     press(MoveRightKey);
     frame();
-    EXPECT_EQ(cellAt(525, 109), Empty);  // 16 around (518, 109), in front of the worm
-    EXPECT_EQ(cellAt(535, 109), Dirt);
+    EXPECT_EQ(cellAt(boundLevel, 525, 109), Empty);  // 16 around (518, 109), in front of the worm
+    EXPECT_EQ(cellAt(boundLevel, 535, 109), Dirt);
     EXPECT_EQ(w.velX, 0.0f);
     wall();
     frame();
     frame();
-    EXPECT_EQ(cellAt(525, 109), Dirt);  // still the same press
+    EXPECT_EQ(cellAt(boundLevel, 525, 109), Dirt);  // still the same press
     press(MoveLeftKey, false);
     frame();
     press(MoveLeftKey);
     frame();
-    EXPECT_EQ(cellAt(525, 109), Empty);
+    EXPECT_EQ(cellAt(boundLevel, 525, 109), Empty);
 }
 
 TEST_F(Controls, ChangeSkipsEmptySlotsAndNeverHangs) {
@@ -260,8 +260,8 @@ TEST_F(Controls, FiringFollowsRateClipAndLoading) {
         int32_t shots = 0;
         for (Projectile* q = boundFight.projectiles; q != nullptr; q = q->next) ++shots;
         EXPECT_EQ(shots, c.shots);
-        freeAllParticles();
-        freeAllProjectiles();
+        freeAllParticles(boundLevel);
+        freeAllProjectiles(boundFight);
     }
 }
 

@@ -147,7 +147,7 @@ TEST_F(Crates, BuiltInWeaponsAndBuriedCratesAreRemoved) {
     };
     for (const Case& c : cases) {
         SetUp();
-        setCell(500, 500, c.under);
+        setCell(boundLevel, 500, 500, c.under);
         WeaponDef& crate = restingCrate(namedWeapon(c.name));
         crateUpdate(crate, boundFight.players);
         EXPECT_EQ(crate.crateLife <= 0, c.removed) << c.name << " on " << int(c.under);
@@ -303,7 +303,7 @@ TEST_F(CrateDrops, AWaterAttemptDrawsItsRefusalEvenWhenBlocked) {
     DropDraws d = drawsFor(seed);
 
     fill(0, 0, 1024, 1024, Water);
-    setCell(d.x1 + 5, d.y1 + 5, Rock);
+    setCell(boundLevel, d.x1 + 5, d.y1 + 5, Rock);
     seedRandom(boundLevel.random, seed);
     dropRandomCrate();
     ASSERT_NE(bonusCrates, nullptr);

@@ -61,14 +61,14 @@ struct MatchFixture : ::testing::Test {
     }
     static void clearLists() {
         freeAllCrates();
-        freeAllParticles();
-        freeAllProjectiles();
+        freeAllParticles(boundLevel);
+        freeAllProjectiles(boundFight);
         floatingMessages.resize(0);
         boundFight.explosions.resize(0);
     }
     static void fill(int32_t x, int32_t y, int32_t width, int32_t height, uint8_t value) {
         for (int32_t i = x; i < x + width; ++i)
-            for (int32_t j = y; j < y + height; ++j) setCell(i, j, value);
+            for (int32_t j = y; j < y + height; ++j) setCell(boundLevel, i, j, value);
     }
     static int32_t crateCount() {
         int32_t n = 0;

@@ -176,7 +176,7 @@ TEST_F(NinjaRope, StuckSegmentsAreMovedOutOfTheTerrain) {
     fill(108, 95, 112, 105, Dirt);  // the first segment lies at (110, 100.5)
     unstickSegments(rope.hook.next);
     RopeSegment* s = rope.hook.next;
-    EXPECT_FALSE(isSolid(cellAtPoint(s->x, s->y)));
+    EXPECT_FALSE(isSolid(cellAtPoint(boundLevel, s->x, s->y)));
     EXPECT_NEAR(s->x, 110.0f + 3.0f * 1.41421354f * std::cos(0.785398f), 1e-4f);  // 45 degrees, third try
     freeSegments(rope);
 }

@@ -12,7 +12,7 @@ using Spawn = MatchFixture;
 static bool boxHolds(const Worm& w, bool (*ok)(uint8_t, const Worm&)) {
     for (int32_t i = 0; i < 18; ++i)
         for (int32_t j = 0; j < 18; ++j)
-            if (!ok(cellAt(int32_t(w.x) + i, int32_t(w.y) + j), w)) return false;
+            if (!ok(cellAt(boundLevel, int32_t(w.x) + i, int32_t(w.y) + j), w)) return false;
     return true;
 }
 static bool emptyOrOwnBody(uint8_t v, const Worm& w) { return v == Empty || v == PlayerCell + w.index; }
@@ -107,7 +107,7 @@ static float nearestLava(const Worm& w) {
     float best = 1e9f, cx = float(int32_t(w.x) + 9), cy = float(int32_t(w.y) + 9);
     for (int32_t i = 0; i < 1024; ++i)
         for (int32_t j = 0; j < 1024; ++j)
-            if (cellAt(i, j) == Lava) best = std::min(best, std::hypot(float(i) - cx, float(j) - cy));
+            if (cellAt(boundLevel, i, j) == Lava) best = std::min(best, std::hypot(float(i) - cx, float(j) - cy));
     return best;
 }
 static float nearestEnemy(const Worm& w) {
@@ -168,7 +168,7 @@ TEST_F(Spawn, SafeSpawnsStillSpawnWhereNoPlaceIsSafe) {
     // A free place was found, so no lava was cleared to make one.
     int32_t lava = 0;
     for (int32_t i = 0; i < 1024; ++i)
-        for (int32_t j = 0; j < 1024; ++j) lava += cellAt(i, j) == Lava;
+        for (int32_t j = 0; j < 1024; ++j) lava += cellAt(boundLevel, i, j) == Lava;
     EXPECT_EQ(lava, 21 * 21 * 4);
 }
 

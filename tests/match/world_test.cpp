@@ -62,8 +62,8 @@ struct WorldMatch : ::testing::Test {
         // The program's own match gets its players back for the tests that follow, with
         // nothing of this match hanging from them.
         if (world.fight.players.size() > 0) swapWorld(world);
-        freeAllParticles();
-        freeAllProjectiles();
+        freeAllParticles(boundLevel);
+        freeAllProjectiles(boundFight);
         freeAllCrates();
         for (int32_t i = 0; i < boundFight.players.size(); ++i) freeSegments(boundFight.players.at(i).worm.rope);
         freeWeapons();  // what the start-up loaded

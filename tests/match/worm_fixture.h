@@ -31,8 +31,8 @@ protected:
     }
     void TearDown() override {
         for (int32_t i = 0; i < 8; ++i) freeSegments(boundFight.players.at(i).worm.rope);
-        freeAllParticles();
-        freeAllProjectiles();
+        freeAllParticles(boundLevel);
+        freeAllProjectiles(boundFight);
         freeAllCrates();
         floatingMessages.resize(0);
         clearAllKeys();
@@ -40,7 +40,7 @@ protected:
 
     static void fill(int32_t x0, int32_t y0, int32_t x1, int32_t y1, uint8_t type) {
         for (int32_t x = x0; x <= x1; ++x)
-            for (int32_t y = y0; y <= y1; ++y) setCell(x, y, type);
+            for (int32_t y = y0; y <= y1; ++y) setCell(boundLevel, x, y, type);
     }
 
     // Puts player i's worm alive into the level at (x, y), written into the cells as a
@@ -55,9 +55,9 @@ protected:
         w.backdrop.resize(18, 18);
         for (int32_t a = 0; a < 18; ++a)
             for (int32_t b = 0; b < 18; ++b) {
-                uint8_t v = cellAt(int32_t(x) + a, int32_t(y) + b);
+                uint8_t v = cellAt(boundLevel, int32_t(x) + a, int32_t(y) + b);
                 w.backdrop.row(a).at(b) = v >= PlayerCell ? uint8_t(Empty) : v;
-                setCell(int32_t(x) + a, int32_t(y) + b, uint8_t(PlayerCell + i));
+                setCell(boundLevel, int32_t(x) + a, int32_t(y) + b, uint8_t(PlayerCell + i));
             }
         w.stamped = true;
         return w;

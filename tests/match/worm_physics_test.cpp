@@ -19,9 +19,9 @@ TEST_F(WormPhysics, RestingOnDirtBouncesGravityBackAndStaysPut) {
     EXPECT_EQ(w.y, 100.0f);
     EXPECT_EQ(w.health, 100.0f);
     EXPECT_EQ(boundFight.players.at(0).damageTaken, 0.0f);
-    EXPECT_EQ(cellAt(500, 100), PlayerCell + 0);
-    EXPECT_EQ(cellAt(517, 117), PlayerCell + 0);
-    EXPECT_EQ(cellAt(500, 99), Dirt);
+    EXPECT_EQ(cellAt(boundLevel, 500, 100), PlayerCell + 0);
+    EXPECT_EQ(cellAt(boundLevel, 517, 117), PlayerCell + 0);
+    EXPECT_EQ(cellAt(boundLevel, 500, 99), Dirt);
     EXPECT_EQ(w.backdrop.row(0).at(0), Empty);
 }
 
@@ -136,7 +136,7 @@ TEST_F(WormPhysics, RockInsideTheBodyKills) {
     for (const Case& c : cases) {
         SetUp();
         fill(400, 0, 600, 99, Dirt);
-        setCell(500 + c.i, 100 + c.j, c.type);
+        setCell(boundLevel, 500 + c.i, 100 + c.j, c.type);
         Worm& w = placeWorm(0, 500.0f, 100.0f);
         boundFight.players.at(0).damageTaken = 12.0f;
         w.health = 80.0f;
@@ -171,7 +171,7 @@ TEST_F(WormPhysics, ProbesLookAtTheirOwnLines) {
         SetUp();
         w.x = 500.0f;
         w.y = 100.0f;
-        setCell(c.x, c.y, Dirt);
+        setCell(boundLevel, c.x, c.y, Dirt);
         EXPECT_EQ(groundUnder(w, 0), c.ground0) << c.x << "," << c.y;
         EXPECT_EQ(groundUnder(w, 1), c.ground1) << c.x << "," << c.y;
         EXPECT_EQ(ceilingOver(w, 0), c.ceiling0) << c.x << "," << c.y;
@@ -277,7 +277,7 @@ TEST_F(WormPhysics, LeavesTheLevelAsItFoundIt) {
     EXPECT_LT(w.y, 101.0f);
     unstampWorm(w);
     for (int32_t x = 480; x < 540; ++x)
-        for (int32_t y = 90; y < 180; ++y) ASSERT_EQ(cellAt(x, y), y < 100 ? Dirt : Empty) << x << "," << y;
+        for (int32_t y = 90; y < 180; ++y) ASSERT_EQ(cellAt(boundLevel, x, y), y < 100 ? Dirt : Empty) << x << "," << y;
 }
 
 }  // namespace

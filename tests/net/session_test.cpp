@@ -61,8 +61,8 @@ struct NetMatch : ::testing::Test {
     }
     void TearDown() override {
         if (start.fight.players.size() > 0) swapWorld(start);
-        freeAllParticles();
-        freeAllProjectiles();
+        freeAllParticles(boundLevel);
+        freeAllProjectiles(boundFight);
         freeAllCrates();
         for (int32_t i = 0; i < boundFight.players.size(); ++i) freeSegments(boundFight.players.at(i).worm.rope);
         freeWeapons();

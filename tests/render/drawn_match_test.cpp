@@ -48,13 +48,13 @@ protected:
         matchStarted = true;
         if (GameState == ScreenMapLoading) openMap(chosenMapList(), ScreenMatch);
         clearAllKeys();
-        uploadWholeLevel();
+        uploadWholeLevel(boundLevel);
         start = takeWorld();
     }
     void TearDown() override {
         // Nothing of these matches stays behind for the tests that follow.
-        freeAllParticles();
-        freeAllProjectiles();
+        freeAllParticles(boundLevel);
+        freeAllProjectiles(boundFight);
         freeAllCrates();
         for (int32_t i = 0; i < boundFight.players.size(); ++i) freeSegments(boundFight.players.at(i).worm.rope);
         freeWeapons();  // what the start-up loaded
@@ -75,7 +75,7 @@ TickInput inputOf(int32_t tick) {
 // `drawEvery` picks (0: none), and gives back what it became.
 World play(const World& from, int32_t ticks, int32_t drawEvery) {
     putWorld(from);
-    uploadWholeLevel();
+    uploadWholeLevel(boundLevel);
     viewState = ViewState{};
     for (int32_t t = 1; t <= ticks; ++t) {
         stepBound(inputOf(t));

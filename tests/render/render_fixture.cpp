@@ -80,8 +80,8 @@ void RenderTest::SetUp() {
         boundFight.players.at(i).team = i;
         boundFight.players.at(i).idleFrames = 0;
     }
-    freeAllParticles();
-    freeAllProjectiles();
+    freeAllParticles(boundLevel);
+    freeAllProjectiles(boundFight);
     freeAllCrates();
     boundFight.explosions.resize(0);
     floatingMessages.resize(0);

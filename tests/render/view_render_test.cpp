@@ -374,7 +374,7 @@ TEST_F(RenderTest, PicturesCutToTheirVisibleAreaLookLikeWholePictures) {
     std::vector<uint8_t> whole = drawn();
     for (size_t i = 0; i < pictures.size(); ++i) setVisibleArea(pictures[i], areas[i]);
     std::vector<uint8_t> cut = drawn();
-    freeAllProjectiles();
+    freeAllProjectiles(boundFight);
 
     size_t differing = 0;
     for (size_t i = 0; i < cut.size(); ++i) differing += std::abs(int(cut[i]) - int(whole[i])) > 2;

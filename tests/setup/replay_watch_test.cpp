@@ -103,7 +103,7 @@ TEST_F(ReplayWatch, ALevelCarriedOverFromTheLastMatchIsInTheReplay) {
     newGame();
     matchStarted = true;
     for (int32_t t = 0; t < 1500; ++t) matchUpdate();
-    for (int32_t x = 100; x < 900; x += 150) digCircle(x, 500, 40);
+    for (int32_t x = 100; x < 900; x += 150) digCircle(boundLevel, x, 500, 40);
 
     // New Game, as the setup menu runs it.
     Replay r;

@@ -133,7 +133,7 @@ struct SoundOutput : MatchFixture {
     }
 
     void tick() {
-        for (Projectile* p = boundFight.projectiles; p; p = p->next) updateProjectile(*p, boundFight.players, boundFight.projectiles);
+        for (Projectile* p = boundFight.projectiles; p; p = p->next) updateProjectile(boundLevel, boundFight, *p, boundFight.players, boundFight.projectiles);
         soundFrame();
     }
 };
@@ -172,7 +172,7 @@ TEST_F(SoundOutput, ABlastIsHeardWhenItHappensAndOnTheSideOfTheViewThatSeesIt) {
         else
             EXPECT_GT(blast.right, 1.8 * blast.left) << c.where;
 
-        freeAllProjectiles();
+        freeAllProjectiles(boundFight);
         boundFight.explosions.resize(0);
     }
 }

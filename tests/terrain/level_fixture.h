@@ -27,7 +27,7 @@ inline void fillLevel(uint8_t type) {
 inline void fillBox(int32_t x0, int32_t y0, int32_t x1, int32_t y1, uint8_t type, bool loadedToo = true) {
     for (int32_t x = x0; x <= x1; ++x)
         for (int32_t y = y0; y <= y1; ++y) {
-            setCell(x, y, type);
+            setCell(boundLevel, x, y, type);
             if (loadedToo) boundLevel.loadedCells.set(x, y, type);
         }
 }
@@ -54,13 +54,13 @@ class LevelTest : public ::testing::Test {
 protected:
     void SetUp() override {
         fillLevel(Empty);
-        prepareTerrainImages();
+        prepareTerrainImages(boundLevel);
         paintPicture(boundLevel.levelTexture, Rgb{});
         paintPicture(mapPictures.backgroundPicture, Rgb{});
         paintPicture(mapPictures.terrainPicture, Rgb{});
         mapPictures.hasBackgroundPicture = false;
         mapPictures.hasTerrainPicture = false;
-        freeAllParticles();
+        freeAllParticles(boundLevel);
         settings = GameSettings{};
         uploadStats = UploadStats{};
         bonusCrates = nullptr;
@@ -68,7 +68,7 @@ protected:
         seedRandom(boundLevel.random, 12345);
     }
     void TearDown() override {
-        freeAllParticles();
+        freeAllParticles(boundLevel);
         bonusCrates = nullptr;
         for (int32_t slot = 0; slot < 8; ++slot) boundFight.players.at(slot).worm = Worm{};
         settings = GameSettings{};

@@ -32,7 +32,7 @@ TEST_F(ParticleMotionTest, RisingParticlesAgeThreeTimesAsFast) {
     const Case cases[] = {{1.0f, 3}, {0.07f, 3}, {0.06f, 1}, {-1.0f, 1}};
     for (const Case& c : cases) {
         Particle& p = add(500.5f, 500.5f, 0.0f, c.velY);
-        updateParticle(p);
+        updateParticle(boundLevel, p);
         EXPECT_EQ(p.age, c.age) << c.velY;
     }
 }
@@ -42,7 +42,7 @@ TEST_F(ParticleMotionTest, WithoutGravityOnlyTheJitterMovesThem) {
     Particle& p = add(500.5f, 500.5f, 0.0f, 0.0f);
     for (int32_t tick = 0; tick < 100; ++tick) {
         float before = p.velX;
-        updateParticle(p);
+        updateParticle(boundLevel, p);
         ASSERT_TRUE(alive(p));
         EXPECT_EQ(p.velY, 0.0f);
         EXPECT_LE(std::fabs(p.velX - before * 0.9972f), 0.0151f);
@@ -53,11 +53,11 @@ TEST_F(ParticleMotionTest, WithoutGravityOnlyTheJitterMovesThem) {
 TEST_F(ParticleMotionTest, OldAgeEndsEveryParticle) {
     Particle& p = add(500.5f, 500.5f, 0.0f, 0.0f);
     p.age = 1350;
-    updateParticle(p);
+    updateParticle(boundLevel, p);
     EXPECT_FALSE(alive(p));
     Particle& young = add(500.5f, 500.5f, 0.0f, 0.0f);
     young.age = 508;
-    updateParticle(young);
+    updateParticle(boundLevel, young);
     EXPECT_TRUE(alive(young));
 }
 
@@ -75,7 +75,7 @@ TEST_F(ParticleMotionTest, WallsThrowParticlesBackByTheirMaterial) {
         for (uint32_t seed = 1; seed <= 300; ++seed) {
             seedRandom(boundLevel.random, seed);
             Particle& p = add(505.5f, 500.5f, 8.0f, 0.0f);
-            updateParticle(p);
+            updateParticle(boundLevel, p);
             float share = -p.velX / 8.0f;
             least = std::min(least, share);
             most = std::max(most, share);
@@ -94,7 +94,7 @@ TEST_F(ParticleMotionTest, LavaAndWormsDoNotThrowParticlesBack) {
         fillLevel(Empty);
         fillBox(510, 400, 600, 600, wall);
         Particle& p = add(505.5f, 500.5f, 8.0f, 0.0f);
-        updateParticle(p);
+        updateParticle(boundLevel, p);
         EXPECT_GT(p.velX, 7.9f) << int(wall);
     }
 }
@@ -102,13 +102,13 @@ TEST_F(ParticleMotionTest, LavaAndWormsDoNotThrowParticlesBack) {
 TEST_F(ParticleMotionTest, WaterSlowsAFallingClodToAQuarter) {
     fillBox(100, 100, 900, 500, Water);
     Particle& p = add(500.5f, 501.5f, 1.0f, -2.0f, Alive | Settles | Airborne);
-    updateParticle(p);
+    updateParticle(boundLevel, p);
     EXPECT_EQ(p.life, 349);
     EXPECT_LT(std::fabs(p.velY), 0.9f);
     EXPECT_LT(std::fabs(p.velX), 0.6f);
     Particle& out = add(500.5f, 700.5f, 0.0f, 0.0f);
     out.life = 300;  // has been in water and is in the air now
-    updateParticle(out);
+    updateParticle(boundLevel, out);
     EXPECT_FALSE(alive(out));
 }
 
@@ -123,7 +123,7 @@ TEST_F(ParticleMotionTest, WaterDissolvesThemFasterWithMoreBlood) {
         Particle& p = add(500.5f, 850.5f, 0.0f, 0.0f);
         int32_t ticks = 0;
         while (alive(p) && ticks < 1000) {
-            updateParticle(p);
+            updateParticle(boundLevel, p);
             ++ticks;
         }
         EXPECT_EQ(ticks, c.ticks) << c.bloodLevel;
@@ -144,7 +144,7 @@ TEST_F(ParticleMotionTest, SplashesPassThroughLiquidButNotWater) {
     for (const Case& c : cases) {
         fillLevel(c.pool);
         Particle& p = add(500.5f, 500.5f, 0.0f, 0.0f, c.flags);
-        updateParticle(p);
+        updateParticle(boundLevel, p);
         EXPECT_EQ(p.life, c.life) << int(c.pool) << " " << int(c.flags);
     }
 }
@@ -156,7 +156,7 @@ TEST_F(ParticleMotionTest, SlidesOffASpike) {
         fillBox(500, 100, 500, 200, Dirt);
         seedRandom(boundLevel.random, seed);
         Particle& p = add(500.0f, 200.5f, 0.0f, -1.0f);
-        updateParticle(p);
+        updateParticle(boundLevel, p);
         if (alive(p)) {
             ++slid;
             EXPECT_EQ(p.x, 501.0f);
@@ -165,10 +165,10 @@ TEST_F(ParticleMotionTest, SlidesOffASpike) {
             EXPECT_LT(p.velX, 0.35f);
             EXPECT_GE(p.velY, -0.6f);
             EXPECT_LE(p.velY, -0.5f);
-            EXPECT_EQ(cellAt(500, 201), Empty);
+            EXPECT_EQ(cellAt(boundLevel, 500, 201), Empty);
         } else {
             ++settled;
-            EXPECT_EQ(cellAt(500, 201), Dirt);
+            EXPECT_EQ(cellAt(boundLevel, 500, 201), Dirt);
         }
     }
     EXPECT_GT(slid, 85);
@@ -195,15 +195,15 @@ TEST_F(ParticleMotionTest, ChunksSettleIntoTwoCells) {
         fillLevel(Empty);
         fillBox(400, 250, 600, 300, c.floor);
         Particle& p = add(500.5f, 300.5f, 0.0f, -1.0f, c.flags);
-        updateParticle(p);
+        updateParticle(boundLevel, p);
         EXPECT_EQ(alive(p), c.stillFlying) << int(c.floor);
-        EXPECT_EQ(cellAt(500, 301), c.own) << int(c.floor) << " " << int(c.flags);
-        uint8_t left = cellAt(499, 301), right = cellAt(501, 301);
+        EXPECT_EQ(cellAt(boundLevel, 500, 301), c.own) << int(c.floor) << " " << int(c.flags);
+        uint8_t left = cellAt(boundLevel, 499, 301), right = cellAt(boundLevel, 501, 301);
         uint8_t beside = left != Empty ? left : right;
         EXPECT_EQ(beside, c.beside) << int(c.floor) << " " << int(c.flags);
         EXPECT_TRUE(left == Empty || right == Empty);
         if (c.own == Dirt && c.flags != (Alive | Settles | Chunk)) {
-            Rgb t = levelTexel(500, 301);
+            Rgb t = levelTexel(boundLevel, 500, 301);
             EXPECT_EQ(t.red, 140);
             EXPECT_EQ(t.green, 110);
             EXPECT_EQ(t.blue, 70);
@@ -226,12 +226,12 @@ TEST_F(ParticleMotionTest, BloodStainsComeBackAsBlood) {
         p.red = c.blood.red;
         p.green = c.blood.green;
         p.blue = c.blood.blue;
-        updateParticle(p);
-        ASSERT_EQ(cellAt(500, 301), Dirt);
-        Rgb stain = levelTexel(500, 301);
+        updateParticle(boundLevel, p);
+        ASSERT_EQ(cellAt(boundLevel, 500, 301), Dirt);
+        Rgb stain = levelTexel(boundLevel, 500, 301);
         Rgb behind = backgroundTexel(500, 301);
         EXPECT_NEAR(stain.red, 0.3 * behind.red + 0.7 * c.blood.red, 1.0);
-        Particle* clod = newDirtClod(500, 301, 1.0f, nullptr);
+        Particle* clod = newDirtClod(boundLevel, 500, 301, 1.0f, nullptr);
         EXPECT_TRUE(isBloodColour(clod->red, clod->green, clod->blue));
         EXPECT_NEAR(clod->red, c.blood.red, 2);
         EXPECT_NEAR(clod->green, c.blood.green, 2);
@@ -246,15 +246,15 @@ TEST_F(ParticleMotionTest, BloodThatDoesNotSettleDisappears) {
     p.red = 150;
     p.green = 20;
     p.blue = 10;
-    updateParticle(p);
+    updateParticle(boundLevel, p);
     EXPECT_FALSE(alive(p));
-    EXPECT_EQ(cellAt(500, 301), Empty);
+    EXPECT_EQ(cellAt(boundLevel, 500, 301), Empty);
 }
 
 TEST_F(ParticleMotionTest, SettlingSendsTheShadowBlock) {
     fillBox(400, 250, 600, 300, Rock);
     Particle& p = add(500.5f, 300.5f, 0.0f, -1.0f, Alive | Settles);
-    updateParticle(p);
+    updateParticle(boundLevel, p);
     EXPECT_EQ(uploadStats.regionUploads, 1);
     EXPECT_EQ(uploadStats.lastX, 492);
     EXPECT_EQ(uploadStats.lastY, 293);
@@ -276,12 +276,12 @@ TEST_F(RegrowthTest, ClosesHolesFromTheirRimsButNotNearWormsOrCrates) {
     crate.crateY = 500.0f;
     bonusCrates = &crate;
     settings.mapRegrowth = 200000;
-    regrowStep();
+    regrowStep(boundLevel);
 
     int32_t restored = 0;
     for (int32_t x = 0; x < 1024; ++x)
         for (int32_t y = 0; y < 1024; ++y) {
-            uint8_t c = cellAt(x, y);
+            uint8_t c = cellAt(boundLevel, x, y);
             if (c == Empty) continue;
             if (x <= 40) {
                 ASSERT_GE(x, 11) << y;
@@ -299,7 +299,7 @@ TEST_F(RegrowthTest, ClosesHolesFromTheirRimsButNotNearWormsOrCrates) {
 TEST_F(RegrowthTest, OffDrawsNothing) {
     settings.mapRegrowth = 0;
     uint32_t state = boundLevel.random;
-    regrowStep();
+    regrowStep(boundLevel);
     EXPECT_EQ(boundLevel.random, state);
 }
 

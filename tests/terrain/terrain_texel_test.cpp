@@ -30,11 +30,11 @@ TEST(CellColour, StaysInItsTypesRangeAndDrawsOncePerChannel) {
     for (const ColourRange& c : colourRanges) {
         seedRandom(boundLevel.random, 99);
         for (int32_t n = 0; n < 2000; ++n) {
-            Rgb colour = cellColour(c.type);
+            Rgb colour = cellColour(boundLevel, c.type);
             ASSERT_TRUE(within(colour, c.low, c.high)) << int(c.type);
         }
         seedRandom(boundLevel.random, 5);
-        cellColour(c.type);
+        cellColour(boundLevel, c.type);
         uint32_t after = boundLevel.random;
         seedRandom(boundLevel.random, 5);
         for (int32_t k = 0; k < c.draws; ++k) rand(boundLevel.random);
@@ -46,7 +46,7 @@ TEST(CellColour, RedIsDrawnBeforeGreenAndBlue) {
     seedRandom(boundLevel.random, 42);
     int32_t r = rand(boundLevel.random), g = rand(boundLevel.random), b = rand(boundLevel.random);
     seedRandom(boundLevel.random, 42);
-    Rgb c = cellColour(Dirt);
+    Rgb c = cellColour(boundLevel, Dirt);
     EXPECT_EQ(c.red, 135 + r % 15);
     EXPECT_EQ(c.green, 105 + g % 15);
     EXPECT_EQ(c.blue, 65 + b % 10);
@@ -54,7 +54,7 @@ TEST(CellColour, RedIsDrawnBeforeGreenAndBlue) {
 
 TEST(CellColour, WormCellsKeepTheCallersColourAndDrawNothing) {
     seedRandom(boundLevel.random, 3);
-    Rgb c = cellColour(PlayerCell + 4, Rgb{1, 2, 3});
+    Rgb c = cellColour(boundLevel, PlayerCell + 4, Rgb{1, 2, 3});
     EXPECT_EQ(boundLevel.random, 3u);
     EXPECT_EQ(c.red, 1);
     EXPECT_EQ(c.green, 2);
@@ -65,7 +65,7 @@ class NeighbourTest : public LevelTest {};
 
 TEST_F(NeighbourTest, ThreeCellsOnOneSideInTruncatedCoordinates) {
     struct Case {
-        bool (*test)(float, float);
+        bool (*test)(const Level&, float, float);
         float x, y;
         int32_t solidX, solidY;
         bool expected;
@@ -85,20 +85,20 @@ TEST_F(NeighbourTest, ThreeCellsOnOneSideInTruncatedCoordinates) {
     };
     for (const Case& c : cases) {
         fillLevel(Empty);
-        setCell(c.solidX, c.solidY, Rock);
-        EXPECT_EQ(c.test(c.x, c.y), c.expected) << c.x << "," << c.y << " solid at " << c.solidX << "," << c.solidY;
+        setCell(boundLevel, c.solidX, c.solidY, Rock);
+        EXPECT_EQ(c.test(boundLevel, c.x, c.y), c.expected) << c.x << "," << c.y << " solid at " << c.solidX << "," << c.solidY;
     }
     fillLevel(Water);
-    EXPECT_FALSE(isSolidBelow(50, 50));
+    EXPECT_FALSE(isSolidBelow(boundLevel, 50, 50));
 }
 
 class TexelTest : public LevelTest {
 protected:
     Rgb texelAfterRefresh(int32_t x, int32_t y, uint8_t current, uint8_t loaded) {
-        setCell(x, y, current);
+        setCell(boundLevel, x, y, current);
         boundLevel.loadedCells.set(x, y, loaded);
-        refreshCellPixel(x, y, false);
-        return levelTexel(x, y);
+        refreshCellPixel(boundLevel, x, y, false);
+        return levelTexel(boundLevel, x, y);
     }
 };
 
@@ -176,9 +176,9 @@ TEST_F(TexelTest, OpenCellsBelowAndLeftOfTerrainAreShaded) {
     };
     for (const Case& c : cases) {
         fillLevel(Empty);
-        setCell(c.x + 6, c.y + 6, c.shading);
-        refreshCellPixel(c.x, c.y, false);
-        Rgb t = levelTexel(c.x, c.y);
+        setCell(boundLevel, c.x + 6, c.y + 6, c.shading);
+        refreshCellPixel(boundLevel, c.x, c.y, false);
+        Rgb t = levelTexel(boundLevel, c.x, c.y);
         EXPECT_EQ(t.red, c.red) << c.x << "," << c.y;
         if (c.red == 100) {
             EXPECT_EQ(t.green, 50);
@@ -201,7 +201,7 @@ TEST_F(TexelTest, UploadsTheBlockBelowAndLeftClippedToTheTexture) {
     };
     for (const Case& c : cases) {
         uploadStats = UploadStats{};
-        refreshCellPixel(c.x, c.y, true);
+        refreshCellPixel(boundLevel, c.x, c.y, true);
         EXPECT_EQ(uploadStats.regionUploads, c.uploads) << c.x << "," << c.y;
         if (c.uploads == 0) continue;
         EXPECT_EQ(uploadStats.lastX, c.lastX);
@@ -210,7 +210,7 @@ TEST_F(TexelTest, UploadsTheBlockBelowAndLeftClippedToTheTexture) {
         EXPECT_EQ(uploadStats.lastHeight, c.height);
     }
     uploadStats = UploadStats{};
-    refreshCellPixel(100, 100, false);
+    refreshCellPixel(boundLevel, 100, 100, false);
     EXPECT_EQ(uploadStats.regionUploads, 0);
 }
 
@@ -218,7 +218,7 @@ TEST_F(TexelTest, PixelArraysAreMadeOnFirstUse) {
     boundLevel.levelTexture.release();
     mapPictures.backgroundPicture.release();
     mapPictures.terrainPicture.release();
-    refreshCellPixel(10, 10, true);
+    refreshCellPixel(boundLevel, 10, 10, true);
     for (const TextureImage* image : {&boundLevel.levelTexture, &mapPictures.backgroundPicture, &mapPictures.terrainPicture}) {
         ASSERT_NE(image->pixels, nullptr);
         EXPECT_EQ(image->width, 1024);

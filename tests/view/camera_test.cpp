@@ -77,8 +77,8 @@ TEST(Camera, NewExplosionsShakeTheViewsThatSeeThemUpToALimit) {
     const float expected[] = {2, 4, 6, 8, 10, 12, 14, 16, 18, 20, 22, 24, 24, 24};
     for (float shake : expected) {
         matchTick += 1;
-        ageExplosions();
-        addExplosion(499.5f, 500, 30);  // 30 / 15 per blast
+        ageExplosions(boundFight);
+        addExplosion(boundFight, 499.5f, 500, 30);  // 30 / 15 per blast
         shakeForNewExplosions();
         shakeForNewExplosions();  // a second look in the same tick sees nothing new
         EXPECT_FLOAT_EQ(viewState.shake[0], shake);
@@ -89,8 +89,8 @@ TEST(Camera, NewExplosionsShakeTheViewsThatSeeThemUpToALimit) {
     viewState.shake[0] = 0;
     for (int32_t t = 0; t < 3; ++t) {
         matchTick += 1;
-        ageExplosions();
-        addExplosion(450, 450, 15);
+        ageExplosions(boundFight);
+        addExplosion(boundFight, 450, 450, 15);
     }
     shakeForNewExplosions();
     EXPECT_FLOAT_EQ(viewState.shake[0], 3.0f);

@@ -39,7 +39,7 @@ TEST_F(Chains, AnExplosionSpawnsItsNextStageAtTheFront) {
     boundFight.projectiles = old;
     Projectile p = parentShot(500, 500, 5);
     p.lifetime = 1;  // explodes in its first frame where it flies
-    updateProjectile(p, boundFight.players, boundFight.projectiles);
+    updateProjectile(boundLevel, boundFight, p, boundFight.players, boundFight.projectiles);
     EXPECT_TRUE(isDead(p));
     ASSERT_EQ(listLength(), 6);
     int k = 0;
@@ -62,7 +62,7 @@ TEST_F(Chains, ZeroOrNegativeCountsSpawnNothing) {
     for (int16_t count : {0, -3}) {
         Projectile p = parentShot(500, 500, count);
         p.lifetime = 1;
-        updateProjectile(p, boundFight.players, boundFight.projectiles);
+        updateProjectile(boundLevel, boundFight, p, boundFight.players, boundFight.projectiles);
         EXPECT_TRUE(isDead(p));
         EXPECT_EQ(listLength(), 0);
     }
@@ -85,7 +85,7 @@ TEST_F(Chains, ChildrenFlyBackwardsByChanceOrOutOfRock) {
         shard.randomReverse = c.randomReverse;
         int back = 0, on = 0;
         for (int k = 0; k < 400; ++k) {
-            spawnChild(p, boundFight.projectiles);
+            spawnChild(boundLevel, boundFight, p, boundFight.projectiles);
             const Projectile& child = *boundFight.projectiles;
             bool reversed = child.vx < 0.0f;
             (reversed ? back : on) += 1;
@@ -102,7 +102,7 @@ TEST_F(Chains, NoChildrenBeyondTheProjectileLimit) {
     Projectile p = parentShot(500, 500, 1);
     int32_t saved = boundFight.liveProjectileCount;
     boundFight.liveProjectileCount = maxLiveProjectiles;
-    spawnChild(p, boundFight.projectiles);
+    spawnChild(boundLevel, boundFight, p, boundFight.projectiles);
     EXPECT_EQ(boundFight.projectiles, nullptr);
     boundFight.liveProjectileCount = saved;
 }
@@ -111,7 +111,7 @@ TEST_F(Chains, TheSweepFreesTheDeadAndKeepsTheOrder) {
     const char* patterns[] = {"", "a", "d", "dd", "adda", "daad", "dadada", "aaaa", "dddd"};
     for (const char* pattern : patterns) {
         SCOPED_TRACE(pattern);
-        freeAllProjectiles();
+        freeAllProjectiles(boundFight);
         std::string text = pattern;
         for (int i = int(text.size()) - 1; i >= 0; --i) {  // built from the back: pattern order from the head
             Projectile* p = new Projectile(plainShot(0, 0, 0, 0));
@@ -121,7 +121,7 @@ TEST_F(Chains, TheSweepFreesTheDeadAndKeepsTheOrder) {
             p->next = boundFight.projectiles;
             boundFight.projectiles = p;
         }
-        removeDeadProjectiles();
+        removeDeadProjectiles(boundFight);
         std::string kept, expected;
         for (Projectile* p = boundFight.projectiles; p; p = p->next) kept += std::to_string(p->weaponIndex);
         for (size_t i = 0; i < text.size(); ++i)
@@ -136,19 +136,19 @@ class Explosions : public OpenLevel {};
 TEST_F(Explosions, TheSweepDropsFinishedAnimationsAndKeepsTheOrder) {
     const int frames[] = {1, 17, 16, 20, 3, 17};
     for (int i = 0; i < 6; ++i) {
-        addExplosion(float(i), 0.0f, 10.0f);
+        addExplosion(boundFight, float(i), 0.0f, 10.0f);
         EXPECT_EQ(boundFight.explosions.at(i).frame, 1);
         boundFight.explosions.at(i).frame = frames[i];
     }
     EXPECT_EQ(boundFight.explosions.growthPolicy, 4);
-    removeFinishedExplosions();
+    removeFinishedExplosions(boundFight);
     ASSERT_EQ(boundFight.explosions.size(), 3);
     const float kept[] = {0, 2, 4};
     for (int i = 0; i < 3; ++i) EXPECT_FLOAT_EQ(boundFight.explosions.at(i).x, kept[i]);
 }
 
 TEST_F(Explosions, ABurstOfThousandsShowsABoundedNumberOfFireballs) {
-    for (int32_t i = 0; i < maxExplosions + 50; ++i) addExplosion(float(i), 0.0f, 10.0f);
+    for (int32_t i = 0; i < maxExplosions + 50; ++i) addExplosion(boundFight, float(i), 0.0f, 10.0f);
     ASSERT_EQ(boundFight.explosions.size(), maxExplosions);
     EXPECT_FLOAT_EQ(boundFight.explosions.at(maxExplosions - 1).x, float(maxExplosions - 1));  // the first ones stay
 }
@@ -163,7 +163,7 @@ TEST_F(Explosions, SizesComeFromTheRangeAndAnInvertedRangeGivesTheMinimum) {
         int seenLow = 1 << 20, seenHigh = -(1 << 20);
         for (int k = 0; k < 500; ++k) {
             uint32_t state = boundLevel.random;
-            int size = drawExplosionSize(d);
+            int size = drawExplosionSize(boundLevel, d);
             EXPECT_EQ(drawsBetween(state, boundLevel.random), 1);
             seenLow = std::min(seenLow, size);
             seenHigh = std::max(seenHigh, size);
@@ -179,7 +179,7 @@ TEST_F(Explosions, ABlastOnHardGroundShowsAFireballOfItsDrawnSizeAndDrawsNothing
         Projectile p = plainShot(499.5f, 500, 0, 0);
         p.explosionSizeMin = p.explosionSizeMax = 30;
         uint32_t before = boundLevel.random;
-        explodeProjectile(p, boundFight.players, boundFight.projectiles);
+        explodeProjectile(boundLevel, boundFight, p, boundFight.players, boundFight.projectiles);
         EXPECT_TRUE(isDead(p));
         // One draw, the size: which views shake is the picture's business, not the match's.
         EXPECT_EQ(drawsBetween(before, boundLevel.random), 1);
@@ -196,7 +196,7 @@ TEST_F(Explosions, SoftGroundShowsNoFireballWithoutANextStage) {
         SetUp();
         fill(490, 490, 510, 510, c.cell);
         Projectile p = plainShot(500, 500, 0, 0);
-        explodeProjectile(p, boundFight.players, boundFight.projectiles);
+        explodeProjectile(boundLevel, boundFight, p, boundFight.players, boundFight.projectiles);
         EXPECT_EQ(boundFight.explosions.size(), c.animations);
     }
 }
@@ -216,8 +216,8 @@ TEST_F(Explosions, CratersAndTheFireballRule) {
         Projectile p = plainShot(500, 500, 0, 0);
         p.impactMode = c.mode;
         p.digRadius = c.radius;
-        explodeProjectile(p, boundFight.players, boundFight.projectiles);
-        EXPECT_EQ(cellAt(500, 500), c.centreAfter);
+        explodeProjectile(boundLevel, boundFight, p, boundFight.players, boundFight.projectiles);
+        EXPECT_EQ(cellAt(boundLevel, 500, 500), c.centreAfter);
         EXPECT_EQ(boundFight.explosions.size(), c.animations);
     }
 }
@@ -237,8 +237,8 @@ TEST_F(Explosions, BeyondTheTickBudgetABlastDigsNothing) {
         Projectile p = plainShot(500, 500, 0, 0);
         p.impactMode = 1;
         p.digRadius = 5;
-        explodeProjectile(p, boundFight.players, boundFight.projectiles);
-        EXPECT_EQ(cellAt(500, 500), c.centreAfter) << c.spent;
+        explodeProjectile(boundLevel, boundFight, p, boundFight.players, boundFight.projectiles);
+        EXPECT_EQ(cellAt(boundLevel, 500, 500), c.centreAfter) << c.spent;
         EXPECT_EQ(boundFight.craterAreaThisTick, c.spentAfter) << c.spent;
     }
 }

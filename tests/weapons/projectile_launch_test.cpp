@@ -33,7 +33,7 @@ TEST_F(Launching, LeavesTheWormAlongItsAimAndPushesItBack) {
         worm.aimAngle = c.aim;
         worm.index = 3;
 
-        Projectile* p = launchProjectile(worm, w, boundFight.projectiles);
+        Projectile* p = launchProjectile(boundLevel, boundFight, worm, w, boundFight.projectiles);
         ASSERT_NE(p, nullptr);
         boundFight.projectiles = p;
         double ax = std::cos(rad(c.aim)) * c.facing, ay = std::sin(rad(c.aim));
@@ -58,7 +58,7 @@ TEST_F(Launching, SpeedAndSpreadStayInTheirRanges) {
     Worm worm;
     float lowSpeed = 99, highSpeed = 0, lowAngle = 99, highAngle = 0;
     for (int k = 0; k < 3000; ++k) {
-        Projectile* p = launchProjectile(worm, w, boundFight.projectiles);
+        Projectile* p = launchProjectile(boundLevel, boundFight, worm, w, boundFight.projectiles);
         boundFight.projectiles = p;
         float speed = std::sqrt(p->vx * p->vx + p->vy * p->vy);
         float angle = angleDeg(p->vx, p->vy);
@@ -84,7 +84,7 @@ TEST_F(Launching, AWormAlmostAtRestStops) {
         WeaponDef w;
         Worm worm;
         worm.velX = c.velX;
-        boundFight.projectiles = launchProjectile(worm, w, boundFight.projectiles);
+        boundFight.projectiles = launchProjectile(boundLevel, boundFight, worm, w, boundFight.projectiles);
         EXPECT_FLOAT_EQ(worm.velX, c.after);
     }
 }
@@ -97,7 +97,7 @@ TEST_F(Launching, NothingLeavesOnceTheProjectileLimitIsReached) {
     int32_t saved = boundFight.liveProjectileCount;
     boundFight.liveProjectileCount = maxLiveProjectiles;
     uint32_t state = boundLevel.random;
-    EXPECT_EQ(launchProjectile(worm, w, boundFight.projectiles), boundFight.projectiles);
+    EXPECT_EQ(launchProjectile(boundLevel, boundFight, worm, w, boundFight.projectiles), boundFight.projectiles);
     EXPECT_EQ(worm.velX, 0.0f);
     EXPECT_EQ(boundLevel.random, state);
     boundFight.liveProjectileCount = saved;

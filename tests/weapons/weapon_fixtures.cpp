@@ -115,21 +115,21 @@ void OpenLevel::SetUp() {
         p.worm.x = float(i % 2 == 0 ? 20 : 990);
         p.worm.y = float(i < 4 ? 20 : 990);
     }
-    freeAllProjectiles();
+    freeAllProjectiles(boundFight);
     boundFight.explosions.resize(0);
     boundFight.craterAreaThisTick = 0;  // as at the start of a tick
     seedRandom(boundLevel.random, 777);
 }
 
 void OpenLevel::TearDown() {
-    freeAllProjectiles();
+    freeAllProjectiles(boundFight);
     boundFight.explosions.resize(0);
-    freeAllParticles();
+    freeAllParticles(boundLevel);
 }
 
 void OpenLevel::fill(int32_t x0, int32_t y0, int32_t x1, int32_t y1, uint8_t type) {
     for (int32_t x = x0; x <= x1; ++x)
-        for (int32_t y = y0; y <= y1; ++y) setCell(x, y, type);
+        for (int32_t y = y0; y <= y1; ++y) setCell(boundLevel, x, y, type);
 }
 
 void OpenLevel::placeWorm(int32_t slot, float x, float y) {

@@ -133,7 +133,7 @@ struct Checker {
         }
         for (int32_t j = 17; j >= 0; --j) {
             std::fprintf(stderr, "  ");
-            for (int32_t i = 0; i < 18; ++i) std::fprintf(stderr, "%x", cellAt(int32_t(w.x) + i, int32_t(w.y) + j) & 15);
+            for (int32_t i = 0; i < 18; ++i) std::fprintf(stderr, "%x", cellAt(boundLevel, int32_t(w.x) + i, int32_t(w.y) + j) & 15);
             std::fprintf(stderr, "\n");
         }
     }
@@ -195,7 +195,7 @@ struct Checker {
                 for (int32_t j = 0; j < 18; ++j) {
                     int32_t x = left + i, y = bottom + j;
                     if (x < 0 || x >= rows || y < 0 || y >= columns) continue;
-                    uint8_t v = cellAt(x, y);
+                    uint8_t v = cellAt(boundLevel, x, y);
                     if (v == PlayerCell + k) continue;
                     bool overlapped = false;
                     for (int32_t o = 0; o < boundFight.players.size() && o < 8 && !overlapped; ++o)
