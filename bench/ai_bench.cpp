@@ -31,7 +31,7 @@ void BM_EightComputerDecisionsPerTick(benchmark::State& state) {
         auto start = std::chrono::steady_clock::now();
         for (int32_t i = 0; i < boundFight.players.size(); ++i) {
             Player& p = boundFight.players.at(i);
-            if (p.worm.inPlay && p.worm.health > 0.0f) aiDecide(p);
+            if (p.worm.inPlay && p.worm.health > 0.0f) aiDecide(programWorld, p);
         }
         auto end = std::chrono::steady_clock::now();
         micros.push_back(std::chrono::duration<float, std::micro>(end - start).count());

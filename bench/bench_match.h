@@ -15,6 +15,8 @@
 #include "shell/main_loop.h"
 #include "shell/textures.h"
 #include "terrain/terrain.h"
+#include "match/world.h"
+#include "setup/user_settings.h"
 
 namespace zerk {
 namespace bench {
@@ -39,10 +41,10 @@ inline void beginEightWormMatch() {
         boundFight.players.at(i).team = i;
     }
     settings.gameType = 0;
-    rebuildTeamRoster();
-    newGame();
+    rebuildTeamRoster(programWorld);
+    newGame(programWorld, userSettings.safeSpawns, userSettings.computerSkill);
     matchStarted = true;
-    if (GameState == ScreenMapLoading) openMap(chosenMapList(), ScreenMatch);
+    if (GameState == ScreenMapLoading) openMap(programWorld, chosenMapList(), ScreenMatch);
     clearAllKeys();
 }
 

@@ -89,7 +89,7 @@ void topUp(const Arsenal& arsenal) {
         crate.crateY = uniform(20, 1000);
         crate.crateLife = 10000;
         crate.nextCrate = nullptr;
-        addCrate(crate);
+        addCrate(programWorld, crate);
     }
     // The chain: a first stage that bursts in this tick, its stages following it.
     if (arsenal.chain) {
@@ -167,7 +167,7 @@ WeaponDef extremeWeapon(const WeaponDef& base) {
 void BM_ExtremeDataTick(benchmark::State& state) {
     if (!enterGameFolder(state)) return;
     startEightWormMatch();
-    for (int32_t t = 0; t < 300; ++t) matchUpdate();
+    for (int32_t t = 0; t < 300; ++t) matchUpdate(programWorld);
     std::vector<WeaponDef> arsenal;
     for (int32_t i = 0; i < boundFight.players.size(); ++i) arsenal.push_back(extremeWeapon(*weaponList.at(2)));
 
@@ -181,9 +181,9 @@ void BM_ExtremeDataTick(benchmark::State& state) {
             Worm& w = boundFight.players.at(i).worm;
             if (!w.inPlay || w.health <= 0.0f) continue;
             arsenal[size_t(i)].rateAccumulator = 1.0e30f;
-            fireWeapon(arsenal[size_t(i)], w, boundFight.projectiles);
+            fireWeapon(programWorld, arsenal[size_t(i)], w, boundFight.projectiles);
         }
-        matchUpdate();
+        matchUpdate(programWorld);
         auto end = std::chrono::steady_clock::now();
         float us = std::chrono::duration<float, std::micro>(end - start).count();
         micros.push_back(us);

@@ -53,7 +53,7 @@ void DigInSolidDirt(benchmark::State& state) {
         std::memset(boundLevel.cells.cells, Dirt, 1024 * 1024);
         freeAllParticles(boundLevel);
         state.ResumeTiming();
-        digCircle(boundLevel, 512, 512, radius);
+        digCircle(boundLevel, livingWormCentres(boundFight), 512, 512, radius);
     }
     freeAllParticles(boundLevel);
 }

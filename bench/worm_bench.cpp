@@ -6,6 +6,7 @@
 #include "shell/random.h"
 #include "terrain/particles.h"
 #include "terrain/terrain.h"
+#include "match/world.h"
 
 namespace zerk {
 namespace {
@@ -36,7 +37,7 @@ void BM_WormStepResting(benchmark::State& state) {
     freshLevel();
     Worm& w = placedWorm(500.0f, 100.0f);
     for (auto _ : state) {
-        wormStep(w);
+        wormStep(programWorld, w);
         w.health = 100.0f;
     }
     freeAllParticles(boundLevel);
@@ -54,7 +55,7 @@ void BM_WormStepFlying(benchmark::State& state) {
         w.velY = 6.0f;
         w.prevVelX = w.velX;
         w.prevVelY = w.velY;
-        wormStep(w);
+        wormStep(programWorld, w);
         w.health = 100.0f;
     }
     freeAllParticles(boundLevel);
@@ -85,7 +86,7 @@ void BM_RopeUpdateLong(benchmark::State& state) {
     }
     for (auto _ : state) {
         rope.ropeTicks = 10;
-        ropeUpdate(rope, w);
+        ropeUpdate(programWorld, rope, w);
         w.velX = w.velY = 0.0f;
     }
     state.counters["segments"] = float(rope.segmentCount);

@@ -40,7 +40,7 @@ void stepFrame() {
         runStartup();
         setupMenuStep();
         break;
-    case ScreenMapLoading: openMap(chosenMapList(), ScreenMatch); break;
+    case ScreenMapLoading: openMap(programWorld, chosenMapList(), ScreenMatch); break;
     case ScreenSetupMenu: setupMenuStep(); break;
     case ScreenScoreBoard: stepScoreBoard(); break;
     case ScreenMatch: recordMatchTick(); break;

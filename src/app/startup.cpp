@@ -11,6 +11,7 @@
 #include "view/view.h"
 #include "weapons/projectiles.h"
 #include "weapons/weapon_defs.h"
+#include "match/world.h"
 
 namespace zerk {
 
@@ -43,7 +44,7 @@ void runStartup() {
 
     // The user's settings say which map to play, so they come before it.
     readUserSettings();
-    openMap(chosenMapList(), ScreenMatch);
+    openMap(programWorld, chosenMapList(), ScreenMatch);
     readPreferences();
     GameState = ScreenSetupMenu;
 }

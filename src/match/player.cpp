@@ -9,6 +9,7 @@
 #include "shell/printable.h"
 #include "shell/textures.h"
 #include "weapons/weapon_defs.h"
+#include "match/world.h"
 
 namespace zerk {
 
@@ -51,9 +52,9 @@ void loadCharacters() {
     }
 }
 
-void resetForMatch(Player& p) {
+void resetForMatch(World& world, Player& p) {
     p.deathFrame = 0;
-    p.lives = settings.livesOrScoreLimit;
+    p.lives = world.settings.livesOrScoreLimit;
     p.deaths = 0;
     p.kills = 0;
     p.damageDealt = 0.0f;
@@ -61,7 +62,7 @@ void resetForMatch(Player& p) {
     p.worm.weaponSlot = 0;
     p.worm.health = awaitingSpawnHealth;
     p.worm.stamped = false;
-    chooseSpawnPlace(p.worm);
+    chooseSpawnPlace(world, p.worm);
     p.killList.resize(0);
 }
 

@@ -7,7 +7,6 @@
 #include <vector>
 
 #include "match/tick_input.h"
-#include "setup/settings.h"
 
 namespace zerk {
 

@@ -11,9 +11,6 @@
 
 namespace zerk {
 
-// What the bound match's previous tick was told; it travels with the match.
-static TickInput boundInput;
-
 // --- copying ---
 
 template <typename Node>
@@ -118,12 +115,6 @@ static MatchParts partsOf(World& w) {
             w.setupEscapeArmed, w.gameState, w.keys,        w.lastInput};
 }
 
-static MatchParts boundParts() {
-    return {boundLevel, zerk::bonusCrates, zerk::bonusCount, zerk::floatingMessages, boundFight, zerk::teamRoster, zerk::matchTick,
-            zerk::matchEndTick, zerk::settings, zerk::matchRunning, zerk::mapLoaded,
-            zerk::matchStarted, zerk::setupEscapeArmed, GameState, KeyState, boundInput};
-}
-
 static void freeParts(MatchParts m) {
     freeList(m.level.particles, &Particle::next);
     m.level.liveParticleCount = 0;
@@ -222,19 +213,42 @@ World& World::operator=(const World& other) {
 
 World::~World() { freeParts(partsOf(*this)); }
 
-World takeWorld() {
+void swapWorlds(World& a, World& b) { swapParts(partsOf(a), partsOf(b)); }
+
+// The program's match starts as the program does: on the start-up screen, every player
+// slot there, nothing loaded.
+static World programStart() {
     World w;
-    copyParts(partsOf(w), boundParts());
+    w.fight.players = BoundedArray<Player>(GameSettings().maxPlayers);
+    w.gameState = ScreenStartUp;
     return w;
 }
 
-void putWorld(const World& w) {
-    freeParts(boundParts());
-    copyParts(boundParts(), partsOf(const_cast<World&>(w)));
-}
+World programWorld = programStart();
+
+// The program's names for the parts of its match.
+Level& boundLevel = programWorld.level;
+Fight& boundFight = programWorld.fight;
+WeaponDef*& bonusCrates = programWorld.bonusCrates;
+int32_t& bonusCount = programWorld.bonusCount;
+BoundedArray<FloatingMessage>& floatingMessages = programWorld.floatingMessages;
+int32_t& matchTick = programWorld.matchTick;
+int32_t& matchEndTick = programWorld.matchEndTick;
+BoundedArray2D<int32_t>& teamRoster = programWorld.teamRoster;
+GameSettings& settings = programWorld.settings;
+bool& matchRunning = programWorld.matchRunning;
+bool& mapLoaded = programWorld.mapLoaded;
+bool& matchStarted = programWorld.matchStarted;
+bool& setupEscapeArmed = programWorld.setupEscapeArmed;
+int32_t& GameState = programWorld.gameState;
+uint8_t (&KeyState)[32] = programWorld.keys;
+
+World takeWorld() { return programWorld; }
+
+void putWorld(const World& w) { programWorld = w; }
 
 void swapWorld(World& w) {
-    swapParts(partsOf(w), boundParts());
+    swapWorlds(w, programWorld);
     swapSoundCues(w.soundCues);
 }
 
@@ -243,32 +257,32 @@ void swapWorld(World& w) {
 // Like the keyboard's own events, an input changes a key only where it differs from the
 // input before it: a key the match pressed or released itself stays so until the player
 // changes it.
-static void applyInput(const TickInput& input) {
+static void applyInput(World& w, const TickInput& input) {
     for (int32_t h = 0; h < 2; ++h) {
-        uint16_t changed = uint16_t(input.controls[h] ^ boundInput.controls[h]);
+        uint16_t changed = uint16_t(input.controls[h] ^ w.lastInput.controls[h]);
         for (int32_t k = 0; k < 10; ++k)
-            if (changed & (1u << k)) setKey(boundFight.players.at(h).keys[k], (input.controls[h] >> k) & 1u);
+            if (changed & (1u << k)) setKey(w.keys, w.fight.players.at(h).keys[k], (input.controls[h] >> k) & 1u);
     }
-    if (input.escape != boundInput.escape) setKey(KeyEscape, input.escape);
-    boundInput = input;
-}
-
-void stepBound(const TickInput& input) {
-    applyInput(input);
-    matchUpdate();
+    if (input.escape != w.lastInput.escape) setKey(w.keys, KeyEscape, input.escape);
+    w.lastInput = input;
 }
 
 void step(World& w, const TickInput& input) {
-    swapWorld(w);
-    stepBound(input);
-    swapWorld(w);
+    // The program's match is heard as it goes; a World of a caller's own keeps its cues.
+    const bool own = &w != &programWorld;
+    if (own) swapSoundCues(w.soundCues);
+    applyInput(w, input);
+    matchUpdate(w);
+    if (own) swapSoundCues(w.soundCues);
 }
 
-TickInput readTickInput(const uint8_t keyState[32]) {
+void stepBound(const TickInput& input) { step(programWorld, input); }
+
+TickInput readTickInput(const World& w, const uint8_t keyState[32]) {
     TickInput in;
     for (int32_t h = 0; h < 2; ++h)
         for (int32_t k = 0; k < 10; ++k) {
-            uint8_t code = boundFight.players.at(h).keys[k];
+            uint8_t code = w.fight.players.at(h).keys[k];
             if (keyState[code >> 3] & (1u << (code & 7))) in.controls[h] |= uint16_t(1u << k);
         }
     in.escape = keyState[KeyEscape >> 3] & (1u << (KeyEscape & 7));

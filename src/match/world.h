@@ -44,8 +44,8 @@ struct World {
     // What lies about: newest first, as the tick walks it.
     WeaponDef* bonusCrates = nullptr;
     int32_t bonusCount = 0;
-    BoundedArray<FloatingMessage> floatingMessages;
-    BoundedArray2D<int32_t> teamRoster;
+    BoundedArray<FloatingMessage> floatingMessages = messageList();  // growth policy 4
+    BoundedArray2D<int32_t> teamRoster = BoundedArray2D<int32_t>(8, 8, -1);  // 8 teams x 8 places, -1 where free
 
     int32_t matchTick = 0;
     int32_t matchEndTick = 0;
@@ -68,18 +68,25 @@ struct World {
     ~World();
 };
 
-// The bound match: a copy of it, and putting a World in its place (both deep copies).
+// The program's own match: the one the match screen plays and the menus run behind them.
+// Until the program's screens take it as a value of their own, the names the program
+// has always used for its parts (the level, the fight, the settings, the flags, the
+// screen, the keys) refer into it.
+extern World programWorld;
+
+// The program's match: a copy of it, and putting a World in its place (both deep copies).
 World takeWorld();
 void putWorld(const World& w);
-// Exchanges w with the bound match, nothing copied.
+// Exchanges w with the program's match, nothing copied.
 void swapWorld(World& w);
+void swapWorlds(World& a, World& b);
 
 // One match tick of w with the players' controls of that tick.
 void step(World& w, const TickInput& input);
-// The same on the bound match (the game's own match screen).
+// The same on the program's match (the game's own match screen).
 void stepBound(const TickInput& input);
-// The controls of the two humans as the keyboard (or any key state) holds them now.
-TickInput readTickInput(const uint8_t keyState[32]);
+// The controls of the two humans of w as the keyboard (or any key state) holds them now.
+TickInput readTickInput(const World& w, const uint8_t keyState[32]);
 
 // Field by field: the level, the lists in order, the players, the counters, the random
 // state, the settings. Pointers are followed, never compared.

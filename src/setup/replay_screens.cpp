@@ -14,6 +14,8 @@
 #include "shell/textures.h"
 #include "view/gl_draw.h"
 #include "view/view.h"
+#include "match/world.h"
+#include "setup/user_settings.h"
 
 namespace zerk {
 
@@ -81,7 +83,7 @@ struct MatchKeys {
 void restartWatch() {
     std::memset(watch.matchKeys, 0, sizeof watch.matchKeys);
     MatchKeys k;
-    startReplayMatch(watch.replay.start);
+    startReplayMatch(programWorld, watch.replay.start, userSettings.safeSpawns, userSettings.computerSkill);
     watch.over = false;
 }
 
@@ -89,7 +91,7 @@ void tickWatch() {
     if (watch.over || matchTick >= length()) return;
     MatchKeys k;
     GameState = 6;
-    stepReplayTick(watch.replay.ticks[size_t(matchTick)]);
+    stepReplayTick(programWorld, watch.replay.ticks[size_t(matchTick)]);
     if (GameState != 6) watch.over = true;
 }
 

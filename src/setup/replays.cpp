@@ -14,6 +14,7 @@
 #include "setup/settings.h"
 #include "shell/main_loop.h"
 #include "view/view.h"
+#include "match/world.h"
 
 namespace zerk {
 
@@ -107,21 +108,21 @@ void recordNewGame() {
     std::string folder = replayFolder();
     pruneReplays(folder, replaysKept - 1);
     ReplayStart s;
-    captureReplayStart(s, chosenMapList());
+    captureReplayStart(programWorld, s, chosenMapList());
     // What the last match left in the players, the lists and the level's stains would be
     // part of this one, and the replay could not know it: the match starts from what the
     // replay holds, its texels drawn afresh from the cells.
     s.texelRandomState = s.randomState;
-    putBackReplayStart(s, false);
+    putBackReplayStart(programWorld, s, false);
     if (!beginRecording(matchRecording, newReplayName(folder, s), s))
         std::fprintf(stderr, "zerk: %s could not be written; this match is not recorded\n",
                      matchRecording.path.c_str());
 }
 
 void recordMatchTick() {
-    TickInput in = readTickInput();
+    TickInput in = readTickInput(programWorld);
     int32_t before = matchTick;
-    matchUpdate();
+    matchUpdate(programWorld);
     if (matchTick != before) recordTick(matchRecording, in);
     if (GameState != 6) recordMatchLeft();
 }

@@ -182,7 +182,7 @@ void setupMenuStep() {
                     setupReturnArmed = false;
                 } else {
                     recordNewGame();
-                    newGame();
+                    newGame(programWorld, userSettings.safeSpawns, userSettings.computerSkill);
                     // Another map than the one in the level is read whatever the reload
                     // setting says.
                     if (GameState == 6 && !loadedMapList.empty() && chosenMapList() != loadedMapList) GameState = 3;
@@ -216,10 +216,10 @@ void setupMenuStep() {
         setupCursor = setupResumeLine;
         matchStarted = true;
     } else if (!matchStarted && mapLoaded && settings.resumable && !isKeyDown(KeyUp) && !isKeyDown(KeyDown)) {
-        stepBound(readTickInput(KeyState));
+        stepBound(readTickInput(programWorld, KeyState));
     }
 
-    rebuildTeamRoster();
+    rebuildTeamRoster(programWorld);
 }
 
 static void text(float x, float y, const std::string& s) {

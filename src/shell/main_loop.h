@@ -12,7 +12,7 @@ enum ScreenId : int32_t {
     ScreenStartUp = 2, ScreenMapLoading = 3, ScreenSetupMenu = 4, ScreenScoreBoard = 5, ScreenMatch = 6,
     ScreenResults = 7, ScreenReplayList = 8, ScreenReplayWatch = 9,
 };
-extern int32_t GameState;          // the ScreenId that runs
+extern int32_t& GameState;          // the ScreenId that runs: the program's match's record of it (match/world.cpp)
 extern int32_t previousGameState;  // as the last step left it; a change clears the screen
 extern int32_t frameCounter;       // frames drawn; animation timers read it
 extern int32_t framesPerSecond;    // smoothed estimate shown by the game view

@@ -47,10 +47,10 @@ static void afterDigging(Level& level, int32_t i, int32_t j) {
     if (!isSolid(cellAt(level, i - 6, j - 6))) refreshCellPixel(level, i - 6, j - 6, true);
 }
 
-void digCircle(Level& level, int32_t x, int32_t y, int32_t r) {
+void digCircle(Level& level, const WormCentres& keepFree, int32_t x, int32_t y, int32_t r) {
     if (r == 0) return;
     if (r < 0) {
-        addDirtCircle(level, x, y, r == INT32_MIN ? INT32_MAX : -r, false);
+        addDirtCircle(level, keepFree, x, y, r == INT32_MIN ? INT32_MAX : -r, false);
         return;
     }
     const int32_t recycling = settings.dirtRecycling;
@@ -84,27 +84,16 @@ void digCircle(Level& level, int32_t x, int32_t y, int32_t r) {
 }
 
 // Living worms in play keep their surroundings free: dirt never buries them.
-struct BlockingWorms {
-    float centreX[8], centreY[8];
-    int32_t count = 0;
-};
-
-static BlockingWorms livingWorms() {
-    BlockingWorms b;
-    b.count = occupants.livingWormCentres(b.centreX, b.centreY);
-    return b;
-}
-
-static bool blocked(const BlockingWorms& b, int32_t i, int32_t j) {
+static bool blocked(const WormCentres& b, int32_t i, int32_t j) {
     for (int32_t k = 0; k < b.count; ++k)
         if (distance(float(i), float(j), b.centreX[k], b.centreY[k]) < 18.0f) return true;
     return false;
 }
 
-void addDirtCircle(Level& level, int32_t x, int32_t y, int32_t r, bool restore) {
+void addDirtCircle(Level& level, const WormCentres& keepFree, int32_t x, int32_t y, int32_t r, bool restore) {
     if (r == 0) return;
     const float radius = float(r);
-    const BlockingWorms worms = restore ? BlockingWorms{} : livingWorms();
+    const WormCentres worms = restore ? WormCentres{} : keepFree;
 
     const DiscRange disc = discRange(level, x, y, r);
     for (int32_t i = disc.left; i <= disc.right; ++i) {

@@ -16,15 +16,15 @@ static bool onRim(const Level& level, int32_t cx, int32_t cy) {
     return false;
 }
 
-void regrowStep(Level& level) {
+void regrowStep(Level& level, RegrowthBlocked blocked, const void* match) {
     for (int32_t attempt = 0; attempt < settings.mapRegrowth; ++attempt) {
         int32_t cx = 16 + rand(level.random) % 992;
         int32_t cy = 16 + rand(level.random) % 992;
         const uint8_t c = cellAt(level, cx, cy);
         if (!isDiggable(c) || !onRim(level, cx, cy)) continue;
-        if (occupants.blocksRegrowth(float(cx), float(cy))) continue;
+        if (blocked(match, float(cx), float(cy))) continue;
         int32_t radius = c == HardDirt ? 2 + rand(level.random) % 4 : 3 + rand(level.random) % 3;
-        addDirtCircle(level, cx, cy, radius, true);
+        addDirtCircle(level, WormCentres{}, cx, cy, radius, true);
     }
 }
 

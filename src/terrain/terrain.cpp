@@ -8,7 +8,6 @@
 
 namespace zerk {
 
-Level boundLevel;
 MapPictures mapPictures;
 uint32_t levelTextureName = 0;
 

@@ -35,7 +35,9 @@ struct Level {
     int32_t liveParticleCount = 0;
 };
 
-extern Level boundLevel;
+// The program's own match's level, by the name the program has always used (see
+// match/world.h); the level's functions take the Level they work on.
+extern Level& boundLevel;
 
 // The pictures the map list names, as read with the map: shared by every match on that
 // map and read-only while one runs, like the weapons' definitions.
@@ -95,19 +97,19 @@ bool readTgaMapPicture(const std::string& fileName, BoundedArray2D<Rgb>& image);
 uint8_t classifyMapColour(int32_t r, int32_t g, int32_t b);
 
 // The level keeps living worms free of new dirt and lets nothing regrow under a worm or a
-// crate, but it knows them only through these doors, which the match opens
-// (match/occupants.cpp).
-struct Occupants {
-    // The centres of the worms that dirt must not bury; gives how many (at most 8).
-    int32_t (*livingWormCentres)(float centreX[8], float centreY[8]);
-    // Whether a worm or a crate stands too near (x, y) for dirt to grow there.
-    bool (*blocksRegrowth)(float x, float y);
+// crate, but it knows them only as their callers tell it: the centres of the worms that
+// dirt must not bury (at most 8; see livingWormCentres in weapons/player.h), and a door
+// saying whether a worm or a crate of the match stands too near (x, y) for dirt to grow
+// there (match/occupants.cpp).
+struct WormCentres {
+    float centreX[8], centreY[8];
+    int32_t count = 0;
 };
-extern const Occupants occupants;
+typedef bool (*RegrowthBlocked)(const void* match, float x, float y);
 
 // Destruction and regrowth.
-void digCircle(Level& level, int32_t x, int32_t y, int32_t r);
-void addDirtCircle(Level& level, int32_t x, int32_t y, int32_t r, bool restore);
-void regrowStep(Level& level);
+void digCircle(Level& level, const WormCentres& keepFree, int32_t x, int32_t y, int32_t r);
+void addDirtCircle(Level& level, const WormCentres& keepFree, int32_t x, int32_t y, int32_t r, bool restore);
+void regrowStep(Level& level, RegrowthBlocked blocked, const void* match);
 
 }  // namespace zerk

@@ -128,7 +128,7 @@ static void pressReturn() {
         Player& p = player(row);
         if (scoreBoardColumn == 0 && row >= 2) {
             p.worm.inPlay = p.worm.inPlay ? 0 : 1;
-            unstampWorm(p.worm);
+            unstampWorm(programWorld, p.worm);
         } else if (scoreBoardColumn == 1) {
             p.team = nextOf(p.team, 8);
         } else if (scoreBoardColumn >= 2) {
@@ -212,9 +212,9 @@ void stepScoreBoard() {
 
     if (!matchStarted && mapLoaded && settings.resumable && GameState == 5 && !editingPercent &&
         !isKeyDown(KeyUp) && !isKeyDown(KeyDown))
-        stepBound(readTickInput(KeyState));
+        stepBound(readTickInput(programWorld, KeyState));
 
-    rebuildTeamRoster();
+    rebuildTeamRoster(programWorld);
 }
 
 // Minutes always shown, so that half a minute reads "0:30".

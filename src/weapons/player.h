@@ -7,6 +7,7 @@
 #include <string>
 
 #include "shell/bounded_array.h"
+#include "terrain/terrain.h"
 #include "weapons/projectiles.h"
 #include "weapons/weapon_defs.h"
 
@@ -130,12 +131,17 @@ struct Fight {
     BoundedArray<Player> players;  // maxPlayers (8) slots; 0 and 1 are the humans
 };
 
-extern Fight boundFight;
+// The program's own match's fight (see match/world.h).
+extern Fight& boundFight;
 extern BoundedArray<Character> characters;
 
+inline Player& player(Fight& fight, int32_t slot) { return fight.players.at(slot); }
+inline const Player& player(const Fight& fight, int32_t slot) { return fight.players.at(slot); }
 inline Player& player(int32_t slot) { return boundFight.players.at(slot); }
 
+// The centres of the fight's living worms in play, which new dirt never buries.
+WormCentres livingWormCentres(const Fight& fight);
+
 void loadCharacters();
-void resetForMatch(Player& p);
 
 }  // namespace zerk

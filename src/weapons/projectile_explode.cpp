@@ -22,7 +22,7 @@ static void digCrater(Level& level, Fight& fight, const Projectile& p) {
     int64_t area = (2 * r + 1) * (2 * r + 1);
     if (fight.craterAreaThisTick + area > maxCraterAreaPerTick) return;
     fight.craterAreaThisTick += area;
-    digCircle(level, int32_t(p.x), int32_t(p.y), p.digRadius);
+    digCircle(level, livingWormCentres(fight), int32_t(p.x), int32_t(p.y), p.digRadius);
 }
 
 int32_t drawExplosionSize(Level& level, const ProjectileDef& p) {

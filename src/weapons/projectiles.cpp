@@ -9,13 +9,18 @@
 
 namespace zerk {
 
-static Fight fightOfAllSlots() {
-    Fight f;
-    f.players = BoundedArray<Player>(settings.maxPlayers);
-    return f;
-}
 
-Fight boundFight = fightOfAllSlots();
+WormCentres livingWormCentres(const Fight& fight) {
+    WormCentres c;
+    for (int32_t slot = 0; slot < 8; ++slot) {
+        const Worm& w = fight.players.at(slot).worm;
+        if (!w.inPlay || !(w.health > 1.0f)) continue;
+        c.centreX[c.count] = w.x + 9.0f;
+        c.centreY[c.count] = w.y + 9.0f;
+        c.count += 1;
+    }
+    return c;
+}
 
 uint8_t cellUnder(const Level& level, float x, float y) {
     // Keeps the truncation to a cell index defined for any float the data can produce.

@@ -8,6 +8,7 @@
 #include "shell/keys.h"
 #include "shell/random.h"
 #include "terrain/terrain.h"
+#include "match/world.h"
 
 namespace zerk {
 namespace {
@@ -54,7 +55,7 @@ TEST_F(ComputerPlayers, TargetIsTheNearestByWeightedScore) {
         Player& p = put(2, 0, 500, 500);
         put(3, 1, 600, 500);
         put(4, 1, 500, c.otherY).worm.invisibleFrames = c.otherInvisible;
-        aiDecide(p);
+        aiDecide(programWorld, p);
         EXPECT_NEAR(p.aiAim, c.expectedAim, 1e-3f) << c.otherY << " invisible " << c.otherInvisible;
     }
 }
@@ -64,7 +65,7 @@ TEST_F(ComputerPlayers, WithOnlyTeamMatesAndNoCratesNothingIsPressed) {
     put(3, 0, 520, 500);
     for (int frame = 0; frame < 50; ++frame) {
         setKey(uint8_t(FireKey + 1), true);
-        aiDecide(p);
+        aiDecide(programWorld, p);
         for (int role = AimUpKey; role <= QuickMeleeKey; ++role) {
             if (role == ChangeKey) continue;
             EXPECT_FALSE(down(KeyRole(role))) << "role " << role;
@@ -80,7 +81,7 @@ TEST_F(ComputerPlayers, FleesAShieldedTarget) {
     for (int frame = 0; frame < frames; ++frame) {
         matchTick = 6 * frame;  // Fire is evaluated every time
         p.aiFireToggle = true;
-        aiDecide(p);
+        aiDecide(programWorld, p);
         EXPECT_NEAR(p.aiAim, -180.0f, 1e-3f);  // straight away from the target on the right
         EXPECT_TRUE(down(MoveLeftKey));
         EXPECT_FALSE(down(FireKey));
@@ -99,7 +100,7 @@ TEST_F(ComputerPlayers, NeverFiresThroughATeamMate) {
         setCell(boundLevel, int32_t(500 + 9 + c.mateDistance), 509, uint8_t(PlayerCell + 3));
         put(3, 0, 900, 900);
         matchTick = 6;
-        aiDecide(p);
+        aiDecide(programWorld, p);
         EXPECT_EQ(down(FireKey), c.fires) << c.mateDistance;
     }
 }
@@ -127,7 +128,7 @@ TEST_F(ComputerPlayers, LineOfFireDecidesWhenToShoot) {
         if (c.enemyInLine)
             for (int32_t x = 700; x < 718; ++x) setCell(boundLevel, x, 506, uint8_t(PlayerCell + 5));
         matchTick = 600;
-        aiDecide(p);
+        aiDecide(programWorld, p);
         EXPECT_EQ(p.worm.weaponSlot, 2);
         EXPECT_EQ(down(FireKey), c.fires) << c.aiBias << " " << c.enemyInLine;
     }
@@ -164,7 +165,7 @@ TEST_F(ComputerPlayers, SkillSetsHowOftenTheyAimAndShoot) {
     for (const FireCase& c : fireCases) {
         Player& p = armed(c.skill);
         matchTick = c.tick;
-        aiDecide(p);
+        aiDecide(programWorld, p);
         EXPECT_EQ(down(FireKey), c.fires) << "skill " << c.skill << " tick " << c.tick;
     }
 
@@ -175,7 +176,7 @@ TEST_F(ComputerPlayers, SkillSetsHowOftenTheyAimAndShoot) {
         boundFight.players.at(5).worm.y = 800;  // far above: the aim has to turn
         int32_t turning = 0;
         for (matchTick = 1; matchTick <= 40; ++matchTick) {
-            aiDecide(p);
+            aiDecide(programWorld, p);
             turning += down(AimUpKey) || down(AimDownKey);
         }
         EXPECT_EQ(turning, c.framesTurning) << "skill " << c.skill;
@@ -185,7 +186,7 @@ TEST_F(ComputerPlayers, SkillSetsHowOftenTheyAimAndShoot) {
     for (int32_t skill : {ClassicComputers, HarderComputers}) {
         Player& p = armed(skill);
         matchTick = 4700;
-        aiDecide(p);
+        aiDecide(programWorld, p);
         if (skill == HarderComputers)
             EXPECT_NEAR(p.aiAim, 0.0f, 1e-3f);
         else
@@ -199,7 +200,7 @@ TEST_F(ComputerPlayers, ZeroGravityHoldsJump) {
     put(3, 1, 700, 500);
     for (int frame = 0; frame < 30; ++frame) {
         matchTick = frame;
-        aiDecide(p);
+        aiDecide(programWorld, p);
         EXPECT_TRUE(down(JumpKey));
     }
 }
@@ -239,7 +240,7 @@ TEST(WeaponScore, RatesCarriedWeapons) {
     cases.push_back({"expiring crate out of reach", dying, 0, 100, 400});
     for (const Case& c : cases) {
         matchTick = c.tick;
-        EXPECT_FLOAT_EQ(weaponScore(c.w, c.distance), c.score) << c.what;
+        EXPECT_FLOAT_EQ(weaponScore(programWorld, c.w, c.distance), c.score) << c.what;
     }
 }
 

@@ -1,6 +1,7 @@
 #include <cmath>
 
 #include "match/worm_fixture.h"
+#include "match/world.h"
 
 namespace zerk {
 namespace {
@@ -15,7 +16,7 @@ protected:
         fill(300, 0, 700, 99, Dirt);
     }
     static void press(KeyRole role, bool down = true) { setKey(boundFight.players.at(0).keys[role], down); }
-    static void frame() { playerFrame(boundFight.players.at(0)); }
+    static void frame() { playerFrame(programWorld, boundFight.players.at(0)); }
     static void nameSlots(Worm& w, std::initializer_list<const char*> names) {
         for (int32_t i = 0; i < inventorySlots; ++i) w.inventory.at(i).name = "empty";
         int32_t i = 0;
@@ -243,7 +244,7 @@ TEST_F(Controls, FiringFollowsRateClipAndLoading) {
         weapon.casingCount = 2;
         weapon.charge = 7;
         weapon.projectile.count = 1;
-        fireWeapon(weapon, w, boundFight.projectiles);
+        fireWeapon(programWorld, weapon, w, boundFight.projectiles);
         EXPECT_EQ(weapon.ammo, c.ammo - c.shots) << c.ammo << " " << c.rate;
         EXPECT_EQ(weapon.loadCounter, c.counterAfter) << c.ammo << " " << c.rate;
         EXPECT_EQ(weapon.name, c.name) << c.ammo << " " << c.rate;

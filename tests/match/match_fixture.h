@@ -12,6 +12,7 @@
 #include "terrain/terrain.h"
 #include "weapons/projectiles.h"
 #include "weapons/weapon_defs.h"
+#include "match/world.h"
 
 namespace zerk {
 
@@ -52,7 +53,7 @@ struct MatchFixture : ::testing::Test {
         GameState = 6;
         clearAllKeys();
         seedRandom(boundLevel.random, 1);
-        rebuildTeamRoster();
+        rebuildTeamRoster(programWorld);
     }
     void TearDown() override {
         clearLists();
@@ -60,7 +61,7 @@ struct MatchFixture : ::testing::Test {
         clearAllKeys();
     }
     static void clearLists() {
-        freeAllCrates();
+        freeAllCrates(programWorld);
         freeAllParticles(boundLevel);
         freeAllProjectiles(boundFight);
         floatingMessages.resize(0);

@@ -3,6 +3,7 @@
 
 #include "match_fixture.h"
 #include "setup/user_settings.h"
+#include "match/world.h"
 
 namespace zerk {
 namespace {
@@ -22,7 +23,7 @@ TEST_F(Spawn, ALevelWithoutAFreePlaceStillGivesOne) {
     int32_t savedLimit = spawnAttemptLimit;
     spawnAttemptLimit = 50;
     Worm& w = player(2).worm;
-    chooseSpawnPlace(w);
+    chooseSpawnPlace(programWorld, w);
     spawnAttemptLimit = savedLimit;
 
     EXPECT_TRUE(boxHolds(w, emptyOrOwnBody));
@@ -37,7 +38,7 @@ TEST_F(Spawn, PlacesAreWholeCellsOfTheLevel) {
     fill(0, 0, 1024, 512, Rock);  // only the upper half is open
     for (int32_t k = 0; k < 20; ++k) {
         Worm& w = player(3).worm;
-        chooseSpawnPlace(w);
+        chooseSpawnPlace(programWorld, w);
         EXPECT_EQ(w.x, std::trunc(w.x));
         EXPECT_GE(w.y, 512.0f);
         EXPECT_LT(w.x, 1000.0f);
@@ -56,7 +57,7 @@ TEST_F(Spawn, RespawnGivesAFreshWorm) {
         w.inventory.at(5) = namedWeapon("bazooka", 3);
         w.x = 200.0f + 300.0f * float(slot);
         w.y = 300.0f;
-        respawn(w);
+        respawn(programWorld, w);
 
         EXPECT_EQ(w.health, 100.0f);
         EXPECT_EQ(w.invincibleFrames, 200);
@@ -84,7 +85,7 @@ TEST_F(Spawn, RespawnLeavesAClosedComputerSlotAlone) {
     Worm& w = player(4).worm;
     w.inPlay = 0;
     w.invisibleFrames = 9;
-    respawn(w);
+    respawn(programWorld, w);
     EXPECT_EQ(w.invincibleFrames, 200);
     EXPECT_EQ(w.invisibleFrames, 0);
     EXPECT_EQ(w.health, -10001.0f);
@@ -96,7 +97,7 @@ TEST_F(Spawn, RespawnMovesOffOccupiedGround) {
     w.x = 100.0f;
     w.y = 100.0f;
     fill(90, 90, 40, 40, Rock);
-    respawn(w);
+    respawn(programWorld, w);
     EXPECT_TRUE(boxHolds(w, emptyOrOwnBody));
     EXPECT_FALSE(w.x > 72.0f && w.x < 130.0f && w.y > 72.0f && w.y < 130.0f);
 }
@@ -142,9 +143,9 @@ TEST_F(Spawn, SafeSpawnsKeepAwayFromLavaAndLivingEnemies) {
         settings.safeSpawns = safe;
         for (int32_t k = 0; k < 40; ++k) {
             Worm& w = player(2).worm;
-            chooseSpawnPlace(w);
+            chooseSpawnPlace(programWorld, w);
             bool ok = nearestLava(w) > 60.0f && nearestEnemy(w) >= 120.0f;
-            EXPECT_EQ(safeSpawnPlace(w), ok) << w.x << ", " << w.y;
+            EXPECT_EQ(safeSpawnPlace(programWorld, w), ok) << w.x << ", " << w.y;
             if (safe)
                 EXPECT_TRUE(ok) << "spawned at " << w.x << ", " << w.y;
             else
@@ -161,7 +162,7 @@ TEST_F(Spawn, SafeSpawnsStillSpawnWhereNoPlaceIsSafe) {
     int32_t savedLimit = spawnAttemptLimit;
     spawnAttemptLimit = 100;
     Worm& w = player(2).worm;
-    chooseSpawnPlace(w);
+    chooseSpawnPlace(programWorld, w);
     spawnAttemptLimit = savedLimit;
     EXPECT_TRUE(boxHolds(w, emptyOrOwnBody));
     EXPECT_LT(nearestLava(w), 60.0f);
@@ -182,13 +183,13 @@ TEST_F(Spawn, SafeSpawnsMoveAWaitingWormAwayFromAnEnemyThatCame) {
     enemy.worm.health = 100;
     enemy.worm.x = 340;
     enemy.worm.y = 300;
-    respawn(w);
+    respawn(programWorld, w);
     EXPECT_GE(std::hypot(w.x - 340.0f, w.y - 300.0f), 120.0f);
 
     settings.safeSpawns = false;
     w.x = 300;
     w.y = 300;
-    respawn(w);
+    respawn(programWorld, w);
     EXPECT_EQ(w.x, 300.0f);  // without the option the worm comes back where it waited
 }
 
@@ -198,7 +199,7 @@ TEST_F(Spawn, NewGameTakesTheMatchOptionsFromTheUserSettings) {
     for (const Case& c : {Case{true, 2}, Case{false, 1}, Case{false, 0}}) {
         userSettings.safeSpawns = c.safe;
         userSettings.computerSkill = c.skill;
-        newGame();
+        newGame(programWorld, userSettings.safeSpawns, userSettings.computerSkill);
         EXPECT_EQ(settings.safeSpawns, c.safe);
         EXPECT_EQ(settings.computerSkill, c.skill);
     }
@@ -218,10 +219,10 @@ TEST_F(Spawn, NewGameResetsTakingPartSlotsOnly) {
         p.worm.inPlay = i != 1 && i != 6;
     }
     WeaponDef leftover = namedWeapon("bazooka");
-    addCrate(leftover);
-    addFloatingMessage("Double Kill!", 1, 2, 0, 0, 500);
+    addCrate(programWorld, leftover);
+    addFloatingMessage(programWorld, "Double Kill!", 1, 2, 0, 0, 500);
     settings.reloadMapOnNewGame = 0;
-    newGame();
+    newGame(programWorld, userSettings.safeSpawns, userSettings.computerSkill);
 
     EXPECT_EQ(GameState, 6);
     EXPECT_TRUE(matchRunning);
@@ -241,7 +242,7 @@ TEST_F(Spawn, NewGameResetsTakingPartSlotsOnly) {
     EXPECT_EQ(floatingMessages.size(), 0);
 
     settings.reloadMapOnNewGame = 1;
-    newGame();
+    newGame(programWorld, userSettings.safeSpawns, userSettings.computerSkill);
     EXPECT_EQ(GameState, 3);
 }
 

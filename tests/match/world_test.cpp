@@ -1,4 +1,5 @@
 #include "match/world.h"
+#include "setup/user_settings.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -51,10 +52,10 @@ struct WorldMatch : ::testing::Test {
             boundFight.players.at(i).team = i;
         }
         settings.gameType = 0;
-        rebuildTeamRoster();
-        newGame();
+        rebuildTeamRoster(programWorld);
+        newGame(programWorld, userSettings.safeSpawns, userSettings.computerSkill);
         matchStarted = true;
-        if (GameState == ScreenMapLoading) openMap(chosenMapList(), ScreenMatch);
+        if (GameState == ScreenMapLoading) openMap(programWorld, chosenMapList(), ScreenMatch);
         clearAllKeys();
         swapWorld(world);
     }
@@ -64,7 +65,7 @@ struct WorldMatch : ::testing::Test {
         if (world.fight.players.size() > 0) swapWorld(world);
         freeAllParticles(boundLevel);
         freeAllProjectiles(boundFight);
-        freeAllCrates();
+        freeAllCrates(programWorld);
         for (int32_t i = 0; i < boundFight.players.size(); ++i) freeSegments(boundFight.players.at(i).worm.rope);
         freeWeapons();  // what the start-up loaded
         platformServices = previousServices;
@@ -185,7 +186,7 @@ TEST_F(TickInputKeys, AnInputChangesOnlyTheKeysThatChanged) {
     EXPECT_TRUE(isKeyDown(fire));
 
     // What the keyboard holds reads back as the same input.
-    TickInput read = readTickInput(KeyState);
+    TickInput read = readTickInput(programWorld, KeyState);
     EXPECT_EQ(read.controls[0], in.controls[0]);
     EXPECT_EQ(read.controls[1], in.controls[1]);
     EXPECT_FALSE(read.escape);

@@ -8,6 +8,7 @@
 #include "shell/random.h"
 #include "terrain/particles.h"
 #include "terrain/terrain.h"
+#include "match/world.h"
 
 namespace zerk {
 
@@ -21,7 +22,7 @@ protected:
         matchStarted = true;
         clearAllKeys();
         seedRandom(boundLevel.random, 1);
-        freeAllCrates();
+        freeAllCrates(programWorld);
         floatingMessages.resize(0);
         for (int32_t i = 0; i < 8; ++i) {
             freeSegments(boundFight.players.at(i).worm.rope);
@@ -33,7 +34,7 @@ protected:
         for (int32_t i = 0; i < 8; ++i) freeSegments(boundFight.players.at(i).worm.rope);
         freeAllParticles(boundLevel);
         freeAllProjectiles(boundFight);
-        freeAllCrates();
+        freeAllCrates(programWorld);
         floatingMessages.resize(0);
         clearAllKeys();
     }

@@ -2,6 +2,7 @@
 #include <limits>
 
 #include "match/worm_fixture.h"
+#include "match/world.h"
 
 namespace zerk {
 namespace {
@@ -11,7 +12,7 @@ using WormPhysics = WormWorld;
 TEST_F(WormPhysics, RestingOnDirtBouncesGravityBackAndStaysPut) {
     fill(400, 0, 600, 99, Dirt);
     Worm& w = placeWorm(0, 500.0f, 100.0f);
-    wormStep(w);
+    wormStep(programWorld, w);
     // Gravity takes 0.075, air drag a little of that, and the floor returns a quarter:
     // 0.01873, where the rounder 0.01875 would leave the drag out.
     EXPECT_FLOAT_EQ(w.velY, -0.25f * (-0.075f * 0.99922f));
@@ -44,7 +45,7 @@ TEST_F(WormPhysics, HardLandingsHurtByTheSurface) {
         boundFight.players.at(0).damageTakenPercent = c.takenPercent;
         w.invincibleFrames = c.invincible;
         w.velY = w.prevVelY = c.fallSpeed;
-        wormStep(w);
+        wormStep(programWorld, w);
         EXPECT_GE(w.y, 100.0f);
         EXPECT_LT(w.y, 101.0f);
         float taken = boundFight.players.at(0).damageTaken;
@@ -79,7 +80,7 @@ TEST_F(WormPhysics, SinksSlowlyInOpenWater) {
     fill(400, 400, 600, 600, Water);
     Worm& w = placeWorm(0, 500.0f, 500.0f);
     w.velX = 1.0f;
-    wormStep(w);
+    wormStep(programWorld, w);
     EXPECT_FLOAT_EQ(w.velY, -0.015f * 0.94f * 0.99922f);
     EXPECT_FLOAT_EQ(w.velX, 0.94f * 0.99922f);
     EXPECT_FLOAT_EQ(w.x, 500.0f + w.velX);
@@ -101,7 +102,7 @@ TEST_F(WormPhysics, DrownsOnlyAfterItsBreathIsGone) {
         Worm& w = placeWorm(0, 500.0f, 500.0f);
         w.underwaterFrames = c.framesBefore;
         w.invincibleFrames = c.invincible;
-        wormStep(w);
+        wormStep(programWorld, w);
         EXPECT_FLOAT_EQ(boundFight.players.at(0).damageTaken, c.damage) << c.framesBefore;
         EXPECT_EQ(w.underwaterFrames, c.framesBefore + 1);
     }
@@ -123,7 +124,7 @@ TEST_F(WormPhysics, SlopeAngleFollowsTheGroundUnderBothFeet) {
         Worm& w = boundFight.players.at(0).worm;
         w.x = 500.0f;
         w.y = 100.0f;
-        EXPECT_NEAR(slopeAngle(w), c.degrees, 0.05f) << c.leftTop << " " << c.rightTop;
+        EXPECT_NEAR(slopeAngle(programWorld, w), c.degrees, 0.05f) << c.leftTop << " " << c.rightTop;
     }
 }
 
@@ -140,7 +141,7 @@ TEST_F(WormPhysics, RockInsideTheBodyKills) {
         Worm& w = placeWorm(0, 500.0f, 100.0f);
         boundFight.players.at(0).damageTaken = 12.0f;
         w.health = 80.0f;
-        wormStep(w);
+        wormStep(programWorld, w);
         if (c.dies) {
             EXPECT_EQ(w.health, -1.0f) << c.i << "," << c.j;
             // The statistic keeps what came before and grows by the health that was lost.
@@ -172,21 +173,21 @@ TEST_F(WormPhysics, ProbesLookAtTheirOwnLines) {
         w.x = 500.0f;
         w.y = 100.0f;
         setCell(boundLevel, c.x, c.y, Dirt);
-        EXPECT_EQ(groundUnder(w, 0), c.ground0) << c.x << "," << c.y;
-        EXPECT_EQ(groundUnder(w, 1), c.ground1) << c.x << "," << c.y;
-        EXPECT_EQ(ceilingOver(w, 0), c.ceiling0) << c.x << "," << c.y;
-        EXPECT_EQ(ceilingOver(w, -1), c.ceilingMinus1) << c.x << "," << c.y;
-        EXPECT_EQ(wallLeft(w, 0), c.left0) << c.x << "," << c.y;
-        EXPECT_EQ(wallLeft(w, 1), c.left1) << c.x << "," << c.y;
-        EXPECT_EQ(wallRight(w, 0), c.right0) << c.x << "," << c.y;
-        EXPECT_EQ(wallRight(w, -1), c.rightMinus1) << c.x << "," << c.y;
+        EXPECT_EQ(groundUnder(programWorld, w, 0), c.ground0) << c.x << "," << c.y;
+        EXPECT_EQ(groundUnder(programWorld, w, 1), c.ground1) << c.x << "," << c.y;
+        EXPECT_EQ(ceilingOver(programWorld, w, 0), c.ceiling0) << c.x << "," << c.y;
+        EXPECT_EQ(ceilingOver(programWorld, w, -1), c.ceilingMinus1) << c.x << "," << c.y;
+        EXPECT_EQ(wallLeft(programWorld, w, 0), c.left0) << c.x << "," << c.y;
+        EXPECT_EQ(wallLeft(programWorld, w, 1), c.left1) << c.x << "," << c.y;
+        EXPECT_EQ(wallRight(programWorld, w, 0), c.right0) << c.x << "," << c.y;
+        EXPECT_EQ(wallRight(programWorld, w, -1), c.rightMinus1) << c.x << "," << c.y;
     }
     // The foot of a wall is not ground: the corner cell has solid terrain 4 rows up.
     SetUp();
     w.x = 500.0f;
     w.y = 100.0f;
     fill(499, 99, 499, 103, Dirt);
-    EXPECT_EQ(groundUnder(w, 0), 0);
+    EXPECT_EQ(groundUnder(programWorld, w, 0), 0);
 }
 
 TEST_F(WormPhysics, WalksUpAStepAndOutOfOverlaps) {
@@ -196,7 +197,7 @@ TEST_F(WormPhysics, WalksUpAStepAndOutOfOverlaps) {
     Worm& w = boundFight.players.at(0).worm;
     w.x = 500.0f;
     w.y = 100.0f;
-    EXPECT_LE(pushOut(w), 5);
+    EXPECT_LE(pushOut(programWorld, w), 5);
     EXPECT_EQ(w.y, 103.0f);
 }
 
@@ -207,7 +208,7 @@ TEST_F(WormPhysics, PushOutFreesAWholeBodyWellWithinItsBound) {
     Worm& w = boundFight.players.at(0).worm;
     w.x = 500.0f;
     w.y = 100.0f;
-    int32_t passes = pushOut(w);
+    int32_t passes = pushOut(programWorld, w);
     EXPECT_EQ(passes, 20);
     EXPECT_LT(passes, pushOutPassLimit);
     EXPECT_EQ(w.y, 81.0f);
@@ -230,7 +231,7 @@ TEST_F(WormPhysics, LavaThrowsBurnsAndHurtsUnlessInvincible) {
         Worm& w = placeWorm(0, 500.0f, 100.0f);
         boundFight.players.at(0).damageTakenPercent = c.takenPercent;
         w.invincibleFrames = c.invincible;
-        wormStep(w);
+        wormStep(programWorld, w);
         EXPECT_LE(w.health, c.health + 0.001f * std::fabs(c.health)) << c.takenPercent;
         EXPECT_GE(w.health, c.health - c.burning) << c.takenPercent;
         EXPECT_LT(w.velX, -3.0f);
@@ -256,7 +257,7 @@ TEST_F(WormPhysics, RunawaySpeedsStopDeadBeforeTheWormMoves) {
         Worm& w = placeWorm(0, 500.0f, 300.0f);
         w.velX = w.prevVelX = c.velX;
         w.velY = w.prevVelY = c.velY;
-        wormStep(w);
+        wormStep(programWorld, w);
         EXPECT_TRUE(std::isfinite(w.x) && std::isfinite(w.y)) << c.velX << " " << c.velY;
         EXPECT_TRUE(std::isfinite(w.velX) && std::isfinite(w.velY)) << c.velX << " " << c.velY;
         EXPECT_GE(w.x, 0.0f);
@@ -272,10 +273,10 @@ TEST_F(WormPhysics, RunawaySpeedsStopDeadBeforeTheWormMoves) {
 TEST_F(WormPhysics, LeavesTheLevelAsItFoundIt) {
     fill(400, 0, 600, 99, Dirt);
     Worm& w = placeWorm(0, 500.0f, 140.0f);
-    for (int32_t i = 0; i < 60; ++i) wormStep(w);
+    for (int32_t i = 0; i < 60; ++i) wormStep(programWorld, w);
     EXPECT_GE(w.y, 100.0f);
     EXPECT_LT(w.y, 101.0f);
-    unstampWorm(w);
+    unstampWorm(programWorld, w);
     for (int32_t x = 480; x < 540; ++x)
         for (int32_t y = 90; y < 180; ++y) ASSERT_EQ(cellAt(boundLevel, x, y), y < 100 ? Dirt : Empty) << x << "," << y;
 }

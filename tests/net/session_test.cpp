@@ -15,6 +15,8 @@
 #include "terrain/terrain.h"
 #include "weapons/projectiles.h"
 #include "weapons/weapon_defs.h"
+#include "match/world.h"
+#include "setup/user_settings.h"
 
 namespace zerk {
 namespace {
@@ -52,10 +54,10 @@ struct NetMatch : ::testing::Test {
             boundFight.players.at(i).team = i;
         }
         settings.gameType = 0;
-        rebuildTeamRoster();
-        newGame();
+        rebuildTeamRoster(programWorld);
+        newGame(programWorld, userSettings.safeSpawns, userSettings.computerSkill);
         matchStarted = true;
-        if (GameState == ScreenMapLoading) openMap(mapListFile, ScreenMatch);
+        if (GameState == ScreenMapLoading) openMap(programWorld, mapListFile, ScreenMatch);
         clearAllKeys();
         swapWorld(start);
     }
@@ -63,7 +65,7 @@ struct NetMatch : ::testing::Test {
         if (start.fight.players.size() > 0) swapWorld(start);
         freeAllParticles(boundLevel);
         freeAllProjectiles(boundFight);
-        freeAllCrates();
+        freeAllCrates(programWorld);
         for (int32_t i = 0; i < boundFight.players.size(); ++i) freeSegments(boundFight.players.at(i).worm.rope);
         freeWeapons();
         platformServices = previousServices;

@@ -6,6 +6,7 @@
 #include "app/startup.h"
 #include "match/match.h"
 #include "match/world.h"
+#include "setup/user_settings.h"
 #include "render_fixture.h"
 #include "setup/map_choice.h"
 #include "setup/settings.h"
@@ -43,10 +44,10 @@ protected:
             boundFight.players.at(i).team = i;
         }
         settings.gameType = 0;
-        rebuildTeamRoster();
-        newGame();
+        rebuildTeamRoster(programWorld);
+        newGame(programWorld, userSettings.safeSpawns, userSettings.computerSkill);
         matchStarted = true;
-        if (GameState == ScreenMapLoading) openMap(chosenMapList(), ScreenMatch);
+        if (GameState == ScreenMapLoading) openMap(programWorld, chosenMapList(), ScreenMatch);
         clearAllKeys();
         uploadWholeLevel(boundLevel);
         start = takeWorld();
@@ -55,7 +56,7 @@ protected:
         // Nothing of these matches stays behind for the tests that follow.
         freeAllParticles(boundLevel);
         freeAllProjectiles(boundFight);
-        freeAllCrates();
+        freeAllCrates(programWorld);
         for (int32_t i = 0; i < boundFight.players.size(); ++i) freeSegments(boundFight.players.at(i).worm.rope);
         freeWeapons();  // what the start-up loaded
         if (previousClock) platformServices.clockMs = previousClock;

@@ -19,6 +19,7 @@
 #include "terrain/terrain.h"
 #include "view/view.h"
 #include "weapons/projectiles.h"
+#include "match/world.h"
 
 namespace zerk {
 
@@ -82,7 +83,7 @@ void RenderTest::SetUp() {
     }
     freeAllParticles(boundLevel);
     freeAllProjectiles(boundFight);
-    freeAllCrates();
+    freeAllCrates(programWorld);
     boundFight.explosions.resize(0);
     floatingMessages.resize(0);
     matchStarted = false;

@@ -5,6 +5,7 @@
 #include "match/match.h"
 #include "setup/settings.h"
 #include "view/view.h"
+#include "match/world.h"
 
 namespace zerk {
 namespace {
@@ -21,7 +22,7 @@ protected:
         player(2).worm.inPlay = 1;
         player(2).damageDealt = 40;
         player(0).damageTaken = 40;
-        rebuildTeamRoster();
+        rebuildTeamRoster(programWorld);
         // The level would show in magenta wherever the match showed through.
         paintLevel(250, 0, 250);
     }

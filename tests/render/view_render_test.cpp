@@ -14,6 +14,7 @@
 #include "terrain/terrain.h"
 #include "view/view.h"
 #include "weapons/projectiles.h"
+#include "match/world.h"
 
 namespace zerk {
 namespace {
@@ -172,7 +173,7 @@ TEST_F(RenderTest, FloatingTextsStackInsideTheirOwnView) {
     // (the second view shows that point too, near its own right edge).
     auto drawTexts = [](int32_t count) {
         floatingMessages.resize(0);
-        for (int32_t k = 0; k < count; ++k) addFloatingMessage("Double Kill!", 470, 700, 0, 0, 500);
+        for (int32_t k = 0; k < count; ++k) addFloatingMessage(programWorld, "Double Kill!", 470, 700, 0, 0, 500);
         clearScreen();
         drawGameView();
     };

@@ -18,6 +18,8 @@
 #include "shell/scratch_folder.h"
 #include "shell/textures.h"
 #include "terrain/terrain.h"
+#include "match/world.h"
+#include "setup/user_settings.h"
 
 namespace zerk {
 namespace {
@@ -99,21 +101,21 @@ TEST_F(ReplayWatch, ALevelCarriedOverFromTheLastMatchIsInTheReplay) {
         boundFight.players.at(i).aiControlled = 1;
         boundFight.players.at(i).team = i % 3;
     }
-    rebuildTeamRoster();
-    newGame();
+    rebuildTeamRoster(programWorld);
+    newGame(programWorld, userSettings.safeSpawns, userSettings.computerSkill);
     matchStarted = true;
-    for (int32_t t = 0; t < 1500; ++t) matchUpdate();
-    for (int32_t x = 100; x < 900; x += 150) digCircle(boundLevel, x, 500, 40);
+    for (int32_t t = 0; t < 1500; ++t) matchUpdate(programWorld);
+    for (int32_t x = 100; x < 900; x += 150) digCircle(boundLevel, livingWormCentres(boundFight), x, 500, 40);
 
     // New Game, as the setup menu runs it.
     Replay r;
-    captureReplayStart(r.start, chosenMapList());
+    captureReplayStart(programWorld, r.start, chosenMapList());
     r.start.texelRandomState = r.start.randomState;
-    putBackReplayStart(r.start, false);
-    newGame();
+    putBackReplayStart(programWorld, r.start, false);
+    newGame(programWorld, userSettings.safeSpawns, userSettings.computerSkill);
     for (int32_t t = 0; t < 1200 && GameState == 6; ++t) {
-        r.ticks.push_back(readTickInput());
-        matchUpdate();
+        r.ticks.push_back(readTickInput(programWorld));
+        matchUpdate(programWorld);
     }
     uint64_t played = matchDigest();
 

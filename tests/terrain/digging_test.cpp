@@ -28,18 +28,18 @@ TEST_F(DiggingTest, RemovesWhatTheBlastCanReach) {
     for (const Case& c : cases) {
         fillLevel(Empty);
         setCell(boundLevel, 500 + c.distance, 500, c.before);
-        digCircle(boundLevel, 500, 500, c.radius);
+        digCircle(boundLevel, livingWormCentres(boundFight), 500, 500, c.radius);
         EXPECT_EQ(cellAt(boundLevel, 500 + c.distance, 500), c.after) << int(c.before) << " at " << c.distance << " r " << c.radius;
     }
 }
 
 TEST_F(DiggingTest, NeverTouchesTheOutermostRowAndColumn) {
     fillLevel(Dirt);
-    digCircle(boundLevel, 1, 1, 10);
+    digCircle(boundLevel, livingWormCentres(boundFight), 1, 1, 10);
     EXPECT_EQ(cellAt(boundLevel, 0, 5), Dirt);
     EXPECT_EQ(cellAt(boundLevel, 5, 0), Dirt);
     EXPECT_EQ(cellAt(boundLevel, 1, 1), Empty);
-    digCircle(boundLevel, 1022, 1022, 10);
+    digCircle(boundLevel, livingWormCentres(boundFight), 1022, 1022, 10);
     EXPECT_EQ(cellAt(boundLevel, 1023, 1020), Dirt);
     EXPECT_EQ(cellAt(boundLevel, 1022, 1022), Empty);
 }
@@ -47,18 +47,18 @@ TEST_F(DiggingTest, NeverTouchesTheOutermostRowAndColumn) {
 TEST_F(DiggingTest, RadiusZeroDoesNothingAndANegativeOneAddsDirt) {
     fillBox(490, 490, 510, 510, Dirt);
     uint32_t state = boundLevel.random;
-    digCircle(boundLevel, 500, 500, 0);
+    digCircle(boundLevel, livingWormCentres(boundFight), 500, 500, 0);
     EXPECT_EQ(cellAt(boundLevel, 500, 500), Dirt);
     EXPECT_EQ(uploadStats.regionUploads, 0);
     EXPECT_EQ(boundLevel.random, state);
 
     fillLevel(Empty);
-    digCircle(boundLevel, 500, 500, -5);
+    digCircle(boundLevel, livingWormCentres(boundFight), 500, 500, -5);
     BoundedArray2D<uint8_t> byDig = boundLevel.cells;
     uint32_t afterDig = boundLevel.random;
     fillLevel(Empty);
     seedRandom(boundLevel.random, state);
-    addDirtCircle(boundLevel, 500, 500, 5, false);
+    addDirtCircle(boundLevel, livingWormCentres(boundFight), 500, 500, 5, false);
     EXPECT_EQ(boundLevel.random, afterDig);
     EXPECT_EQ(std::memcmp(byDig.cells, boundLevel.cells.cells, 1024 * 1024), 0);
     EXPECT_EQ(cellAt(boundLevel, 505, 500), Dirt);
@@ -79,7 +79,7 @@ TEST_F(DiggingTest, RecyclingDecidesHowManyClodsFly) {
         fillLevel(c.material);
         settings.dirtRecycling = c.recycling;
         freeAllParticles(boundLevel);
-        digCircle(boundLevel, 500, 500, 40);
+        digCircle(boundLevel, livingWormCentres(boundFight), 500, 500, 40);
         int32_t dug = 0;
         for (int32_t x = 460; x <= 540; ++x)
             for (int32_t y = 460; y <= 540; ++y) dug += cellAt(boundLevel, x, y) != c.material;
@@ -103,7 +103,7 @@ TEST_F(DiggingTest, SendsOneEvenSidedSquare) {
     for (const Case& c : cases) {
         fillLevel(Empty);  // nothing to dig: only the square is sent
         uploadStats = UploadStats{};
-        digCircle(boundLevel, c.x, c.y, c.r);
+        digCircle(boundLevel, livingWormCentres(boundFight), c.x, c.y, c.r);
         EXPECT_EQ(uploadStats.lastX, c.left) << c.r;
         EXPECT_EQ(uploadStats.lastY, c.bottom);
         EXPECT_EQ(uploadStats.lastWidth, c.width);
@@ -111,7 +111,7 @@ TEST_F(DiggingTest, SendsOneEvenSidedSquare) {
     }
     fillLevel(Empty);
     uploadStats = UploadStats{};
-    digCircle(boundLevel, 500, 500, 9);
+    digCircle(boundLevel, livingWormCentres(boundFight), 500, 500, 9);
     EXPECT_EQ(uploadStats.regionUploads, 1);
 }
 
@@ -153,7 +153,7 @@ TEST_F(AddedDirtTest, FillsOpenCellsAndWetsWater) {
     fillBox(495, 500, 505, 500, Water);
     setCell(boundLevel, 500, 503, Rock);
     setCell(boundLevel, 500, 502, Liquid);
-    addDirtCircle(boundLevel, 500, 500, 5, false);
+    addDirtCircle(boundLevel, livingWormCentres(boundFight), 500, 500, 5, false);
     EXPECT_EQ(cellAt(boundLevel, 497, 500), WetDirt);
     EXPECT_EQ(cellAt(boundLevel, 500, 497), Dirt);
     EXPECT_EQ(cellAt(boundLevel, 500, 503), Rock);
@@ -176,7 +176,7 @@ TEST_F(AddedDirtTest, NeverBuriesALivingWorm) {
         w.health = c.health;
         w.x = 491.0f;  // centre (500, 500)
         w.y = 491.0f;
-        addDirtCircle(boundLevel, 500, 500, 30, false);
+        addDirtCircle(boundLevel, livingWormCentres(boundFight), 500, 500, 30, false);
         EXPECT_EQ(cellAt(boundLevel, 500, 500) == Dirt, c.buried) << c.inPlay << " " << c.health;
         EXPECT_EQ(cellAt(boundLevel, 517, 500) == Dirt, c.buried);
         EXPECT_EQ(cellAt(boundLevel, 518, 500), Dirt);
@@ -197,7 +197,7 @@ TEST_F(AddedDirtTest, RestoringPutsBackOnlyDugDirt) {
         fillLevel(Empty);
         boundLevel.loadedCells.set(501, 500, c.loaded);
         setCell(boundLevel, 501, 500, c.current);
-        addDirtCircle(boundLevel, 500, 500, 3, true);
+        addDirtCircle(boundLevel, livingWormCentres(boundFight), 500, 500, 3, true);
         EXPECT_EQ(cellAt(boundLevel, 501, 500), c.after) << int(c.loaded) << "/" << int(c.current);
     }
 }
@@ -211,7 +211,7 @@ TEST_F(AddedDirtTest, RestoringIgnoresWorms) {
     w.health = 100.0f;
     w.x = 491.0f;
     w.y = 491.0f;
-    addDirtCircle(boundLevel, 500, 500, 4, true);
+    addDirtCircle(boundLevel, livingWormCentres(boundFight), 500, 500, 4, true);
     EXPECT_EQ(cellAt(boundLevel, 500, 500), Dirt);
 }
 

@@ -10,6 +10,7 @@
 #include "level_fixture.h"
 #include "match/match.h"
 #include "shell/main_loop.h"
+#include "match/world.h"
 
 namespace zerk {
 namespace {
@@ -170,7 +171,7 @@ TEST_F(MapFilesTest, RawMapsHaveARockFrame) {
     GameState = 3;
     mapLoaded = false;
     uploadStats = UploadStats{};
-    openMap("maps\\which map.txt", 6);
+    openMap(programWorld, "maps\\which map.txt", 6);
     EXPECT_EQ(GameState, 6);
     EXPECT_TRUE(mapLoaded);
     EXPECT_EQ(boundLevel.mapSize, 1024);
@@ -361,12 +362,12 @@ TEST_F(MapFilesTest, LoadingAgainRestoresTheLoadedMapWithoutReadingFiles) {
     writeText("maps/which map.txt", "maps\\default map.map\n");
     loadMap(boundLevel, "maps\\which map.txt");
     fillBox(100, 100, 300, 300, Empty, false);
-    digCircle(boundLevel, 600, 600, 40);
-    digCircle(boundLevel, 700, 300, -30);
+    digCircle(boundLevel, livingWormCentres(boundFight), 600, 600, 40);
+    digCircle(boundLevel, livingWormCentres(boundFight), 700, 300, -30);
     std::remove("maps/default map.map");
     std::remove("maps/which map.txt");
     uploadStats = UploadStats{};
-    openMap("maps\\which map.txt", 4);
+    openMap(programWorld, "maps\\which map.txt", 4);
     EXPECT_EQ(GameState, 4);
     EXPECT_EQ(std::memcmp(boundLevel.cells.cells, boundLevel.loadedCells.cells, 1024 * 1024), 0);
     EXPECT_EQ(cellAt(boundLevel, 200, 200), (200 + 200) % 9);

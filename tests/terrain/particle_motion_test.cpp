@@ -1,5 +1,6 @@
 #include <cmath>
 
+#include "match/world.h"
 #include "level_fixture.h"
 
 namespace zerk {
@@ -276,7 +277,7 @@ TEST_F(RegrowthTest, ClosesHolesFromTheirRimsButNotNearWormsOrCrates) {
     crate.crateY = 500.0f;
     bonusCrates = &crate;
     settings.mapRegrowth = 200000;
-    regrowStep(boundLevel);
+    regrowStep(boundLevel, blocksRegrowth, &programWorld);
 
     int32_t restored = 0;
     for (int32_t x = 0; x < 1024; ++x)
@@ -299,7 +300,7 @@ TEST_F(RegrowthTest, ClosesHolesFromTheirRimsButNotNearWormsOrCrates) {
 TEST_F(RegrowthTest, OffDrawsNothing) {
     settings.mapRegrowth = 0;
     uint32_t state = boundLevel.random;
-    regrowStep(boundLevel);
+    regrowStep(boundLevel, blocksRegrowth, &programWorld);
     EXPECT_EQ(boundLevel.random, state);
 }
 

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "match/world.h"
 #include "match/match.h"
 #include "weapons/player.h"
 #include "weapons/projectiles.h"
@@ -206,7 +207,7 @@ TEST(ArsenalFiles, JetPackOutpullsGravity) {
             worm.velY -= 75 / 1000.0f;
             if (tank.rateAccumulator <= 1) tank.rateAccumulator += tank.rateMin;
             tank.loadCounter += 1;
-            zerk::fireWeapon(tank, worm, zerk::boundFight.projectiles);
+            zerk::fireWeapon(zerk::programWorld, tank, worm, zerk::boundFight.projectiles);
         }
         EXPECT_GT(worm.velX, c.minVelX) << "aim " << c.aim;
         EXPECT_GT(worm.velY, c.minVelY) << "aim " << c.aim;

@@ -22,6 +22,7 @@
 #include "shell/program_folder.h"
 #include "match/match.h"
 #include "match/world.h"
+#include "setup/user_settings.h"
 #include "match/replay_match.h"
 #include "setup/map_choice.h"
 #include "setup/settings.h"
@@ -92,10 +93,10 @@ zerk::World startMatch(uint32_t seed, int32_t playerCount, int32_t gameType, boo
     }
 
     // The setup menu's "New Game", handing over to the match.
-    rebuildTeamRoster();
-    newGame();
+    rebuildTeamRoster(programWorld);
+    newGame(programWorld, userSettings.safeSpawns, userSettings.computerSkill);
     matchStarted = true;
-    if (GameState == ScreenMapLoading) openMap(chosenMapList(), ScreenMatch);
+    if (GameState == ScreenMapLoading) openMap(programWorld, chosenMapList(), ScreenMatch);
     clearAllKeys();
     takingPart = 0;
     for (int32_t i = 0; i < boundFight.players.size(); ++i) takingPart += i < 2 || boundFight.players.at(i).worm.inPlay;
@@ -257,7 +258,7 @@ int main(int argc, char** argv) {
         }
         if (!mismatch.empty())
             std::fprintf(stderr, "zerk-sim: %s: %s; playing it anyway\n", printable(o.replay).c_str(), mismatch.c_str());
-        startReplayMatch(replay.start);
+        startReplayMatch(programWorld, replay.start, userSettings.safeSpawns, userSettings.computerSkill);
         o.seed = replay.start.randomState;
         o.ticks = int64_t(replay.ticks.size());
     } else {
@@ -268,18 +269,18 @@ int main(int argc, char** argv) {
         }
 
         // The setup menu's "New Game", handing over to the match.
-        rebuildTeamRoster();
+        rebuildTeamRoster(programWorld);
         if (!o.record.empty()) {
             ReplayStart start;
-            captureReplayStart(start, chosenMapList());
+            captureReplayStart(programWorld, start, chosenMapList());
             if (!beginRecording(recording, o.record, start)) {
                 std::fprintf(stderr, "zerk-sim: %s could not be written\n", printable(o.record).c_str());
                 return 1;
             }
         }
-        newGame();
+        newGame(programWorld, userSettings.safeSpawns, userSettings.computerSkill);
         matchStarted = true;
-        if (GameState == ScreenMapLoading) openMap(chosenMapList(), ScreenMatch);
+        if (GameState == ScreenMapLoading) openMap(programWorld, chosenMapList(), ScreenMatch);
     }
     clearAllKeys();
     int64_t takingPart = 0;

@@ -25,6 +25,7 @@
 #include "shell/program_folder.h"
 #include "match/match.h"
 #include "match/world.h"
+#include "setup/user_settings.h"
 #include "setup/map_choice.h"
 #include "setup/settings.h"
 #include "shell/keys.h"
@@ -94,10 +95,10 @@ void startMatch() {
         p.aiControlled = 1;
         p.team = i;
     }
-    rebuildTeamRoster();
-    newGame();
+    rebuildTeamRoster(programWorld);
+    newGame(programWorld, userSettings.safeSpawns, userSettings.computerSkill);
     matchStarted = true;
-    if (GameState == ScreenMapLoading) openMap(chosenMapList(), ScreenMatch);
+    if (GameState == ScreenMapLoading) openMap(programWorld, chosenMapList(), ScreenMatch);
     clearAllKeys();
 }
 
