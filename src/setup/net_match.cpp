@@ -33,6 +33,8 @@ namespace {
 constexpr uint32_t frameMs = 9;
 // Frames the results wait after the end, so the last packets reach the others.
 constexpr int64_t resultsAfterFrames = 30;
+// A wait shorter than this (a few frames) is not worth a word on the screen.
+constexpr int32_t waitShownAfterFrames = 10;
 
 int32_t peerOfMachine(int32_t m) {
     if (!net.host) return m == 0 ? net.hostPeer : -1;
@@ -219,6 +221,8 @@ void beginNetMatch(const ReplayStart& start) {
     startReplayMatch(start);
     World first;
     swapWorld(first);
+    // What stays bound is only a stand-in; the frame loop paces frames by its settings.
+    settings = first.settings;
     NetSetup setup;
     setup.machine = net.myMachine;
     setup.machines = net.view.machines;
@@ -247,6 +251,7 @@ void beginNetMatch(const ReplayStart& start) {
     net.matchMessage.clear();
     net.matchOver = false;
     net.sentBye = false;
+    net.waitingFrames = 0;
     net.phase = NetPlaying;
     clearAllKeys();
     GameState = ScreenNetMatch;
@@ -272,6 +277,7 @@ void stepNetMatch() {
     }
     NetAdvance a = pumpSession();
     NetSession& s = net.session;
+    net.waitingFrames = a == NetWaiting ? net.waitingFrames + 1 : 0;
     if (a == NetStopped) {
         net.matchMessage = s.stopMessage.empty() ? "The match stopped." : s.stopMessage;
         net.matchMessage[0] = char(std::toupper(uint8_t(net.matchMessage[0])));
@@ -316,8 +322,7 @@ void drawNetMatch() {
     textRenderer.textScale = 1;
     if (!net.matchMessage.empty()) {
         banner(net.matchMessage, "Return: back to the network screen");
-    } else if (!waitingFor(net.session).empty() && net.session.stats.waits > 0 &&
-               confirmedTick(net.session) + rollbackWindow <= net.session.tick + 1) {
+    } else if (net.waitingFrames > waitShownAfterFrames && !waitingFor(net.session).empty()) {
         bindTexture(whiteTexture);
         colour(0, 0, 0, 0.7f);
         filledQuad(312, 500, 712, 540);

@@ -51,6 +51,7 @@ struct NetGame {
     std::string matchMessage;  // why the match stopped, shown over it
     bool matchOver = false;
     bool sentBye = false;
+    int32_t waitingFrames = 0;  // frames in a row the session could not step
     int64_t endedAtFrame = 0;
 
     // The program's own match and setup while the online one runs, put back after it.

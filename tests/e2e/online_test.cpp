@@ -142,6 +142,9 @@ TEST(Online, HostAndJoinFromTheMenusThenPlayAMatchOnBoth) {
     // Both play: the match's clock over the split line, and the HUDs' health bars.
     ASSERT_TRUE(host.text(480, 753, 64, 10, 10000)) << "the host's match clock" << host.said();
     ASSERT_TRUE(client.text(480, 753, 64, 10, 10000)) << "the client's match clock" << client.said();
+    // Fire brings each one's worm in at once, then they walk.
+    host.tap("f");
+    client.tap("f");
     host.xdotool("keydown d");
     client.xdotool("keydown a");
     pause(1500);
