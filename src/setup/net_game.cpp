@@ -288,7 +288,7 @@ std::string lobbyProblem() {
         for (int32_t m = 1; m < v.machines; ++m)
             if (v.machine[m].differs)
                 return std::string(v.machine[m].name) + ": " + differenceText(v.machine[m].differs) +
-                       " differ from this machine's; the match cannot start.";
+                       " differ from this machine's. The match cannot start.";
         if (v.machines < 2) return "Waiting for a machine to join.";
         return "";
     }

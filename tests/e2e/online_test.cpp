@@ -55,13 +55,16 @@ struct Machine {
 };
 
 // A display, a copy of the game and a config folder whose settings.txt says the port.
-bool startMachine(Machine& m, const std::string& settings, std::string& why) {
+// A change to the copy's data before it starts (a shell command run in the folder) makes
+// a machine whose data differ.
+bool startMachine(Machine& m, const std::string& settings, std::string& why, const std::string& change = "") {
     m.display = std::make_unique<VirtualDisplay>();
     if (!m.display->ok()) {
         why = m.display->error;
         return false;
     }
     std::string folder = copyGameFolder(ZERK_GAME_DIR);
+    if (!change.empty()) runCommand("cd '" + folder + "' && " + change);
     std::string config = makeTempFolder("zerk-online-" + m.name);
     mkdir((config + "/zerk").c_str(), 0755);
     std::ofstream(config + "/zerk/settings.txt") << settings;
@@ -91,6 +94,57 @@ bool openNetworkScreen(Machine& m) {
     if (!m.tapUntil("Down", [&] { return m.screen->waitCursor(775, 300, 1000); })) return false;
     if (!m.text(800, 300, 120, 40, 1000)) return false;
     return m.tapUntil("Return", [&] { return m.text(300, 560, 90, 30, 1500); });
+}
+
+bool isProblemOrange(Rgb c) { return c.r > 230 && c.g > 150 && c.g < 200 && c.b < 120; }
+
+// The client types the address and joins the host waiting in its lobby.
+bool join(Machine& client) {
+    if (!openNetworkScreen(client)) return false;
+    if (!client.tapUntil("Down", [&] { return client.screen->waitCursor(275, 400, 1000); })) return false;
+    for (const char* k : {"1", "2", "7", "period", "0", "period", "0", "period", "1"}) client.tap(k);
+    if (!client.text(560, 400, 100, 60, 2000)) return false;
+    return client.tapUntil("Return", [&] { return client.text(80, 554, 10, 5, 4000); });
+}
+
+std::string testPort() { return std::to_string(20000 + getpid() % 20000); }
+
+TEST(Online, TheLobbySaysWhichDataDifferAndTheMatchDoesNotStart) {
+    std::string shots = ::testing::TempDir() + "zerk-online";
+    mkdir(shots.c_str(), 0755);
+    // Another port than the other test's, should they run at once.
+    std::string port = std::to_string(20000 + (getpid() + 7) % 20000);
+    std::string why;
+    Machine host{"host-same"}, client{"client-other-characters"};
+    host.shots = client.shots = shots;
+    ASSERT_TRUE(startMachine(host, "net_name = Anna\nnet_port = " + port + "\n", why)) << why;
+    ASSERT_TRUE(startMachine(client, "net_name = Bert\nnet_port = " + port + "\n", why,
+                             "sed -i '1s/.*/Wiggles Pickaxe/' characters.txt"))
+        << why;
+    ASSERT_TRUE(openNetworkScreen(host)) << host.said();
+    ASSERT_TRUE(host.tapUntil("Return", [&] { return host.text(80, 580, 40, 20, 2000); })) << host.said();
+    ASSERT_TRUE(join(client)) << client.said();
+
+    // Both name the characters in the client's row and say the match cannot start.
+    auto differs = [](Machine& m) {
+        Screenshot s = m.display->waitForPixels(m.screen->screenX(780), m.screen->screenY(554, 15), 200, 15,
+                                                isProblemOrange, 100, 5000);
+        return m.screen->count(s, 780, 554, 200, 15, isProblemOrange) >= 100 &&
+               m.screen->count(s, 200, 150, 624, 15, isProblemOrange) >= 200;
+    };
+    EXPECT_TRUE(differs(host)) << host.said();
+    EXPECT_TRUE(differs(client)) << client.said();
+    host.save("lobby-differs");
+    client.save("lobby-differs");
+
+    // Return on "Start the match" starts nothing: the host's lobby stays.
+    host.tap("Return");
+    pause(1500);
+    EXPECT_TRUE(host.text(190, 554, 60, 30, 1000)) << host.said();
+    EXPECT_FALSE(client.text(480, 753, 64, 10, 500)) << "a match clock on the client" << client.said();
+
+    stopProgram(client.game);
+    stopProgram(host.game);
 }
 
 TEST(Online, HostAndJoinFromTheMenusThenPlayAMatchOnBoth) {
