@@ -4,6 +4,7 @@
 #include "setup/net_game.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <cstring>
 #include <map>
@@ -229,7 +230,8 @@ bool openNetGame(bool host) {
         net.transport = openClient(userSettings.netAddress, port, error);
     }
     if (!net.transport) {
-        net.failure = error;
+        net.failure = error + ".";
+        if (!net.failure.empty()) net.failure[0] = char(std::toupper(uint8_t(net.failure[0])));
         return false;
     }
     if (host) {
