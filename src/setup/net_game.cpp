@@ -171,6 +171,8 @@ void sayWhoIAm() {
     net.saidMapList = net.view.mapList;
 }
 
+}  // namespace
+
 void clientHears(const NetEvent& e) {
     if (e.kind == NetConnected) {
         net.hostPeer = e.peer;
@@ -212,8 +214,6 @@ void clientHears(const NetEvent& e) {
         ++net.droppedPackets;
     }
 }
-
-}  // namespace
 
 bool openNetGame(bool host) {
     closeNetGame();

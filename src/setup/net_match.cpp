@@ -78,6 +78,13 @@ void takeArrivals() {
         }
         if (e.kind != NetReceived) continue;
         if (isLobbyPacket(e.data.data(), e.data.size())) {
+            // A host back in its lobby may start the next match while this one still
+            // shows the results of the last.
+            if (!net.host && net.phase == NetShowingResults) {
+                clientHears(e);
+                if (net.phase != NetShowingResults) return;
+                continue;
+            }
             LobbyPacket p;
             if (net.host && m < 0 && decodeLobby(e.data.data(), e.data.size(), p) == FaultNone && p.kind == LobbyJoin) {
                 LobbyPacket no;

@@ -14,6 +14,7 @@
 namespace zerk {
 
 struct Transport;
+struct NetEvent;
 
 enum NetPhase { NetChoosing, NetInLobby, NetPlaying, NetShowingResults, NetEnded };
 
@@ -69,6 +70,8 @@ void closeNetGame();
 void endNetGame(const std::string& why);
 // The lobby's frame: what arrived, and on the host the pings and the view sent round.
 void pollLobby();
+// A client's event of the lobby: the connection made or lost, the lobby, the start.
+void clientHears(const NetEvent& e);
 void hostChangedSettings();
 // Why the match cannot start now, for the lobby's message line; empty when it can.
 std::string lobbyProblem();
