@@ -300,21 +300,26 @@ std::string lobbyProblem() {
     return "";
 }
 
+std::vector<uint8_t> netMatchStart(const uint8_t slotOwner[netSlots], int32_t playerCount) {
+    for (int32_t i = 0; i < players.size(); ++i) {
+        Player& p = players.at(i);
+        p.worm.inPlay = i < playerCount;
+        p.aiControlled = slotOwner[i] == netComputerSlot ? 1 : 0;
+    }
+    rebuildTeamRoster();
+    ReplayStart start;
+    captureReplayStart(start, chosenMapList());
+    // As New Game does: the level's texels drawn afresh, not the stains of the last match.
+    start.texelRandomState = start.randomState;
+    return replayFileStart(start);
+}
+
 bool hostStartsMatch() {
     if (!net.host || !lobbyProblem().empty()) return false;
     refreshView();
     // The host's setup, then the start every machine builds the same first tick from.
     keepUserWorld();
-    for (int32_t i = 0; i < players.size(); ++i) {
-        Player& p = players.at(i);
-        p.worm.inPlay = i < net.players;
-        p.aiControlled = net.view.slotOwner[i] == netComputerSlot ? 1 : 0;
-    }
-    rebuildTeamRoster();
-    ReplayStart start;
-    captureReplayStart(start, chosenMapList());
-    start.texelRandomState = start.randomState;
-    std::vector<uint8_t> bytes = replayFileStart(start);
+    std::vector<uint8_t> bytes = netMatchStart(net.view.slotOwner, net.players);
     LobbyPacket go;
     go.kind = LobbyGo;
     go.machines = net.view.machines;
@@ -328,6 +333,7 @@ bool hostStartsMatch() {
     // The host plays from the same bytes the clients read.
     Replay r;
     if (!readReplay(bytes.data(), bytes.size(), r).usable) {
+        putBackUserWorld();
         endNetGame("The match's start could not be made.");
         return false;
     }

@@ -266,6 +266,7 @@ void stepNetMatch() {
     if (a == NetStopped) {
         net.matchMessage = s.stopMessage.empty() ? "The match stopped." : s.stopMessage;
         net.matchMessage[0] = char(std::toupper(uint8_t(net.matchMessage[0])));
+        if (net.matchMessage.back() != '.') net.matchMessage += '.';
         // The controls this machine knew, to play the match again and find the cause.
         if (s.stopMessage.find("out of step") != std::string::npos) {
             std::string file = replayFolder() + "/out-of-step-machine-" + std::to_string(net.myMachine) + ".keys";

@@ -76,6 +76,9 @@ void hostChangedSettings();
 // Why the match cannot start now, for the lobby's message line; empty when it can.
 std::string lobbyProblem();
 bool hostStartsMatch();
+// The host's match start, as a replay file's start: the bound match's setup with the
+// slots' owners and the number of players of the lobby.
+std::vector<uint8_t> netMatchStart(const uint8_t slotOwner[netSlots], int32_t playerCount);
 
 // The program's match and setup are kept aside before an online match replaces them.
 void keepUserWorld();

@@ -224,6 +224,17 @@ TEST(Online, HostAndJoinFromTheMenusThenPlayAMatchOnBoth) {
     ASSERT_TRUE(host.tapUntil("Return", [&] { return host.text(190, 554, 60, 30, 2000); })) << host.said();
     ASSERT_TRUE(client.tapUntil("Return", [&] { return client.text(190, 580, 60, 30, 2000); })) << client.said();
 
+    // A second match from the same lobby; the host leaving it ends it for the client with
+    // a message in the middle of its screen, and Return there leads to the network screen.
+    host.tap("Return");
+    ASSERT_TRUE(host.text(480, 753, 64, 10, 10000)) << "the host's second match" << host.said();
+    ASSERT_TRUE(client.text(480, 753, 64, 10, 10000)) << "the client's second match" << client.said();
+    host.tap("Escape");
+    ASSERT_TRUE(host.text(300, 560, 90, 30, 5000)) << "the host back on the network screen" << host.said();
+    ASSERT_TRUE(client.text(362, 400, 300, 100, 40000)) << "\"The host left the match.\"" << client.said();
+    client.save("host-left");
+    ASSERT_TRUE(client.tapUntil("Return", [&] { return client.text(300, 560, 90, 30, 2000); })) << client.said();
+
     // The address typed is remembered for the next time.
     std::string remembered = readFile(client.game.configHome + "/zerk/settings.txt");
     EXPECT_NE(remembered.find("net_address = 127.0.0.1"), std::string::npos) << remembered;
