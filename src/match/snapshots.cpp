@@ -136,6 +136,20 @@ size_t restBytesOf(const World& w) {
     return n;
 }
 
+// A tile is shared only with the snapshot just before, so a run of snapshots sharing it
+// counts it once, at its first.
+void countOwnBytes(Snapshot& s, const Snapshot* before) {
+    s.ownBytes = s.restBytes + s.tiles.capacity() * sizeof(LevelTile);
+    for (size_t k = 0; k < s.tiles.size(); ++k) {
+        bool shared = before && k < before->tiles.size() && before->tiles[k] == s.tiles[k];
+        if (!shared) s.ownBytes += s.tiles[k]->size() + 2 * sizeof(void*) + 32;
+    }
+}
+
+void recount(std::vector<std::unique_ptr<Snapshot>>& all, size_t index) {
+    if (index < all.size()) countOwnBytes(*all[index], index > 0 ? all[index - 1].get() : nullptr);
+}
+
 }  // namespace
 
 void keepSnapshot(SnapshotStore& store, const World& w) {
@@ -168,6 +182,8 @@ void keepSnapshot(SnapshotStore& store, const World& w) {
     s.rest.loadedCells.swap(store.spareLoadedCells);
     swapPixels(s.rest.levelTexture, store.spareTexels);
     s.restBytes = restBytesOf(s.rest);
+    recount(all, index);
+    recount(all, index + 1);
 }
 
 int32_t snapshotAtOrBefore(const SnapshotStore& store, int32_t tick) {
@@ -206,26 +222,27 @@ void restoreSnapshot(const SnapshotStore& store, int32_t index, World& into) {
 void thinSnapshots(SnapshotStore& store, int32_t every) {
     if (every <= 1) return;
     std::vector<std::unique_ptr<Snapshot>>& all = store.snapshots;
-    auto off = [every](const std::unique_ptr<Snapshot>& s) { return s->tick % every != 0; };
-    all.erase(std::remove_if(all.begin(), all.end(), off), all.end());
+    size_t kept = 0;
+    for (std::unique_ptr<Snapshot>& s : all) {
+        if (s->tick % every == 0) all[kept++] = std::move(s);
+        else store.dropped.push_back(std::move(s));
+    }
+    all.resize(kept);
+    for (size_t i = 0; i < all.size(); ++i) recount(all, i);
 }
 
-void clearSnapshots(SnapshotStore& store) { store.snapshots.clear(); }
+void freeDropped(SnapshotStore& store, int32_t count) {
+    for (int32_t n = 0; n < count && !store.dropped.empty(); ++n) store.dropped.pop_back();
+}
+
+void clearSnapshots(SnapshotStore& store) {
+    store.snapshots.clear();
+    store.dropped.clear();
+}
 
 size_t snapshotBytes(const SnapshotStore& store) {
     size_t n = 0;
-    const Snapshot* before = nullptr;
-    for (const std::unique_ptr<Snapshot>& kept : store.snapshots) {
-        const Snapshot& s = *kept;
-        n += s.restBytes + s.tiles.capacity() * sizeof(LevelTile);
-        for (size_t k = 0; k < s.tiles.size(); ++k) {
-            // A tile is shared only with the snapshot just before, so a run of snapshots
-            // sharing it counts it once, at its first.
-            bool shared = before && k < before->tiles.size() && before->tiles[k] == s.tiles[k];
-            if (!shared) n += s.tiles[k]->size() + 2 * sizeof(void*) + 32;
-        }
-        before = &s;
-    }
+    for (const std::unique_ptr<Snapshot>& s : store.snapshots) n += s->ownBytes;
     return n;
 }
 

@@ -16,7 +16,7 @@
 namespace zerk {
 
 // The tiles are levelTile x levelTile cells (or texels) of one plane of the level.
-constexpr int32_t levelTile = 64;
+constexpr int32_t levelTile = 32;
 
 // How a level grid is laid out, so that a World without one can be given one again.
 struct GridShape {
@@ -34,11 +34,14 @@ struct Snapshot {
     int32_t texelWidth = 0, texelHeight = 0, texelChannels = 0;
     std::vector<LevelTile> tiles;  // the cells' tiles, the loaded cells', then the texels'
     size_t restBytes = 0;          // about what the rest takes
+    size_t ownBytes = 0;           // the rest and the tiles not shared with the snapshot before
 };
 
 struct SnapshotStore {
     // In tick order, one per tick at most; each on its own, as a World is costly to move.
     std::vector<std::unique_ptr<Snapshot>> snapshots;
+    // Thinned out and not yet given back: freeing hundreds of them at once would stall a frame.
+    std::vector<std::unique_ptr<Snapshot>> dropped;
     // Level buffers lent to a snapshot's rest while a World is copied into it, so that the
     // copy reuses them instead of asking for five megabytes each time.
     BoundedArray2D<uint8_t> spareCells, spareLoadedCells;
@@ -53,8 +56,10 @@ int32_t snapshotAtOrBefore(const SnapshotStore& store, int32_t tick);
 // Writes snapshot index into `into`, reusing into's level memory where its shape matches:
 // into is then the match as it stood (sameWorld with the World kept), its sound cues aside.
 void restoreSnapshot(const SnapshotStore& store, int32_t index, World& into);
-// Drops the snapshots whose tick is not a multiple of every (tick 0 stays).
+// Drops the snapshots whose tick is not a multiple of every (tick 0 stays); their memory
+// goes back a few at a time, in freeDropped.
 void thinSnapshots(SnapshotStore& store, int32_t every);
+void freeDropped(SnapshotStore& store, int32_t count);
 void clearSnapshots(SnapshotStore& store);
 // What the store's snapshots take: each rest, and each tile once however many share it.
 size_t snapshotBytes(const SnapshotStore& store);

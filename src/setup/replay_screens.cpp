@@ -71,7 +71,7 @@ struct WatchScreen {
 // When the snapshots outgrow their budget, every other one goes and the spacing doubles:
 // a match of any length keeps its snapshots within the budget.
 constexpr int32_t firstSpacing = 3 * ticksPerSecond;
-constexpr size_t snapshotBudget = size_t(384) << 20;
+constexpr size_t snapshotBudget = size_t(256) << 20;
 constexpr int32_t scoutTicksPerFrame = 24;  // a few hundredths of a frame: the watched match plays on unhindered
 constexpr int32_t seekTicksPerFrame = 100;  // while the screen says "Seeking..."
 
@@ -154,6 +154,7 @@ void scoutTick() {
 
 void scoutFor(int32_t ticks) {
     for (int32_t n = 0; n < ticks && !seeking.scoutDone; ++n) scoutTick();
+    freeDropped(seeking.store, 4);
 }
 
 // The watched match becomes the snapshot: its level memory, its view and its picture's
