@@ -461,7 +461,8 @@ void drawReplayWatch() {
     }
     white();
     std::string state = watch.over || matchTick >= length() ? "End" : (watch.paused ? "Paused" : speedNames[watch.speed]);
-    if (seeking.pending >= 0) state = "Seeking " + replayLengthText(seeking.pending) + "...";
+    if (seeking.pending >= 0)
+        state = "Seeking " + replayLengthText(seeking.pending) + "... (" + replayLengthText(scouted()) + ")";
     text(20, 722, replayLengthText(matchTick) + " / " + replayLengthText(length()) + "   " + state);
     text(300, 722, clipped(watch.title, 52));
     colour(0.75f, 0.75f, 0.75f, 1);
