@@ -72,7 +72,7 @@ struct WatchScreen {
 // a match of any length keeps its snapshots within the budget.
 constexpr int32_t firstSpacing = 3 * ticksPerSecond;
 constexpr size_t snapshotBudget = size_t(256) << 20;
-constexpr int32_t scoutTicksPerFrame = 24;  // a few hundredths of a frame: the watched match plays on unhindered
+constexpr int32_t scoutTicksPerFrame = 24;  // about a tenth of a frame, three times x8
 constexpr int32_t seekTicksPerFrame = 100;  // while the screen says "Seeking..."
 
 struct Seeking {
