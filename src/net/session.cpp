@@ -86,7 +86,7 @@ uint16_t controlsFor(const NetSession& s, int32_t slot, int32_t tick) {
 
 void stepTick(NetSession& s, int32_t tick) {
     TickInput in;
-    for (int32_t slot = 0; slot < 2; ++slot) {
+    for (int32_t slot = 0; slot < netSlots; ++slot) {
         grow(s, slot, tick);
         in.controls[slot] = controlsFor(s, slot, tick);
         s.used[slot][size_t(tick)] = in.controls[slot];
@@ -302,16 +302,26 @@ bool startSession(NetSession& s, const NetSetup& setup, const World& start, std:
             error = "player " + std::to_string(slot + 1) + " belongs to no machine";
             return false;
         }
-        if (slot >= 2) {
-            error = "only players 1 and 2 can be driven from the keys of a machine";
+    }
+    int32_t humansOf[netMostMachines] = {};
+    for (int32_t slot = 0; slot < netSlots; ++slot)
+        if (setup.slotOwner[slot] != netComputerSlot && ++humansOf[setup.slotOwner[slot]] > 2) {
+            error = "machine " + std::to_string(setup.slotOwner[slot]) + " brings more than two humans";
             return false;
         }
+    if (start.players.size() < netSlots) {
+        error = "the match has fewer than " + std::to_string(netSlots) + " player slots";
+        return false;
     }
     s = NetSession();
     s.setup = setup;
     s.world = start;
+    uint8_t humans = 0;
+    for (int32_t slot = 0; slot < netSlots; ++slot)
+        if (setup.slotOwner[slot] != netComputerSlot) humans = uint8_t(humans | (1u << slot));
+    giveHumanSlots(s.world, humans);
     s.ring.resize(size_t(rollbackWindow + 2));
-    s.ring[0] = start;
+    s.ring[0] = s.world;
     for (int32_t slot = 0; slot < netSlots; ++slot) {
         grow(s, slot, 0);
         s.known[slot][0] = 1;
@@ -462,7 +472,7 @@ std::string inputsAsKeyScript(const NetSession& s) {
     static const char* const names[10] = {"aimup", "aimdown", "left", "right", "fire",
                                           "change", "jump", "putaway", "rope", "melee"};
     std::string out;
-    for (int32_t slot = 0; slot < 2; ++slot) {
+    for (int32_t slot = 0; slot < netSlots; ++slot) {
         if (!drivenByMachine(s, slot)) continue;
         int32_t last = std::min(s.contiguous[slot], s.computerFrom[slot] - 1);
         uint16_t before = 0;

@@ -154,6 +154,7 @@ int playOnline(OnlineOptions& o) {
     int32_t peerOf[netMostMachines];
     std::fill(peerOf, peerOf + netMostMachines, -1);
     std::map<int32_t, int32_t> machineOf;
+    int32_t humansOf[netMostMachines] = {o.humans};
     NetSetup setup;
     setup.machines = o.machines;
     for (int32_t slot = 0; slot < netSlots; ++slot) setup.slotOwner[slot] = netComputerSlot;
@@ -174,7 +175,7 @@ int playOnline(OnlineOptions& o) {
                 // A machine gone before the start leaves its place to the next one.
                 int32_t m = machineOf[e.peer];
                 machineOf.erase(e.peer);
-                for (int32_t k = m; k + 1 < netMostMachines; ++k) peerOf[k] = peerOf[k + 1];
+                for (int32_t k = m; k + 1 < netMostMachines; ++k) peerOf[k] = peerOf[k + 1], humansOf[k] = humansOf[k + 1];
                 for (auto& [peer, machine] : machineOf)
                     if (machine > m) --machine;
             }
@@ -193,16 +194,22 @@ int playOnline(OnlineOptions& o) {
             int32_t m = int32_t(machineOf.size()) + 1;
             machineOf[e.peer] = m;
             peerOf[m] = e.peer;
+            humansOf[m] = std::clamp(int32_t(p.humans), 0, 2);
             NetPacket lobby;
             lobby.kind = NetLobby;
             lobby.machines = uint8_t(m + 1);
-            for (int32_t k = 0; k <= m && k < 2; ++k) lobby.machineHumans[k] = 1;
+            for (int32_t k = 0; k <= m; ++k) lobby.machineHumans[k] = uint8_t(humansOf[k]);
             for (auto& [peer, machine] : machineOf) sendTo(t, peer, lobby, true);
             if (m + 1 < o.machines) continue;
             setup.machine = 0;
             setup.lastTick = int32_t(o.ticks);
-            setup.slotOwner[0] = 0;
-            setup.slotOwner[1] = 1;
+            // The humans take the slots in the order of their machines; the rest are
+            // computer players.
+            int32_t slot = 0;
+            for (int32_t k = 0; k < o.machines; ++k)
+                for (int32_t h = 0; h < humansOf[k] && slot < netSlots; ++h) setup.slotOwner[slot++] = uint8_t(k);
+            // Every human plays: more than two of them need as many worms in play.
+            if (slot > 2 && o.players < slot) o.players = slot;
             for (auto& [peer, machine] : machineOf) {
                 NetPacket start;
                 start.kind = NetStart;
@@ -225,7 +232,7 @@ int playOnline(OnlineOptions& o) {
                 hello.kind = NetHello;
                 hello.weaponsHash = mine.weapons, hello.charactersHash = mine.characters;
                 hello.mapsHash = mine.maps, hello.settingsHash = mine.settings;
-                hello.humans = 1;
+                hello.humans = uint8_t(o.humans);
                 std::snprintf(hello.name, sizeof hello.name, "zerk-sim");
                 sendTo(t, e.peer, hello, true);
                 flushTransport(t);
@@ -260,14 +267,15 @@ int playOnline(OnlineOptions& o) {
         closeTransport(t);
         return 1;
     }
-    int32_t mySlot = -1;
-    for (int32_t slot = 0; slot < netSlots; ++slot)
-        if (setup.slotOwner[slot] == setup.machine) mySlot = slot;
+    // This machine's humans, in slot order, as the session takes their controls.
+    int32_t mySlots[2] = {-1, -1};
+    for (int32_t slot = 0, h = 0; slot < netSlots && h < 2; ++slot)
+        if (setup.slotOwner[slot] == setup.machine) mySlots[h++] = slot;
 
     Faults faults;
     faults.random = o.seed * 2654435761u + uint32_t(setup.machine) + 1;
     uint32_t bot = o.seed * 40503u + uint32_t(setup.machine) * 977u + 7u;
-    uint16_t scripted = 0;
+    uint16_t scripted[2] = {0, 0};
     size_t nextKey = 0;
     Clock::time_point begin = Clock::now(), lastStep = begin, doneAt = begin, nextFrame = begin;
     double longestStall = 0, worstRollbackMs = 0;
@@ -325,14 +333,19 @@ int playOnline(OnlineOptions& o) {
         if (!o.keys.empty()) {
             for (; nextKey < o.keys.size() && o.keys[nextKey].tick <= nextTick; ++nextKey) {
                 const KeyEvent& k = o.keys[nextKey];
-                if (k.player - 1 != mySlot) continue;
-                uint16_t bit = uint16_t(1u << k.control);
-                scripted = k.down ? uint16_t(scripted | bit) : uint16_t(scripted & ~bit);
+                for (int32_t h = 0; h < 2; ++h) {
+                    if (k.player - 1 != mySlots[h]) continue;
+                    uint16_t bit = uint16_t(1u << k.control);
+                    scripted[h] = k.down ? uint16_t(scripted[h] | bit) : uint16_t(scripted[h] & ~bit);
+                }
             }
-            s.localControls[0] = scripted;
+            s.localControls[0] = scripted[0];
+            s.localControls[1] = scripted[1];
         } else if (frame % 9 == 1) {
-            bot = bot * 1664525u + 1013904223u;
-            s.localControls[0] = uint16_t((bot >> 9) & netControlBits);
+            for (int32_t h = 0; h < (mySlots[1] >= 0 ? 2 : 1); ++h) {
+                bot = bot * 1664525u + 1013904223u;
+                s.localControls[h] = uint16_t((bot >> 9) & netControlBits);
+            }
         }
 
         if (o.leaveAt > 0 && s.tick >= o.leaveAt) {

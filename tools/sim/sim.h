@@ -9,8 +9,9 @@
 
 namespace sim {
 
-// One line of a key script: before match tick `tick` (the first tick is 1), `player` (1 or
-// 2) presses or releases one of its ten controls.
+// One line of a key script: before match tick `tick` (the first tick is 1), `player` (1 to
+// 8) presses or releases one of its ten controls. A player past 2 named in a script is a
+// human's, as in a network match.
 struct KeyEvent {
     int32_t tick = 0;
     int32_t player = 0;
@@ -39,6 +40,7 @@ struct OnlineOptions {
     std::string address;
     uint16_t port = 27960;
     int32_t machines = 2;  // the host waits for this many machines, itself included
+    int32_t humans = 1;    // this machine's humans: 1 or 2
     int32_t tickMs = 9;    // about 107 ticks a second, the game's own pace; 0: as fast as the others let it
     int32_t delay = -1;    // -1: the input delay follows the round trip
     float loss = 0, repeats = 0, reorder = 0;  // faults put on the unreliable packets sent

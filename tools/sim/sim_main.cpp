@@ -124,7 +124,7 @@ int main(int argc, char** argv) {
         if (a != "--seed" && a != "--ticks" && a != "--players" && a != "--keys" && a != "--game-type" &&
             a != "--maps" && a != "--trace" && a != "--host" && a != "--join" && a != "--machines" &&
             a != "--tick-ms" && a != "--delay" && a != "--lossy" && a != "--latency" && a != "--leave-at" &&
-            a != "--write-keys" && a != "--wait" && a != "--hostile" && a != "--record" && a != "--replay")
+            a != "--write-keys" && a != "--humans" && a != "--wait" && a != "--hostile" && a != "--record" && a != "--replay")
             return usage("unknown option " + a);
         if (i + 1 >= argc) return usage("missing value after " + a);
         const char* v = argv[++i];
@@ -166,6 +166,9 @@ int main(int argc, char** argv) {
         } else if (a == "--machines") {
             if (!tools::wholeNumber(v, 2, 8, n)) return usage("--machines takes 2 to 8");
             o.online.machines = int32_t(n);
+        } else if (a == "--humans") {
+            if (!tools::wholeNumber(v, 1, 2, n)) return usage("--humans takes 1 or 2");
+            o.online.humans = int32_t(n);
         } else if (a == "--tick-ms") {
             if (!tools::wholeNumber(v, 0, 1000, n)) return usage("--tick-ms takes 0 to 1000");
             o.online.tickMs = int32_t(n);
@@ -289,6 +292,13 @@ int main(int argc, char** argv) {
     // starts it the same way for online play; a recording or a replay needs the steps.)
     World world;
     swapWorld(world);
+    uint8_t scriptSlots = 0;
+    for (const sim::KeyEvent& e : script)
+        if (e.player > 2) scriptSlots = uint8_t(scriptSlots | (1u << (e.player - 1)));
+    if (scriptSlots) {
+        if (!o.record.empty()) return usage("--record takes a key script of players 1 and 2 only");
+        giveHumanSlots(world, scriptSlots);
+    }
 
     std::vector<float> microseconds;
     microseconds.reserve(size_t(o.ticks));
