@@ -213,6 +213,29 @@ bool readEnd(const std::vector<uint8_t>& raw, ReplayEnd& e) {
     e.winner = f.text("winner");
     e.kills = int32_t(f.integer("kills", 0, INT32_MAX));
     e.deaths = int32_t(f.integer("deaths", 0, INT32_MAX));
+    // Older files have none; a reader that does not know the line passes over it.
+    auto found = f.values.find("checks");
+    if (found != f.values.end() && !found->second.empty()) {
+        const std::string& t = found->second;
+        size_t at = 0;
+        while (at <= t.size() && !f.bad) {
+            size_t comma = t.find(',', at);
+            if (comma == std::string::npos) comma = t.size();
+            std::string one = t.substr(at, comma - at);
+            size_t colon = one.find(':');
+            int64_t tick = 0;
+            Fields h;
+            if (colon == std::string::npos || !Fields::number(one.substr(0, colon), 0, replayMostTicks, tick)) {
+                f.bad = true;
+                break;
+            }
+            h.values["h"] = one.substr(colon + 1);
+            uint64_t hash = h.hexNumber("h");
+            if (h.bad || (!e.checks.empty() && tick <= e.checks.back().first)) f.bad = true;
+            e.checks.push_back({int32_t(tick), hash});
+            at = comma + 1;
+        }
+    }
     return !f.bad;
 }
 
@@ -320,6 +343,12 @@ std::vector<uint8_t> replayEndChunk(const ReplayEnd& e) {
     line(text, "winner", e.winner);
     line(text, "kills", e.kills);
     line(text, "deaths", e.deaths);
+    if (!e.checks.empty()) {
+        std::string checks;
+        for (const auto& [tick, hash] : e.checks)
+            checks += (checks.empty() ? "" : ",") + std::to_string(tick) + ":" + hex(hash, 16);
+        line(text, "checks", checks);
+    }
     return chunk(EndChunk, std::vector<uint8_t>(text.begin(), text.end()));
 }
 

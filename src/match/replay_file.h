@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "match/tick_input.h"
@@ -54,6 +55,10 @@ struct ReplayEnd {
     bool matchOver = false;  // the game type's end was reached (not left with Escape)
     std::string winner;      // "Team 1", "Teams 2 and 3", "none"; empty when left
     int32_t kills = 0, deaths = 0;
+    // A network match's checks: the hash of the match (checkHash) after some ticks, as the
+    // recording machine had it, so that a replay shows the tick from which it parts from
+    // that machine's match. Empty for a match of one machine.
+    std::vector<std::pair<int32_t, uint64_t>> checks;
 };
 
 struct Replay {

@@ -283,21 +283,25 @@ void step(World& w, const TickInput& input) {
     swapWorld(w);
 }
 
-void giveHumanSlots(World& w, uint8_t slots) {
-    w.humanSlots = uint8_t(slots | localHumanSlots);
-    for (int32_t i = 0; i < w.players.size() && i < tickInputSlots; ++i) {
-        if (!((w.humanSlots >> i) & 1u)) continue;
-        Player& p = w.players.at(i);
+static void giveSlots(BoundedArray<Player>& players, uint8_t (&keys)[32], uint8_t& humans, TickInput& last,
+                      uint8_t slots) {
+    humans = uint8_t(slots | localHumanSlots);
+    for (int32_t i = 0; i < players.size() && i < tickInputSlots; ++i) {
+        if (!((humans >> i) & 1u)) continue;
+        Player& p = players.at(i);
         // Keys the previous codes held are let go, as the slot's controls start from none.
         for (int32_t k = 0; k < 10; ++k) {
             uint8_t old = p.keys[k];
-            if (old > 10) w.keys[old >> 3] = uint8_t(w.keys[old >> 3] & ~(1u << (old & 7)));
+            if (old > 10) keys[old >> 3] = uint8_t(keys[old >> 3] & ~(1u << (old & 7)));
         }
         for (int32_t k = 0; k < 10; ++k) p.keys[k] = slotKeyCode(i, k);
         if ((slots >> i) & 1u) p.aiControlled = 0;
     }
-    w.lastInput = TickInput();
+    last = TickInput();
 }
+
+void giveHumanSlots(World& w, uint8_t slots) { giveSlots(w.players, w.keys, w.humanSlots, w.lastInput, slots); }
+void giveHumanSlotsBound(uint8_t slots) { giveSlots(players, KeyState, humanSlots, boundInput, slots); }
 
 TickInput readTickInput(const uint8_t keyState[32]) {
     TickInput in;

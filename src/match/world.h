@@ -103,6 +103,9 @@ TickInput readTickInput(const uint8_t keyState[32]);
 // (the same on every machine, none a computer player's or another slot's) and no computer
 // drives it. Players 1 and 2 stay human slots whatever slots says.
 void giveHumanSlots(World& w, uint8_t slots);
+// The same on the bound match, before New Game, so that a replay's start holds it. (Doing
+// it again on the World is harmless.)
+void giveHumanSlotsBound(uint8_t slots);
 // The key code a human slot's control k has in a network match.
 constexpr uint8_t slotKeyCode(int32_t slot, int32_t control) { return uint8_t(0x30 + 10 * slot + control); }
 

@@ -468,6 +468,22 @@ bool sessionDelivered(const NetSession& s) {
     return all;
 }
 
+std::vector<TickInput> steppedInputs(const NetSession& s) {
+    std::vector<TickInput> ticks(size_t(std::max(s.tick, 0)));
+    for (int32_t t = 1; t <= s.tick; ++t)
+        for (int32_t slot = 0; slot < netSlots; ++slot)
+            if (drivenByMachine(s, slot) && size_t(t) < s.used[slot].size())
+                ticks[size_t(t - 1)].controls[slot] = s.used[slot][size_t(t)];
+    return ticks;
+}
+
+std::vector<std::pair<int32_t, uint64_t>> checkedHashes(const NetSession& s) {
+    std::vector<std::pair<int32_t, uint64_t>> out;
+    for (const auto& [tick, hash] : s.ownHashes)
+        if (tick <= s.tick) out.push_back({tick, hash});
+    return out;
+}
+
 std::string inputsAsKeyScript(const NetSession& s) {
     static const char* const names[10] = {"aimup", "aimdown", "left", "right", "fire",
                                           "change", "jump", "putaway", "rope", "melee"};

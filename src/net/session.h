@@ -125,5 +125,10 @@ bool sessionDelivered(const NetSession& s);
 // The humans' controls of the known ticks as a key script (the headless runner's --keys),
 // for diagnosis and to play the same match again locally.
 std::string inputsAsKeyScript(const NetSession& s);
+// What this machine stepped every tick with, up to its present (ticks[i] for tick i + 1):
+// the controls of its replay, predictions included where the real ones never came.
+std::vector<TickInput> steppedInputs(const NetSession& s);
+// The hashes this machine compared, by tick: a replay's checks.
+std::vector<std::pair<int32_t, uint64_t>> checkedHashes(const NetSession& s);
 
 }  // namespace zerk

@@ -13,6 +13,7 @@
 #include "setup/user_settings.h"
 #include "net/protocol.h"
 #include "net/session.h"
+#include "net/session_replay.h"
 #include "net/transport.h"
 #include "shell/main_loop.h"
 #include "sim.h"
@@ -259,8 +260,11 @@ int playOnline(OnlineOptions& o) {
     }
 
     int64_t takingPart = 0;
-    bool humans = setup.slotOwner[0] != netComputerSlot || setup.slotOwner[1] != netComputerSlot;
-    World start = startMatch(o.seed, o.players, o.gameType, humans, takingPart);
+    uint8_t humanSlots = 0;
+    for (int32_t slot = 0; slot < netSlots; ++slot)
+        if (setup.slotOwner[slot] != netComputerSlot) humanSlots = uint8_t(humanSlots | (1u << slot));
+    ReplayStart replayStart;
+    World start = startMatch(o.seed, o.players, o.gameType, humanSlots, takingPart, &replayStart);
     NetSession s;
     if (!startSession(s, setup, start, error)) {
         std::fprintf(stderr, "zerk-sim: %s\n", error.c_str());
@@ -280,7 +284,7 @@ int playOnline(OnlineOptions& o) {
     Clock::time_point begin = Clock::now(), lastStep = begin, doneAt = begin, nextFrame = begin;
     double longestStall = 0, worstRollbackMs = 0;
     int64_t frame = 0;
-    bool done = false, left = false;
+    bool done = false, left = false, perturbed = false;
 
     while (true) {
         // Whatever arrives until this frame is due.
@@ -357,6 +361,15 @@ int playOnline(OnlineOptions& o) {
         Clock::time_point before = Clock::now();
         NetAdvance a = advanceSession(s);
         if (s.stats.rollbackDepths.size() > rollbacks) worstRollbackMs = std::max(worstRollbackMs, msSince(before));
+        if (o.perturbAt > 0 && !perturbed && s.tick >= o.perturbAt && confirmedTick(s) >= o.perturbAt) {
+            // A fault of this machine alone, as a bug would make it: one cell of its level
+            // changes, from a tick no rollback goes back before.
+            perturbed = true;
+            auto flip = [](World& w) { w.cells.cells[size_t(w.cells.columns) * 100 + 100] ^= 1; };
+            flip(s.world);
+            int32_t size = int32_t(s.ring.size());
+            for (int32_t k = std::max(o.perturbAt, s.tick - size + 1); k <= s.tick; ++k) flip(s.ring[size_t(k % size)]);
+        }
         sendOut(t, o, setup.machine, frame, faults);
         for (NetOutgoing& out : s.outbox) {
             int32_t peer = peerOf[out.machine];
@@ -420,12 +433,31 @@ int playOnline(OnlineOptions& o) {
     closeTransport(t);
 
     std::string keys = inputsAsKeyScript(s);
+    int64_t kills = 0, deaths = 0;
+    for (int32_t i = 0; i < s.world.players.size(); ++i) {
+        kills += s.world.players.at(i).kills;
+        deaths += s.world.players.at(i).deaths;
+    }
+    ReplayEnd end;
+    end.digest = matchDigest(s.world);
+    end.matchOver = s.world.gameState == ScreenResults;
+    end.kills = int32_t(kills), end.deaths = int32_t(deaths);
+    auto named = [&](const std::string& file) { return file.empty() || file[0] == '/' ? file : o.startFolder + "/" + file; };
     if (s.stopped) {
         std::string file = o.startFolder + "/out-of-step-machine-" + std::to_string(setup.machine) + ".keys";
         std::ofstream(file) << keys;
-        std::fprintf(stderr, "zerk-sim: %s (the controls are in out-of-step-machine-%d.keys)\n",
-                     s.stopMessage.c_str(), setup.machine);
+        std::string folder = o.replays.empty() || o.replays == "." ? o.startFolder : named(o.replays);
+        std::string replay = outOfStepReplayPath(folder, setup.machine);
+        if (writeSessionReplay(replay, replayStart, s, end))
+            std::fprintf(stderr, "zerk-sim: %s; this machine's replay is %s\n", s.stopMessage.c_str(), replay.c_str());
+        else
+            std::fprintf(stderr, "zerk-sim: %s; this machine's replay could not be written to %s\n",
+                         s.stopMessage.c_str(), replay.c_str());
         return 3;
+    }
+    if (!o.record.empty() && !writeSessionReplay(named(o.record), replayStart, s, end)) {
+        std::fprintf(stderr, "zerk-sim: %s could not be written\n", o.record.c_str());
+        return 1;
     }
     if (!o.writeKeys.empty()) {
         std::string file = o.writeKeys[0] == '/' ? o.writeKeys : o.startFolder + "/" + o.writeKeys;
@@ -440,11 +472,6 @@ int playOnline(OnlineOptions& o) {
     std::vector<int32_t> depths = s.stats.rollbackDepths;
     std::sort(depths.begin(), depths.end());
     auto at = [&](double q) { return depths.empty() ? 0 : depths[size_t(q * double(depths.size() - 1) + 0.5)]; };
-    int64_t kills = 0, deaths = 0;
-    for (int32_t i = 0; i < s.world.players.size(); ++i) {
-        kills += s.world.players.at(i).kills;
-        deaths += s.world.players.at(i).deaths;
-    }
     std::printf("seed=%u\n", o.seed);
     std::printf("ticks=%d\n", s.world.matchTick);
     std::printf("players=%lld\n", (long long)takingPart);

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "match/replay_file.h"
 #include "match/world.h"
 
 namespace sim {
@@ -30,9 +31,11 @@ uint64_t matchDigest(const zerk::World& world);
 uint64_t traceStep(uint64_t trace, const zerk::World& world);
 
 // The match as the runner starts it: the game's start-up with the clock reading the seed,
-// then "New Game". players 0 and gameType -1 leave them as the preferences say; with
-// humansAtKeys players 1 and 2 take keys, else computer players drive them.
-zerk::World startMatch(uint32_t seed, int32_t players, int32_t gameType, bool humansAtKeys, int64_t& takingPart);
+// then "New Game". players 0 and gameType -1 leave them as the preferences say; the slots
+// of humanSlots take controls (and players 1 and 2 with them when either is one), the
+// others are computer players. With start, what a replay of the match starts from.
+zerk::World startMatch(uint32_t seed, int32_t players, int32_t gameType, uint8_t humanSlots, int64_t& takingPart,
+                       zerk::ReplayStart* start = nullptr);
 
 // An online match of the runner (docs/online.md).
 struct OnlineOptions {
@@ -48,6 +51,9 @@ struct OnlineOptions {
     int32_t hostile = 0;  // packets no honest machine sends, sent every frame besides
     int32_t leaveAt = 0;   // drop out after this tick (0: never)
     std::string writeKeys;    // the humans' controls as a key script at the end
+    std::string record;       // this machine's replay of the match, written at the end
+    std::string replays;      // where the replays of a match out of step go (the start folder unless given)
+    int32_t perturbAt = 0;    // for tests: this machine's match goes wrong after that tick
     std::string startFolder;  // where the runner was started: files named in it
     int32_t waitSeconds = 30;
     // What the host starts (a client is told).
