@@ -269,6 +269,82 @@ TEST_F(NetMatch, AMachineThatLeavesBecomesAComputerPlayer) {
               std::string::npos);
 }
 
+// A machine drops out, its player becomes a computer player, and it comes back: the host
+// sends it the match so far, it steps it again from the start, and takes its player back
+// from a later tick. Every machine ends with the same match.
+TEST_F(NetMatch, AMachineThatComesBackTakesItsPlayerAgain) {
+    Wires wires;
+    wires.loss = 0.05f, wires.repeats = 0.02f, wires.shortest = 1, wires.longest = 4;
+    const int32_t machines = 3, lastTick = 1500, leavesAt = 300, backAt = 700;
+    NetSetup setup;
+    setup.machines = machines;
+    setup.lastTick = lastTick;
+    for (int32_t slot = 0; slot < netSlots; ++slot) setup.slotOwner[slot] = netComputerSlot;
+    setup.slotOwner[0] = 0, setup.slotOwner[1] = 1, setup.slotOwner[2] = 2;
+    std::vector<NetSession> m(machines);
+    for (int32_t i = 0; i < machines; ++i) {
+        setup.machine = i;
+        std::string error;
+        ASSERT_TRUE(startSession(m[size_t(i)], setup, start, error)) << error;
+        m[size_t(i)].inputDelay = 1;
+    }
+    std::vector<bool> gone(machines, false);
+    int32_t leftFrom = 0, backFrom = 0;
+    for (int32_t frame = 0; frame < 20 * lastTick; ++frame) {
+        if (frame == leavesAt) {
+            gone[2] = true;
+            machineLeft(m[0], 2);
+            leftFrom = m[0].computerFrom[2];
+        }
+        if (frame == backAt) {
+            // The same machine, started afresh: nothing of its first session is left.
+            ASSERT_TRUE(machineReturns(m[0], 2));
+            EXPECT_FALSE(machineReturns(m[0], 2));  // only a machine that left comes back
+            NetSetup again = comeBackSetup(m[0], 2);
+            EXPECT_EQ(again.leftAt[2], leftFrom);
+            std::string error;
+            ASSERT_TRUE(startSession(m[2], again, start, error)) << error;
+            m[2].inputDelay = 1;
+            EXPECT_TRUE(m[2].rejoining);
+            gone[2] = false;
+        }
+        bool allDone = true;
+        for (int32_t i = 0; i < machines; ++i) {
+            if (gone[size_t(i)]) continue;
+            NetSession& s = m[size_t(i)];
+            s.localControls[0] = pressed(i, frame);
+            NetAdvance a = advanceSession(s);
+            wires.carry(i, s, frame);
+            if (a == NetStepped || a == NetWaiting || (a == NetFinished && !sessionDelivered(s))) allDone = false;
+        }
+        wires.deliver(m, frame, gone);
+        if (backFrom == 0 && !m[0].computerSpans[2].empty()) backFrom = m[0].computerSpans[2][0].second;
+        if (allDone && frame > backAt) break;
+    }
+    ASSERT_GT(leftFrom, 0);
+    ASSERT_GT(backFrom, leftFrom);
+    EXPECT_LT(backFrom, lastTick - 200);
+    for (int32_t i = 0; i < machines; ++i) {
+        SCOPED_TRACE(i);
+        const NetSession& s = m[size_t(i)];
+        EXPECT_FALSE(s.stopped) << s.stopMessage;
+        EXPECT_EQ(s.tick, lastTick);
+        EXPECT_EQ(worldHash(s.world), worldHash(m[0].world));
+        EXPECT_EQ(s.world.players.at(2).aiControlled, 0);
+        ASSERT_EQ(s.computerSpans[2].size(), 1u);
+        EXPECT_EQ(s.computerSpans[2][0], std::make_pair(leftFrom, backFrom));
+        EXPECT_EQ(s.stats.packetsDropped, 0);
+        EXPECT_GT(s.stats.hashesChecked, 0);
+    }
+    EXPECT_FALSE(m[2].rejoining);
+    // The computer's time shows as no controls; after it the machine's human drives again.
+    EXPECT_EQ(m[0].inputs[2][size_t((leftFrom + backFrom) / 2)], 0);
+    int32_t agree = 0;
+    for (int32_t t = backFrom; t < backFrom + 100; ++t) agree += m[0].inputs[2][size_t(t)] == m[2].inputs[2][size_t(t)];
+    EXPECT_EQ(agree, 100);
+    EXPECT_NE(m[0].inputs[2][size_t(backFrom + 50)] | m[0].inputs[2][size_t(backFrom + 150)], 0);
+}
+
 TEST_F(NetMatch, TheHostLeavingEndsTheMatchForTheOthers) {
     Wires wires;
     Play p;
