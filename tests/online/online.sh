@@ -6,7 +6,8 @@
 #       refused (a machine with other match settings is turned away), hostile (a client
 #       that also floods the host with packets no honest machine sends), mismatch (one
 #       machine's match goes wrong: every machine stops, says so and where its replay is,
-#       and the replays show from which tick the faulty machine's match parted).
+#       and the replays show from which tick the faulty machine's match parted), rejoin
+#       (a client drops out and comes back).
 # Every machine that plays on must end with the same digest, and that digest must be the
 # one a single machine gets from the controls the host recorded.
 set -eu
@@ -121,6 +122,32 @@ mismatch)
   [ "$(value r0.out replay_ok)" = 1 ] && [ "$(value r0.out parts_at)" = none ] || fail "the sound machine's replay parts"
   [ "$(value r1.out parts_at)" = "$tick" ] || fail "the faulty machine's replay does not show tick $tick"
   grep -q "parts from the recording machine's at tick $tick" r1.err || fail "no word of where the match parted"
+  ;;
+rejoin)
+  # Machine 1 drops out, a computer player takes its player, and it comes back: it must
+  # catch up, take its player again and end with the match of the others.
+  "$sim" --host "$port" --machines 3 --seed 13 --ticks 6000 --game-type 0 --players 6 --tick-ms 3 \
+         --lossy 2,1,3 > m0.out 2> m0.err &
+  host=$!
+  sleep 0.3
+  "$sim" --join "127.0.0.1:$port" --tick-ms 3 --lossy 2,1,3 --leave-at 1000 > m1.out 2> m1.err &
+  first=$!
+  sleep 0.3
+  "$sim" --join "127.0.0.1:$port" --tick-ms 3 --lossy 2,1,3 > m2.out 2> m2.err &
+  other=$!
+  wait "$first" || fail "the machine that leaves ended with an error"
+  [ "$(value m1.out left)" = 1 ] || fail "the machine did not leave"
+  sleep 2
+  "$sim" --join "127.0.0.1:$port" --tick-ms 3 --lossy 2,1,3 > m3.out 2> m3.err || fail "the machine could not come back"
+  wait "$other" || fail "the other client ended with an error"
+  wait "$host" || fail "the host ended with an error"
+  grep -q "machine $(value m1.out machine) came back at tick" m0.err || fail "the host did not take the machine back"
+  [ "$(value m3.out machine)" = "$(value m1.out machine)" ] || fail "the machine came back as another"
+  for m in m2 m3; do
+    [ "$(value $m.out digest)" = "$(value m0.out digest)" ] || fail "$m ends with another match than the host"
+    [ "$(value $m.out packets_dropped)" = 0 ] || fail "$m dropped packets of honest machines"
+  done
+  [ "$(value m3.out ticks)" = 6000 ] || fail "the machine that came back did not play to the end"
   ;;
 *) echo "unknown case $case"; exit 2 ;;
 esac

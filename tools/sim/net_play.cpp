@@ -161,6 +161,7 @@ int playOnline(OnlineOptions& o) {
     for (int32_t slot = 0; slot < netSlots; ++slot) setup.slotOwner[slot] = netComputerSlot;
     Clock::time_point lobbyStart = Clock::now();
     bool started = false;
+    NetPacket startPacket;  // what the clients were told, for a machine that comes back
     NetEvent e;
     while (!started) {
         if (msSince(lobbyStart) > o.waitSeconds * 1000.0) {
@@ -222,6 +223,7 @@ int playOnline(OnlineOptions& o) {
                 start.lastTick = setup.lastTick;
                 std::copy(setup.slotOwner, setup.slotOwner + netSlots, start.slotOwner);
                 sendTo(t, peer, start, true);
+                startPacket = start;
             }
             flushTransport(t);
             started = true;
@@ -250,6 +252,7 @@ int playOnline(OnlineOptions& o) {
                 setup.machines = p.machines;
                 setup.lastTick = p.lastTick;
                 std::copy(p.slotOwner, p.slotOwner + netSlots, setup.slotOwner);
+                std::copy(p.leftAt, p.leftAt + netSlots, setup.leftAt);
                 o.seed = p.seed;
                 o.players = p.players;
                 o.gameType = p.gameType == netAsPreferences ? -1 : p.gameType;
@@ -296,11 +299,29 @@ int playOnline(OnlineOptions& o) {
             }
             auto from = machineOf.find(e.peer);
             if (from == machineOf.end()) {
-                // A machine that comes after the start is told so and let go.
+                // A machine that comes after the start takes the place of one that left, if
+                // its data is the same; else it is told so and let go.
                 if (e.kind != NetReceived) continue;
-                receivePacket(s, -1, e.data.data(), e.data.size());
                 NetPacket hello;
-                if (host && decodePacket(e.data.data(), e.data.size(), hello) == FaultNone && hello.kind == NetHello) {
+                bool isHello = host && decodePacket(e.data.data(), e.data.size(), hello) == FaultNone &&
+                               hello.kind == NetHello;
+                int32_t back = -1;
+                for (int32_t m = 1; isHello && back < 0 && m < setup.machines; ++m)
+                    if (refusalFor(mine, hello) == 0 && humansOf[m] == hello.humans && machineReturns(s, m)) back = m;
+                if (back > 0) {
+                    machineOf[e.peer] = back;
+                    peerOf[back] = e.peer;
+                    NetPacket again = startPacket;
+                    again.yourMachine = uint8_t(back);
+                    NetSetup comeBack = comeBackSetup(s, back);
+                    std::copy(comeBack.leftAt, comeBack.leftAt + netSlots, again.leftAt);
+                    sendTo(t, e.peer, again, true);
+                    flushTransport(t);
+                    std::fprintf(stderr, "zerk-sim: machine %d came back at tick %d\n", back, s.tick);
+                    continue;
+                }
+                receivePacket(s, -1, e.data.data(), e.data.size());
+                if (isHello) {
                     NetPacket answer;
                     answer.kind = NetRefuse;
                     answer.reason = RefuseStarted;
@@ -311,7 +332,15 @@ int playOnline(OnlineOptions& o) {
                 continue;
             }
             if (e.kind == NetReceived) receivePacket(s, from->second, e.data.data(), e.data.size());
-            else if (e.kind == NetDisconnected) machineLeft(s, from->second);
+            else if (e.kind == NetDisconnected) {
+                int32_t m = from->second;
+                machineLeft(s, m);
+                // The transport may give its place to the next connection, one that comes back.
+                if (host) {
+                    machineOf.erase(from);
+                    peerOf[m] = -1;
+                }
+            }
         }
         nextFrame += std::chrono::milliseconds(o.tickMs);
         if (o.tickMs == 0 || Clock::now() > nextFrame + std::chrono::milliseconds(200)) nextFrame = Clock::now();
