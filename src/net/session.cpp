@@ -275,8 +275,8 @@ void queueInputs(NetSession& s) {
 bool receiveInputs(NetSession& s, int32_t from, const NetPacket& p) {
     // A machine far ahead is no fault (one without a human is never waited for), but
     // controls far ahead of this machine's present are.
-    // A client hears the host alone, and a machine that came back hears it from far behind.
-    int32_t farthest = (isHost(s) ? s.tick : std::max(s.tick, p.tick)) + netMostTicksAhead;
+    // A machine that came back hears the host from far behind its present.
+    int32_t farthest = (s.rejoining ? std::max(s.tick, p.tick) : s.tick) + netMostTicksAhead;
     for (int32_t b = 0; b < p.blockCount; ++b) {
         const NetInputBlock& k = p.blocks[b];
         uint8_t owner = s.setup.slotOwner[k.slot];
@@ -391,10 +391,6 @@ bool startSession(NetSession& s, const NetSetup& setup, const World& start, std:
             error = "machine " + std::to_string(setup.slotOwner[slot]) + " brings more than two humans";
             return false;
         }
-    if (start.players.size() < netSlots) {
-        error = "the match has fewer than " + std::to_string(netSlots) + " player slots";
-        return false;
-    }
     s = NetSession();
     s.setup = setup;
     s.world = start;
