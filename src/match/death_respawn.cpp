@@ -113,7 +113,7 @@ static void comeBack(Player& p) {
         }
     }
 
-    bool asks = fireHeld || waitedLongEnough || (p.aiControlled && w.index <= 1);
+    bool asks = fireHeld || waitedLongEnough || (p.aiControlled && isHumanSlot(w.index));
     if (asks && (settings.gameType != GameLives || p.lives > 0)) w.inPlay = 1;
 
     // The spawn place is kept open for as long as the worm waits there.
@@ -124,7 +124,7 @@ static void comeBack(Player& p) {
 void deathAndReturn(Player& p) {
     Worm& w = p.worm;
     if (!matchStarted) return;
-    if (!w.inPlay && w.index > 1) return;
+    if (!w.inPlay && !isHumanSlot(w.index)) return;
 
     if (w.health <= 0.0f) {
         if (w.health > waitingHealthBelow) die(p);

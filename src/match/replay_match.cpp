@@ -183,6 +183,7 @@ void captureReplayStart(ReplayStart& s, const std::string& mapList) {
     s.texelRandomState = levelTexelsDrawnFrom;
     for (int32_t k = 0; k < 10; ++k)
         if (isKeyDown(uint8_t(k + 1))) s.computerKeys = uint16_t(s.computerKeys | (1u << k));
+    s.humanSlots = humanSlots;
     const BoundedArray2D<uint8_t>& cells = terrain.cells;
     if (cells.cells && cells.rows == cells.columns) {
         s.levelSide = cells.rows;
@@ -206,6 +207,7 @@ void putBackReplayStart(const ReplayStart& s, bool freshLevel) {
     for (int32_t k = 0; k < 10; ++k)
         if (s.computerKeys & (1u << k)) setKey(uint8_t(k + 1), true);
     randomState = s.randomState;
+    humanSlots = uint8_t(s.humanSlots | localHumanSlots);
     rebuildTeamRoster();
 }
 

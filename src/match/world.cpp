@@ -120,6 +120,7 @@ struct MatchParts {
     int32_t& gameState;
     uint8_t (&keys)[32];
     TickInput& lastInput;
+    uint8_t& humanSlots;
 };
 
 static MatchParts partsOf(World& w) {
@@ -128,7 +129,7 @@ static MatchParts partsOf(World& w) {
             w.craterAreaThisTick, w.floatingMessages,
             w.explosions,   w.players,      w.teamRoster,   w.matchTick,        w.matchEndTick,
             w.randomState,  w.settings,     w.matchRunning, w.mapLoaded,        w.matchStarted,
-            w.setupEscapeArmed, w.gameState, w.keys,        w.lastInput};
+            w.setupEscapeArmed, w.gameState, w.keys,        w.lastInput, w.humanSlots};
 }
 
 static MatchParts boundParts() {
@@ -136,7 +137,7 @@ static MatchParts boundParts() {
             zerk::liveParticleCount, zerk::projectiles, zerk::liveProjectileCount, zerk::bonusCrates,
             zerk::bonusCount, zerk::craterAreaThisTick, zerk::floatingMessages, zerk::explosions, zerk::players, zerk::teamRoster, zerk::matchTick,
             zerk::matchEndTick, zerk::randomState, zerk::settings, zerk::matchRunning, zerk::mapLoaded,
-            zerk::matchStarted, zerk::setupEscapeArmed, GameState, KeyState, boundInput};
+            zerk::matchStarted, zerk::setupEscapeArmed, GameState, KeyState, boundInput, zerk::humanSlots};
 }
 
 static void freeParts(MatchParts m) {
@@ -195,6 +196,7 @@ static void copyParts(MatchParts to, const MatchParts& from) {
     to.gameState = from.gameState;
     std::memcpy(to.keys, from.keys, sizeof to.keys);
     to.lastInput = from.lastInput;
+    to.humanSlots = from.humanSlots;
 }
 
 static void swapParts(MatchParts a, MatchParts b) {
@@ -224,6 +226,7 @@ static void swapParts(MatchParts a, MatchParts b) {
     std::swap(a.gameState, b.gameState);
     std::swap(a.keys, b.keys);
     std::swap(a.lastInput, b.lastInput);
+    std::swap(a.humanSlots, b.humanSlots);
 }
 
 World::World(const World& other) { copyParts(partsOf(*this), partsOf(const_cast<World&>(other))); }
@@ -259,7 +262,8 @@ void swapWorld(World& w) {
 // input before it: a key the match pressed or released itself stays so until the player
 // changes it.
 static void applyInput(const TickInput& input) {
-    for (int32_t h = 0; h < 2; ++h) {
+    for (int32_t h = 0; h < tickInputSlots && h < players.size(); ++h) {
+        if (!isHumanSlot(h)) continue;
         uint16_t changed = uint16_t(input.controls[h] ^ boundInput.controls[h]);
         for (int32_t k = 0; k < 10; ++k)
             if (changed & (1u << k)) setKey(players.at(h).keys[k], (input.controls[h] >> k) & 1u);
@@ -278,6 +282,26 @@ void step(World& w, const TickInput& input) {
     stepBound(input);
     swapWorld(w);
 }
+
+static void giveSlots(BoundedArray<Player>& players, uint8_t (&keys)[32], uint8_t& humans, TickInput& last,
+                      uint8_t slots) {
+    humans = uint8_t(slots | localHumanSlots);
+    for (int32_t i = 0; i < players.size() && i < tickInputSlots; ++i) {
+        if (!((humans >> i) & 1u)) continue;
+        Player& p = players.at(i);
+        // Keys the previous codes held are let go, as the slot's controls start from none.
+        for (int32_t k = 0; k < 10; ++k) {
+            uint8_t old = p.keys[k];
+            if (old > 10) keys[old >> 3] = uint8_t(keys[old >> 3] & ~(1u << (old & 7)));
+        }
+        for (int32_t k = 0; k < 10; ++k) p.keys[k] = slotKeyCode(i, k);
+        if ((slots >> i) & 1u) p.aiControlled = 0;
+    }
+    last = TickInput();
+}
+
+void giveHumanSlots(World& w, uint8_t slots) { giveSlots(w.players, w.keys, w.humanSlots, w.lastInput, slots); }
+void giveHumanSlotsBound(uint8_t slots) { giveSlots(players, KeyState, humanSlots, boundInput, slots); }
 
 TickInput readTickInput(const uint8_t keyState[32]) {
     TickInput in;
@@ -403,6 +427,11 @@ struct Record {
         i(w.matchRunning), i(w.mapLoaded), i(w.matchStarted), i(w.setupEscapeArmed), i(w.gameState);
         raw(w.keys, sizeof w.keys);
         i(w.lastInput.controls[0]), i(w.lastInput.controls[1]), i(w.lastInput.escape);
+        // A match of players 1 and 2 alone keeps the record (and hash) it always had.
+        if (w.humanSlots != localHumanSlots) {
+            i(w.humanSlots);
+            for (int32_t h = 2; h < tickInputSlots; ++h) i(w.lastInput.controls[h]);
+        }
     }
 };
 

@@ -8,6 +8,7 @@ GameSettings settings;
 bool matchRunning = false;
 bool mapLoaded = false;
 bool matchStarted = false;
+uint8_t humanSlots = 0x03;
 int32_t setupCursor = setupNewGameLine;
 bool setupEscapeArmed = true;
 

@@ -187,6 +187,9 @@ void setupMenuStep() {
                     matchRunning = false;
                     setupReturnArmed = false;
                 } else {
+                    // A match of this machine has its two humans alone, whatever a
+                    // network match or its replay left.
+                    humanSlots = localHumanSlots;
                     recordNewGame();
                     newGame();
                     // Another map than the one in the level is read whatever the reload

@@ -44,6 +44,9 @@ extern GameSettings settings;
 extern bool matchRunning;
 extern bool mapLoaded;
 extern bool matchStarted;
+// The bound match's human slots (World::humanSlots).
+extern uint8_t humanSlots;
+inline bool isHumanSlot(int32_t index) { return index >= 0 && index < 8 && ((humanSlots >> index) & 1u); }
 // The setup menu quits on an Escape only once it has seen Escape up; a started match disarms
 // it every tick, so the Escape that leaves the match does not quit the program too.
 extern bool setupEscapeArmed;
