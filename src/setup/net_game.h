@@ -10,11 +10,11 @@
 namespace zerk {
 
 constexpr uint16_t netDefaultPort = 27960;
-// The slots a machine's keys can drive today: players 1 and 2.
-constexpr int32_t netHumanSlots = 2;
+// The slots a machine's humans can drive: any of the eight.
+constexpr int32_t netHumanSlots = netSlots;
 
-// Who drives which slot: each machine's humans in the order the machines joined, on the
-// slots that take keys; the others watch. The free slots up to the match's players are
+// Who drives which slot: each machine's humans in the order the machines joined, from
+// player 1 on; beyond the eighth, humans watch. The free slots up to the match's players are
 // computer players when computersFill says so; the match has at least two players.
 // Returns the players of the match.
 int32_t assignSlots(const LobbyMachine* machines, int32_t count, const LobbyMatch& match,

@@ -161,6 +161,22 @@ NetAdvance pumpSession() {
     return a;
 }
 
+// The view follows another player by lending it the seat's place on the screen (its
+// camera, its HUD's side).
+void drawFollowed(int32_t view) {
+    Player& shown = player(net.follow[view]);
+    Worm& w = shown.worm;
+    const Worm& seat = player(view).worm;
+    const int32_t place[5] = {w.viewTop, w.viewBottom, w.viewLeft, w.viewRight, w.index};
+    w.viewTop = seat.viewTop, w.viewBottom = seat.viewBottom;
+    w.viewLeft = seat.viewLeft, w.viewRight = seat.viewRight;
+    w.index = view;
+    updateCamera(w);
+    drawPlayerView(shown);
+    w.viewTop = place[0], w.viewBottom = place[1], w.viewLeft = place[2], w.viewRight = place[3];
+    w.index = place[4];
+}
+
 // Who drives a slot, for the margin over its view.
 std::string driverOf(int32_t slot) {
     uint8_t owner = net.session.setup.slotOwner[slot];
@@ -233,6 +249,22 @@ void beginNetMatch(const ReplayStart& start) {
         GameState = ScreenNetwork;
         return;
     }
+    // The left view follows this machine's first human, the right one its second, or else
+    // the first player driven from another machine.
+    int32_t mine[2] = {-1, -1}, other = -1;
+    for (int32_t slot = 0; slot < netSlots; ++slot) {
+        uint8_t owner = setup.slotOwner[slot];
+        if (owner == uint8_t(net.myMachine)) {
+            if (mine[0] < 0) mine[0] = slot;
+            else if (mine[1] < 0) mine[1] = slot;
+        } else if (owner != netComputerSlot && other < 0) {
+            other = slot;
+        }
+    }
+    net.follow[0] = mine[0] >= 0 ? mine[0] : 0;
+    net.follow[1] = mine[1] >= 0 ? mine[1] : other >= 0 && other != net.follow[0] ? other : (net.follow[0] == 0 ? 1 : 0);
+    // Players 1 and 2 stay where a match on one machine has them.
+    if (net.follow[0] == 1 && net.follow[1] == 0) std::swap(net.follow[0], net.follow[1]);
     net.matchMessage.clear();
     net.matchOver = false;
     net.sentBye = false;
@@ -294,14 +326,26 @@ void stepNetMatch() {
 void drawNetMatch() {
     glEnable(GL_BLEND);
     swapWorld(net.session.world);
-    // Players 1 and 2 in their own views, as in a match on one machine, this machine's
-    // human among them; the margin says who plays which.
-    drawGameView();
+    // This machine's humans in the two views, as players 1 and 2 are in a match on one
+    // machine; the margin says who plays which.
+    if (net.follow[0] == 0 && net.follow[1] == 1) {
+        drawGameView();
+    } else {
+        shakeForNewExplosions();
+        drawFollowed(0);
+        glFlush();
+        drawFollowed(1);
+        bindTexture(whiteTexture);
+        white();
+        std::string clock = clockText();
+        setPen(float(int32_t(512.0f - textWidth(clock) / 2)), 753);
+        drawText(clock);
+    }
     bindTexture(whiteTexture);
     white();
     textRenderer.textScale = 1;
-    text(60, 753, "Player 1: " + driverOf(0));
-    std::string right = "Player 2: " + driverOf(1);
+    text(60, 753, "Player " + intToText(net.follow[0] + 1) + ": " + driverOf(net.follow[0]));
+    std::string right = "Player " + intToText(net.follow[1] + 1) + ": " + driverOf(net.follow[1]);
     text(1004 - textWidth(right), 753, right);
     swapWorld(net.session.world);
 

@@ -45,9 +45,11 @@ struct NetGame {
     bool connected = false;
     std::string saidMapList;
 
-    // The match: the session and this machine's humans' keys.
+    // The match: the session, this machine's humans' keys, and the players the two views
+    // follow (this machine's humans first).
     NetSession session;
     uint8_t localKeys[2][10] = {};
+    int32_t follow[2] = {0, 1};
     std::string matchMessage;  // why the match stopped, shown over it
     bool matchOver = false;
     bool sentBye = false;

@@ -156,7 +156,8 @@ TEST(Online, HostAndJoinFromTheMenusThenPlayAMatchOnBoth) {
     Machine host{"host"}, client{"client"};
     host.shots = client.shots = shots;
     ASSERT_TRUE(startMachine(host, "net_name = Anna\nnet_port = " + port + "\n", why)) << why;
-    ASSERT_TRUE(startMachine(client, "net_name = Bert\nnet_port = " + port + "\n", why)) << why;
+    // The client brings two humans: players 2 and 3, in its two views.
+    ASSERT_TRUE(startMachine(client, "net_name = Bert\nnet_humans = 2\nnet_port = " + port + "\n", why)) << why;
 
     // The host: "Host a game on this port" is where the network screen opens.
     ASSERT_TRUE(openNetworkScreen(host)) << host.said();

@@ -100,19 +100,20 @@ TEST(LobbyPackets, BrokenOrForgedPacketsAreRefused) {
     EXPECT_EQ(decodeLobby(bytes.data(), bytes.size(), out), FaultSize);
 }
 
-TEST(LobbySlots, HumansTakeTheKeyedSlotsInJoiningOrderAndComputersFillTheRest) {
+TEST(LobbySlots, HumansTakeTheSlotsInJoiningOrderAndComputersFillTheRest) {
     struct Case {
         const char* what;
         std::vector<int> humans;  // per machine
         int players, computersFill;
         int expectedPlayers;
-        std::vector<int> owners;  // of the first four slots; -1 a computer
+        std::vector<int> owners;  // of the first four slots; -1 no machine's
     };
     const Case cases[] = {
         {"one each, four with computers", {1, 1}, 4, 1, 4, {0, 1, -1, -1}},
         {"one each, no computers", {1, 1}, 6, 0, 2, {0, 1, -1, -1}},
-        {"two at the host: the client watches", {2, 1}, 3, 1, 3, {0, 0, -1, -1}},
-        {"three machines: the third watches", {1, 1, 1}, 2, 1, 2, {0, 1, -1, -1}},
+        {"two at the host, one at the client", {2, 1}, 3, 1, 3, {0, 0, 1, -1}},
+        {"more humans than the players asked for", {1, 2, 1}, 2, 1, 4, {0, 1, 1, 2}},
+        {"three machines, no computers", {1, 1, 1}, 8, 0, 3, {0, 1, 2, -1}},
         {"the host alone still makes two", {1}, 2, 0, 2, {0, -1, -1, -1}},
     };
     for (const Case& c : cases) {
