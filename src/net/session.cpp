@@ -255,8 +255,10 @@ void queueInputs(NetSession& s) {
                 if (owner == netComputerSlot) continue;
                 // A machine that came back is given its own slots' past, up to its leaving.
                 int32_t last = std::min(s.contiguous[slot], s.computerFrom[slot] - 1);
-                if (owner == m && isHost(s)) last = std::min(last, firstLeftTick(s, slot) - 1);
-                else if (owner == m) continue;
+                if (owner == m && isHost(s) && firstLeftTick(s, slot) != never)
+                    last = std::min(last, firstLeftTick(s, slot) - 1);
+                else if (owner == m)
+                    continue;
                 if (!isHost(s) && owner != s.setup.machine) continue;
                 if (first[slot] > last) continue;
                 NetInputBlock& b = p.blocks[p.blockCount++];
