@@ -240,6 +240,11 @@ TEST(Online, HostAndJoinFromTheMenusThenPlayAMatchOnBoth) {
     std::string remembered = readFile(client.game.configHome + "/zerk/settings.txt");
     EXPECT_NE(remembered.find("net_address = 127.0.0.1"), std::string::npos) << remembered;
 
+    // Escape goes back to the setup menu, and Escape there quits as it always did.
+    ASSERT_TRUE(client.tapUntil("Escape", [&] { return client.text(400, 60, 100, 30, 2000); })) << client.said();
+    ASSERT_TRUE(client.tapUntil("Escape", [&] { return waitForExit(client.game, 2000) != -1; })) << client.said();
+    EXPECT_EQ(client.game.exitCode, 1) << client.said();
+
     stopProgram(client.game);
     stopProgram(host.game);
 }
