@@ -73,5 +73,54 @@ void BM_NetDeepestRollbackEightWorms(benchmark::State& state) {
 }
 BENCHMARK(BM_NetDeepestRollbackEightWorms)->Iterations(600)->Unit(benchmark::kMicrosecond);
 
+// A machine that came back: the host's controls of the match so far are all there, and
+// each frame steps as many ticks as a frame of catching up may (netRejoinCatchUp and one).
+void BM_NetComingBackCatchUpFrame(benchmark::State& state) {
+    if (!enterGameFolder(state)) return;
+    startEightWormMatch();
+    for (int32_t i = 0; i < 2; ++i) boundFight.players.at(i).aiControlled = 0;
+    World start;
+    swapWorld(start);
+    NetSetup setup;
+    setup.machines = 2;
+    setup.machine = 1;
+    for (int32_t slot = 0; slot < netSlots; ++slot) setup.slotOwner[slot] = netComputerSlot;
+    setup.slotOwner[0] = 0, setup.slotOwner[1] = 1;
+    setup.leftAt[1] = 1;  // its player the computer's from the start
+    NetSession s;
+    std::string error;
+    if (!startSession(s, setup, start, error)) {
+        state.SkipWithError(error.c_str());
+        return;
+    }
+    const int32_t known = 40000;
+    for (int32_t first = 1; first <= known; first += netMostBlockTicks) {
+        NetPacket p;
+        p.kind = NetInputs;
+        p.tick = known;
+        p.blockCount = 1;
+        p.blocks[0].slot = 0, p.blocks[0].firstTick = first, p.blocks[0].count = uint8_t(netMostBlockTicks);
+        for (int32_t i = 0; i < netMostBlockTicks; ++i) p.blocks[0].controls[i] = uint16_t((first + i) / 40 * 13 & netControlBits);
+        std::vector<uint8_t> bytes = encodePacket(p);
+        receivePacket(s, 0, bytes.data(), bytes.size());
+    }
+    std::vector<float> micros;
+    int32_t firstTick = s.tick;
+    for (auto _ : state) {
+        auto begin = std::chrono::steady_clock::now();
+        advanceSession(s);
+        auto end = std::chrono::steady_clock::now();
+        s.outbox.clear();
+        micros.push_back(std::chrono::duration<float, std::micro>(end - begin).count());
+    }
+    float total = 0;
+    for (float m : micros) total += m;
+    state.counters["ticks_a_frame"] = float(s.tick - firstTick) / float(micros.size());
+    state.counters["frame_median_pct"] = shareOfFrame(quantile(micros, 0.5));
+    state.counters["frame_p99_pct"] = shareOfFrame(quantile(micros, 0.99));
+    state.counters["catch_up_ticks_per_s"] = float(s.tick - firstTick) / (total / 1e6f);
+}
+BENCHMARK(BM_NetComingBackCatchUpFrame)->Iterations(300)->Unit(benchmark::kMicrosecond);
+
 }  // namespace
 }  // namespace zerk

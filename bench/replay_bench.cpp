@@ -1,6 +1,9 @@
-// Replays: how fast one plays headless, what a jump costs, and what recording adds to a
-// tick. An eight-worm match of the default map, recorded from its New Game.
+// Replays: how fast one plays headless, what a jump in a thirty-minute one costs and what
+// its snapshots take, and what recording adds to a tick. An eight-worm match of the
+// default map, recorded from its New Game.
 #include <benchmark/benchmark.h>
+
+#include <malloc.h>
 
 #include <chrono>
 #include <random>
@@ -10,6 +13,8 @@
 #include "bench_match.h"
 #include "match/match.h"
 #include "match/replay_match.h"
+#include "match/snapshots.h"
+#include "match/world.h"
 #include "setup/map_choice.h"
 #include "setup/replays.h"
 #include "shell/textures.h"
@@ -74,34 +79,85 @@ void BM_ReplayHeadless(benchmark::State& state) {
 }
 BENCHMARK(BM_ReplayHeadless)->Iterations(3)->Unit(benchmark::kSecond);
 
-// A jump to a random point: the nearest kept point before it restored, and the ticks from
-// there played. The only point kept today is the start, so the figure grows with the
-// target; it is measured on three minutes and the thirty-minute figure follows from it.
+// The thirty-minute replay of the seeking benchmarks: recorded once a run, as it takes
+// a quarter of a minute.
+const Replay& thirtyMinuteReplay() {
+    static Replay r = recordEightWormMatch(thirtyMinutes);
+    return r;
+}
+
+size_t heapInUse() { return mallinfo2().uordblks; }
+
+// Watching the thirty-minute replay: the scout plays all of it in frames of 24 ticks (the
+// screen's share), keeping its snapshots; then jumps to random points of the match, each
+// from where the last one landed.
 void BM_ReplaySeek(benchmark::State& state) {
     if (!enterGameFolder(state)) return;
-    const int32_t ticks = 3 * 60 * 107;
-    Replay r = recordEightWormMatch(ticks);
+    const Replay& r = thirtyMinuteReplay();
+    size_t heapBefore = heapInUse();
     beginWatching(r);
+    // The frames that kept a snapshot apart from those that only played.
+    std::vector<float> frames, keeping;
+    for (size_t n = 0; watchScouted() < thirtyMinutes && n < size_t(thirtyMinutes); ++n) {
+        size_t before = watchSnapshots().snapshots.size() + watchSnapshots().dropped.size();
+        auto start = std::chrono::steady_clock::now();
+        scoutWatched(24);
+        float took = std::chrono::duration<float, std::milli>(std::chrono::steady_clock::now() - start).count();
+        bool kept = watchSnapshots().snapshots.size() + watchSnapshots().dropped.size() != before;
+        (kept ? keeping : frames).push_back(took);
+    }
+    const SnapshotStore& store = watchSnapshots();
+    state.counters["snapshots"] = double(store.snapshots.size());
+    state.counters["snapshot_mb"] = double(snapshotBytes(store)) / 1048576.0;
+    state.counters["heap_mb"] = double(heapInUse() - std::min(heapInUse(), heapBefore)) / 1048576.0;
+    state.counters["scout_frame_median_ratio"] = quantile(frames, 0.5) / 15.0f;
+    state.counters["scout_frame_p99_ratio"] = quantile(frames, 0.99) / 15.0f;
+    state.counters["scout_frame_max_ratio"] = quantile(frames, 1.0) / 15.0f;
+    state.counters["keeping_frame_median_ratio"] = quantile(keeping, 0.5) / 15.0f;
+    state.counters["keeping_frame_max_ratio"] = quantile(keeping, 1.0) / 15.0f;
+
     std::mt19937 pick(7);
-    std::vector<float> ms, perTick;
+    std::vector<float> ms;
     for (auto _ : state) {
-        int32_t target = int32_t(pick() % uint32_t(ticks));
-        seekWatched(0);
+        int32_t target = int32_t(pick() % uint32_t(thirtyMinutes));
         auto start = std::chrono::steady_clock::now();
         seekWatched(target);
-        float took = std::chrono::duration<float, std::milli>(std::chrono::steady_clock::now() - start).count();
-        ms.push_back(took);
-        if (target > 1000) perTick.push_back(took / float(target));
+        ms.push_back(std::chrono::duration<float, std::milli>(std::chrono::steady_clock::now() - start).count());
     }
     state.counters["median_ms"] = quantile(ms, 0.5);
     state.counters["p99_ms"] = quantile(ms, 0.99);
-    // Uniform targets in thirty minutes: the median is at fifteen, the 99th percentile near
-    // the end.
-    float tickMs = quantile(perTick, 0.5);
-    state.counters["thirty_min_median_ms"] = tickMs * float(thirtyMinutes) * 0.5f;
-    state.counters["thirty_min_p99_ms"] = tickMs * float(thirtyMinutes) * 0.99f;
+    state.counters["median_frame_ratio"] = quantile(ms, 0.5) / 15.0f;
+    state.counters["p99_frame_ratio"] = quantile(ms, 0.99) / 15.0f;
 }
-BENCHMARK(BM_ReplaySeek)->Iterations(20)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReplaySeek)->Iterations(200)->Unit(benchmark::kMillisecond);
+
+// Keeping one snapshot of the eight-worm match a minute in, into a store that already
+// holds the one before (so its tiles are compared and shared), and restoring it.
+void BM_SnapshotKeepAndRestore(benchmark::State& state) {
+    if (!enterGameFolder(state)) return;
+    bench::startEightWormMatch();
+    for (int32_t t = 0; t < 60 * 107; ++t) matchUpdate(programWorld);
+    World w = takeWorld();
+    SnapshotStore store;
+    std::vector<float> keep, restore;
+    for (auto _ : state) {
+        keepSnapshot(store, w);
+        for (int32_t t = 0; t < 321; ++t) step(w, TickInput{});
+        auto start = std::chrono::steady_clock::now();
+        keepSnapshot(store, w);
+        auto kept = std::chrono::steady_clock::now();
+        restoreSnapshot(store, int32_t(store.snapshots.size()) - 1, w);
+        auto restored = std::chrono::steady_clock::now();
+        keep.push_back(std::chrono::duration<float, std::milli>(kept - start).count());
+        restore.push_back(std::chrono::duration<float, std::milli>(restored - kept).count());
+        clearSnapshots(store);
+    }
+    state.counters["keep_median_frame_ratio"] = quantile(keep, 0.5) / 15.0f;
+    state.counters["keep_p99_frame_ratio"] = quantile(keep, 0.99) / 15.0f;
+    state.counters["restore_median_frame_ratio"] = quantile(restore, 0.5) / 15.0f;
+    state.counters["restore_p99_frame_ratio"] = quantile(restore, 0.99) / 15.0f;
+}
+BENCHMARK(BM_SnapshotKeepAndRestore)->Iterations(30)->Unit(benchmark::kMillisecond);
 
 // What the frame adds to a match tick while recording: the controls read, kept, and every
 // 214 ticks compressed and appended to the file.

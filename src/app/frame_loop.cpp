@@ -6,6 +6,7 @@
 #include "match/match.h"
 #include "match/world.h"
 #include "setup/map_choice.h"
+#include "setup/net_game.h"
 #include "setup/replays.h"
 #include "setup/settings.h"
 #include "shell/gl_bridge.h"
@@ -47,6 +48,10 @@ void stepFrame() {
     case ScreenResults: resultsStep(); break;
     case ScreenReplayList: stepReplayList(); break;
     case ScreenReplayWatch: stepReplayWatch(); break;
+    case ScreenNetwork: stepNetworkScreen(); break;
+    case ScreenLobby: stepLobby(); break;
+    case ScreenNetMatch: stepNetMatch(); break;
+    case ScreenNetResults: stepNetResults(); break;
     default: break;
     }
     previousGameState = GameState;
@@ -64,6 +69,10 @@ void drawFrame() {
     case ScreenResults: drawResults(); break;
     case ScreenReplayList: drawReplayList(); break;
     case ScreenReplayWatch: drawReplayWatch(); break;
+    case ScreenNetwork: drawNetworkScreen(); break;
+    case ScreenLobby: drawLobby(); break;
+    case ScreenNetMatch: drawNetMatch(); break;
+    case ScreenNetResults: drawNetResults(); break;
     default: break;
     }
     textRenderer.textScale = 1.0f;

@@ -114,7 +114,7 @@ static void comeBack(World& world, Player& p) {
         }
     }
 
-    bool asks = fireHeld || waitedLongEnough || (p.aiControlled && w.index <= 1);
+    bool asks = fireHeld || waitedLongEnough || (p.aiControlled && isHumanSlot(world.humanSlots, w.index));
     if (asks && (world.settings.gameType != GameLives || p.lives > 0)) w.inPlay = 1;
 
     // The spawn place is kept open for as long as the worm waits there.
@@ -125,7 +125,7 @@ static void comeBack(World& world, Player& p) {
 void deathAndReturn(World& world, Player& p) {
     Worm& w = p.worm;
     if (!world.matchStarted) return;
-    if (!w.inPlay && w.index > 1) return;
+    if (!w.inPlay && !isHumanSlot(world.humanSlots, w.index)) return;
 
     if (w.health <= 0.0f) {
         if (w.health > waitingHealthBelow) die(world, p);

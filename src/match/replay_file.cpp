@@ -177,7 +177,7 @@ bool parseSlot(const std::string& t, ReplaySlot& s) {
     return true;
 }
 
-bool readStart(const std::vector<uint8_t>& raw, ReplayStart& s) {
+bool readStart(const std::vector<uint8_t>& raw, uint16_t version, ReplayStart& s) {
     if (raw.size() < 4) return false;
     uint32_t textBytes = getU32(raw.data());
     if (textBytes > raw.size() - 4) return false;
@@ -198,6 +198,7 @@ bool readStart(const std::vector<uint8_t>& raw, ReplayStart& s) {
     s.texelRandomState = uint32_t(f.integer("texel_random_state", 0, UINT32_MAX));
     s.computerKeys = uint16_t(f.integer("computer_keys", 0, 1023));
     s.levelSide = int32_t(f.integer("level_side", 0, 4096));
+    if (version >= 2) s.humanSlots = uint8_t(f.integer("human_slots", 0, 255) | localHumanSlots);
     if (f.bad || raw.size() - 4 - textBytes != size_t(s.levelSide) * size_t(s.levelSide)) return false;
     s.cells.assign(raw.begin() + 4 + textBytes, raw.end());
     return true;
@@ -212,11 +213,34 @@ bool readEnd(const std::vector<uint8_t>& raw, ReplayEnd& e) {
     e.winner = f.text("winner");
     e.kills = int32_t(f.integer("kills", 0, INT32_MAX));
     e.deaths = int32_t(f.integer("deaths", 0, INT32_MAX));
+    // Older files have none; a reader that does not know the line passes over it.
+    auto found = f.values.find("checks");
+    if (found != f.values.end() && !found->second.empty()) {
+        const std::string& t = found->second;
+        size_t at = 0;
+        while (at <= t.size() && !f.bad) {
+            size_t comma = t.find(',', at);
+            if (comma == std::string::npos) comma = t.size();
+            std::string one = t.substr(at, comma - at);
+            size_t colon = one.find(':');
+            int64_t tick = 0;
+            Fields h;
+            if (colon == std::string::npos || !Fields::number(one.substr(0, colon), 0, replayMostTicks, tick)) {
+                f.bad = true;
+                break;
+            }
+            h.values["h"] = one.substr(colon + 1);
+            uint64_t hash = h.hexNumber("h");
+            if (h.bad || (!e.checks.empty() && tick <= e.checks.back().first)) f.bad = true;
+            e.checks.push_back({int32_t(tick), hash});
+            at = comma + 1;
+        }
+    }
     return !f.bad;
 }
 
 // Appends one chunk's ticks; false when the records do not fit together.
-bool readTicks(const std::vector<uint8_t>& raw, std::vector<TickInput>& ticks) {
+bool readTicks(const std::vector<uint8_t>& raw, uint8_t humanSlots, std::vector<TickInput>& ticks) {
     if (raw.size() < 8) return false;
     uint32_t first = getU32(raw.data()), count = getU32(raw.data() + 4);
     if (first != ticks.size() || count == 0 || count > uint32_t(mostTicksPerChunk) ||
@@ -236,10 +260,12 @@ bool readTicks(const std::vector<uint8_t>& raw, std::vector<TickInput>& ticks) {
         }
         if (at >= raw.size() || filled + gap >= count) return false;
         uint8_t mask = raw[at++];
-        if (mask == 0 || mask > 3 || at + 2 * size_t((mask & 1) + (mask >> 1)) > raw.size()) return false;
+        size_t changed = 0;
+        for (int32_t h = 0; h < tickInputSlots; ++h) changed += (mask >> h) & 1u;
+        if (mask == 0 || (mask & ~humanSlots) || at + 2 * changed > raw.size()) return false;
         read.insert(read.end(), gap, now);
         filled += gap;
-        for (int32_t h = 0; h < 2; ++h) {
+        for (int32_t h = 0; h < tickInputSlots; ++h) {
             if (!(mask & (1 << h))) continue;
             uint16_t c = uint16_t(raw[at] | raw[at + 1] << 8);
             at += 2;
@@ -273,6 +299,8 @@ std::vector<uint8_t> replayFileStart(const ReplayStart& s) {
     line(text, "texel_random_state", int64_t(s.texelRandomState));
     line(text, "computer_keys", int64_t(s.computerKeys));
     line(text, "level_side", s.levelSide);
+    bool local = s.humanSlots == localHumanSlots;
+    if (!local) line(text, "human_slots", int64_t(s.humanSlots));
 
     std::vector<uint8_t> raw;
     putU32(raw, uint32_t(text.size()));
@@ -280,7 +308,7 @@ std::vector<uint8_t> replayFileStart(const ReplayStart& s) {
     raw.insert(raw.end(), s.cells.begin(), s.cells.end());
 
     std::vector<uint8_t> out(magic, magic + 8);
-    putU16(out, replayFormatVersion);
+    putU16(out, local ? 1 : replayFormatVersion);
     std::vector<uint8_t> c = chunk(StartChunk, raw);
     out.insert(out.end(), c.begin(), c.end());
     return out;
@@ -293,11 +321,13 @@ std::vector<uint8_t> replayTicksChunk(int32_t firstTick, const TickInput* ticks,
     int32_t last = -1;
     for (int32_t i = 0; i < count; ++i) {
         const TickInput& t = ticks[i];
-        uint8_t mask = uint8_t((t.controls[0] != before.controls[0] ? 1 : 0) | (t.controls[1] != before.controls[1] ? 2 : 0));
+        uint8_t mask = 0;
+        for (int32_t h = 0; h < tickInputSlots; ++h)
+            if (t.controls[h] != before.controls[h]) mask = uint8_t(mask | (1u << h));
         if (!mask) continue;
         putVarint(raw, uint32_t(i - last - 1));
         raw.push_back(mask);
-        for (int32_t h = 0; h < 2; ++h)
+        for (int32_t h = 0; h < tickInputSlots; ++h)
             if (mask & (1 << h)) putU16(raw, t.controls[h]);
         before = t;
         last = i;
@@ -313,6 +343,12 @@ std::vector<uint8_t> replayEndChunk(const ReplayEnd& e) {
     line(text, "winner", e.winner);
     line(text, "kills", e.kills);
     line(text, "deaths", e.deaths);
+    if (!e.checks.empty()) {
+        std::string checks;
+        for (const auto& [tick, hash] : e.checks)
+            checks += (checks.empty() ? "" : ",") + std::to_string(tick) + ":" + hex(hash, 16);
+        line(text, "checks", checks);
+    }
     return chunk(EndChunk, std::vector<uint8_t>(text.begin(), text.end()));
 }
 
@@ -371,10 +407,10 @@ ReplayReading readReplay(const uint8_t* data, size_t size, Replay& out) {
         if (ok && (flags & packedFlag)) ok = decompressBytes(body, stored, rawSize, raw);
         else if (ok) raw.assign(body, body + stored);
         if (ok) {
-            if (index == 0) ok = kind == StartChunk && readStart(raw, out.start);
+            if (index == 0) ok = kind == StartChunk && readStart(raw, version, out.start);
             else if (kind == TicksChunk && !(out.ended && out.end.matchOver)) {
                 // A match left for the menu and resumed goes on after its end record.
-                ok = readTicks(raw, out.ticks);
+                ok = readTicks(raw, out.start.humanSlots, out.ticks);
                 out.ended = false;
             } else if (kind == EndChunk && !out.ended) {
                 ok = readEnd(raw, out.end) && out.end.ticks == int32_t(out.ticks.size());

@@ -4,13 +4,16 @@
 #include <cstdint>
 #include <cstdio>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "match/tick_input.h"
 
 namespace zerk {
 
-constexpr uint16_t replayFormatVersion = 1;
+// Format 2 adds the human slots of a network match; a match of players 1 and 2 alone is
+// still written as format 1, byte for byte as before.
+constexpr uint16_t replayFormatVersion = 2;
 // Ticks gathered before they go to the file: two seconds of play.
 constexpr int32_t replayChunkTicks = 214;
 // No replay is longer than this (26 hours); a file claiming more is damaged.
@@ -40,6 +43,7 @@ struct ReplayStart {
     // those drawn from the level's cells with the generator in this state.
     uint32_t texelRandomState = 1;
     uint16_t computerKeys = 0;  // bit k: the computer players' key code k + 1 was held
+    uint8_t humanSlots = localHumanSlots;  // bit i: the ticks hold slot i's controls
     int32_t levelSide = 0;
     std::vector<uint8_t> cells;  // levelSide x levelSide, row after row
 };
@@ -50,6 +54,10 @@ struct ReplayEnd {
     bool matchOver = false;  // the game type's end was reached (not left with Escape)
     std::string winner;      // "Team 1", "Teams 2 and 3", "none"; empty when left
     int32_t kills = 0, deaths = 0;
+    // A network match's checks: the hash of the match (checkHash) after some ticks, as the
+    // recording machine had it, so that a replay shows the tick from which it parts from
+    // that machine's match. Empty for a match of one machine.
+    std::vector<std::pair<int32_t, uint64_t>> checks;
 };
 
 struct Replay {

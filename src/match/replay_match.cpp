@@ -183,6 +183,7 @@ void captureReplayStart(World& world, ReplayStart& s, const std::string& mapList
     s.texelRandomState = levelTexelsDrawnFrom;
     for (int32_t k = 0; k < 10; ++k)
         if (isKeyDown(world.keys, uint8_t(k + 1))) s.computerKeys = uint16_t(s.computerKeys | (1u << k));
+    s.humanSlots = world.humanSlots;
     const BoundedArray2D<uint8_t>& cells = world.level.cells;
     if (cells.cells && cells.rows == cells.columns) {
         s.levelSide = cells.rows;
@@ -206,6 +207,7 @@ void putBackReplayStart(World& world, const ReplayStart& s, bool freshLevel) {
     for (int32_t k = 0; k < 10; ++k)
         if (s.computerKeys & (1u << k)) setKey(world.keys, uint8_t(k + 1), true);
     world.level.random = s.randomState;
+    world.humanSlots = uint8_t(s.humanSlots | localHumanSlots);
     rebuildTeamRoster(world);
 }
 

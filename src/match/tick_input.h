@@ -10,14 +10,16 @@ namespace zerk {
 // human h. A replay keeps the controls; escape is not kept (where the recording left the
 // match, the replay ends).
 inline bool operator==(const TickInput& a, const TickInput& b) {
-    return a.controls[0] == b.controls[0] && a.controls[1] == b.controls[1];
+    for (int32_t h = 0; h < tickInputSlots; ++h)
+        if (a.controls[h] != b.controls[h]) return false;
+    return true;
 }
 inline bool operator!=(const TickInput& a, const TickInput& b) { return !(a == b); }
 
 // The humans' controls as the tick is about to read them: the key state of each one's
 // bound keys (two humans with the same key bound both see it).
 TickInput readTickInput(World& world);
-// Sets the humans' bound keys as input says. A key both humans have bound is held when
+// Sets the human slots' bound keys as input says. A key two humans have bound is held when
 // either one's record holds it (both were read from the same key).
 void applyTickInput(World& world, const TickInput& input);
 

@@ -107,12 +107,13 @@ struct MatchParts {
     int32_t& gameState;
     uint8_t (&keys)[32];
     TickInput& lastInput;
+    uint8_t& humanSlots;
 };
 
 static MatchParts partsOf(World& w) {
     return {w.level, w.bonusCrates, w.bonusCount, w.floatingMessages, w.fight, w.teamRoster,   w.matchTick,        w.matchEndTick,
             w.settings,     w.matchRunning, w.mapLoaded,        w.matchStarted,
-            w.setupEscapeArmed, w.gameState, w.keys,        w.lastInput};
+            w.setupEscapeArmed, w.gameState, w.keys,        w.lastInput, w.humanSlots};
 }
 
 static void freeParts(MatchParts m) {
@@ -171,6 +172,7 @@ static void copyParts(MatchParts to, const MatchParts& from) {
     to.gameState = from.gameState;
     std::memcpy(to.keys, from.keys, sizeof to.keys);
     to.lastInput = from.lastInput;
+    to.humanSlots = from.humanSlots;
 }
 
 static void swapParts(MatchParts a, MatchParts b) {
@@ -200,6 +202,7 @@ static void swapParts(MatchParts a, MatchParts b) {
     std::swap(a.gameState, b.gameState);
     std::swap(a.keys, b.keys);
     std::swap(a.lastInput, b.lastInput);
+    std::swap(a.humanSlots, b.humanSlots);
 }
 
 World::World(const World& other) { copyParts(partsOf(*this), partsOf(const_cast<World&>(other))); }
@@ -242,6 +245,7 @@ bool& matchStarted = programWorld.matchStarted;
 bool& setupEscapeArmed = programWorld.setupEscapeArmed;
 int32_t& GameState = programWorld.gameState;
 uint8_t (&KeyState)[32] = programWorld.keys;
+uint8_t& humanSlots = programWorld.humanSlots;
 
 World takeWorld() { return programWorld; }
 
@@ -258,7 +262,8 @@ void swapWorld(World& w) {
 // input before it: a key the match pressed or released itself stays so until the player
 // changes it.
 static void applyInput(World& w, const TickInput& input) {
-    for (int32_t h = 0; h < 2; ++h) {
+    for (int32_t h = 0; h < tickInputSlots && h < w.fight.players.size(); ++h) {
+        if (!isHumanSlot(w.humanSlots, h)) continue;
         uint16_t changed = uint16_t(input.controls[h] ^ w.lastInput.controls[h]);
         for (int32_t k = 0; k < 10; ++k)
             if (changed & (1u << k)) setKey(w.keys, w.fight.players.at(h).keys[k], (input.controls[h] >> k) & 1u);
@@ -277,6 +282,24 @@ void step(World& w, const TickInput& input) {
 }
 
 void stepBound(const TickInput& input) { step(programWorld, input); }
+
+void giveHumanSlots(World& w, uint8_t slots) {
+    w.humanSlots = uint8_t(slots | localHumanSlots);
+    for (int32_t i = 0; i < w.fight.players.size() && i < tickInputSlots; ++i) {
+        if (!((w.humanSlots >> i) & 1u)) continue;
+        Player& p = w.fight.players.at(i);
+        // Keys the previous codes held are let go, as the slot's controls start from none.
+        for (int32_t k = 0; k < 10; ++k) {
+            uint8_t old = p.keys[k];
+            if (old > 10) w.keys[old >> 3] = uint8_t(w.keys[old >> 3] & ~(1u << (old & 7)));
+        }
+        for (int32_t k = 0; k < 10; ++k) p.keys[k] = slotKeyCode(i, k);
+        if ((slots >> i) & 1u) p.aiControlled = 0;
+    }
+    w.lastInput = TickInput();
+}
+
+void giveHumanSlotsBound(uint8_t slots) { giveHumanSlots(programWorld, slots); }
 
 TickInput readTickInput(const World& w, const uint8_t keyState[32]) {
     TickInput in;
@@ -403,6 +426,11 @@ struct Record {
         i(w.matchRunning), i(w.mapLoaded), i(w.matchStarted), i(w.setupEscapeArmed), i(w.gameState);
         raw(w.keys, sizeof w.keys);
         i(w.lastInput.controls[0]), i(w.lastInput.controls[1]), i(w.lastInput.escape);
+        // A match of players 1 and 2 alone keeps the record (and hash) it always had.
+        if (w.humanSlots != localHumanSlots) {
+            i(w.humanSlots);
+            for (int32_t h = 2; h < tickInputSlots; ++h) i(w.lastInput.controls[h]);
+        }
     }
 };
 

@@ -25,13 +25,19 @@
 
 namespace zerk {
 
-// The controls of one tick: for each human (player 1, player 2), bit k is control k in the
-// order of a player's keys (aim up, aim down, left, right, fire, change, jump, put away,
-// rope, melee); escape is the menu key.
+// The controls of one tick: for each player slot, bit k is control k in the order of a
+// player's keys (aim up, aim down, left, right, fire, change, jump, put away, rope, melee);
+// escape is the menu key. Only the World's human slots read theirs: players 1 and 2 on one
+// machine, any slot in a network match.
+constexpr int32_t tickInputSlots = 8;
 struct TickInput {
-    uint16_t controls[2] = {0, 0};
+    uint16_t controls[tickInputSlots] = {};
     bool escape = false;
 };
+
+// Players 1 and 2 are always human slots (a computer may drive them all the same); a
+// network match adds the slots its other machines' humans take.
+constexpr uint8_t localHumanSlots = 0x03;
 
 struct World {
     // The level: the match's generator, its cells, the cells as loaded, the level's texels
@@ -57,6 +63,9 @@ struct World {
     // keys the computer players press (one set they all share, held from one to the next).
     uint8_t keys[32] = {};
     TickInput lastInput;  // what the previous tick's input said, to apply only the changes
+    // Bit i: slot i is a human's, driven by its controls in the TickInput, and waits to be
+    // sent back in after a death as players 1 and 2 always have.
+    uint8_t humanSlots = localHumanSlots;
 
     // What the ticks made heard and nobody has taken yet: an output, not part of the match
     // (neither copied, compared nor hashed).
@@ -87,6 +96,16 @@ void step(World& w, const TickInput& input);
 void stepBound(const TickInput& input);
 // The controls of the two humans of w as the keyboard (or any key state) holds them now.
 TickInput readTickInput(const World& w, const uint8_t keyState[32]);
+
+// Makes the slots humans' for a network match: each human slot gets key codes of its own
+// (the same on every machine, none a computer player's or another slot's) and no computer
+// drives it. Players 1 and 2 stay human slots whatever slots says.
+void giveHumanSlots(World& w, uint8_t slots);
+// The same on the bound match, before New Game, so that a replay's start holds it. (Doing
+// it again on the World is harmless.)
+void giveHumanSlotsBound(uint8_t slots);
+// The key code a human slot's control k has in a network match.
+constexpr uint8_t slotKeyCode(int32_t slot, int32_t control) { return uint8_t(0x30 + 10 * slot + control); }
 
 // Field by field: the level, the lists in order, the players, the counters, the random
 // state, the settings. Pointers are followed, never compared.

@@ -57,6 +57,7 @@ std::vector<uint8_t> encodePacket(const NetPacket& p) {
         w.u8(p.yourMachine), w.u8(p.machines), w.u32(p.seed), w.u8(p.players), w.u8(p.gameType);
         w.u32(uint32_t(p.lastTick));
         for (int32_t i = 0; i < netSlots; ++i) w.u8(p.slotOwner[i]);
+        for (int32_t i = 0; i < netSlots; ++i) w.u32(uint32_t(p.leftAt[i]));
         break;
     case NetInputs:
         w.u32(uint32_t(p.tick));
@@ -69,7 +70,8 @@ std::vector<uint8_t> encodePacket(const NetPacket& p) {
         }
         break;
     case NetHash: w.u32(uint32_t(p.tick)), w.u64(p.hash); break;
-    case NetLeave: w.u8(p.machine), w.u32(uint32_t(p.tick)); break;
+    case NetLeave:
+    case NetBack: w.u8(p.machine), w.u32(uint32_t(p.tick)); break;
     case NetBye: w.u8(p.reason), w.u32(uint32_t(p.tick)); break;
     default: break;
     }
@@ -122,6 +124,11 @@ NetPacketFault decodePacket(const uint8_t* data, size_t size, NetPacket& out) {
             out.slotOwner[i] = r.u8();
             if (out.slotOwner[i] != netComputerSlot && out.slotOwner[i] >= out.machines) fieldsOk = false;
         }
+        for (int32_t i = 0; i < netSlots; ++i) {
+            uint32_t t = r.u32();
+            out.leftAt[i] = int32_t(t);
+            if (!tickInRange(t, 0) || (t != 0 && out.slotOwner[i] == netComputerSlot)) fieldsOk = false;
+        }
         break;
     case NetInputs: {
         uint32_t tick = r.u32();
@@ -161,7 +168,8 @@ NetPacketFault decodePacket(const uint8_t* data, size_t size, NetPacket& out) {
         fieldsOk = tickInRange(tick, 1);
         break;
     }
-    case NetLeave: {
+    case NetLeave:
+    case NetBack: {
         out.machine = r.u8();
         uint32_t tick = r.u32();
         out.tick = int32_t(tick);

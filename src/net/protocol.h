@@ -9,7 +9,7 @@
 
 namespace zerk {
 
-constexpr uint8_t netProtocolVersion = 1;
+constexpr uint8_t netProtocolVersion = 2;  // 2: a machine can come back into a match
 constexpr int32_t netSlots = 8;             // player slots of a match
 constexpr int32_t netMostMachines = 8;
 constexpr int32_t netMostBlockTicks = 32;   // inputs of one slot in one packet
@@ -27,6 +27,9 @@ enum NetPacketKind : uint8_t {
     NetHash = 6,    // both ways: the World's hash after a tick
     NetLeave = 7,   // host to clients: a machine's slots are computer players from a tick on
     NetBye = 8,     // both ways: the match ends for the sender
+    // A machine that came back: client to host, "I have caught up"; host to clients, "its
+    // slots are its humans' again from tick".
+    NetBack = 9,
 };
 
 enum NetRefusal : uint8_t {
@@ -66,17 +69,19 @@ struct NetPacket {
     uint8_t players = 0, gameType = 0;  // players 0 and gameType netAsPreferences: as the preferences say
     int32_t lastTick = 0;  // 0: until the game type ends the match
     uint8_t slotOwner[netSlots] = {};
+    int32_t leftAt[netSlots] = {};  // 0, or the tick from which a computer drives the slot (one that left)
     // Inputs (tick is the sender's present), Hash, Leave, Bye (the tick of the event)
     int32_t tick = 0;
     int32_t known[netSlots] = {};  // the sender has every input of slot s up to known[s]
     uint8_t blockCount = 0;
     NetInputBlock blocks[netSlots];
     uint64_t hash = 0;
-    uint8_t machine = 0;  // Leave: who left
+    uint8_t machine = 0;  // Leave: who left; Back: who came back
 };
 
 // The longest packet the format allows (an Inputs packet with a full block for every slot).
 constexpr size_t netLongestPacket = 4 + 4 + 4 * netSlots + 1 + netSlots * (1 + 4 + 1 + 2 * netMostBlockTicks);
+static_assert(netLongestPacket > 4 + 9 + 13 * netSlots, "a Start packet fits");
 
 std::vector<uint8_t> encodePacket(const NetPacket& p);
 // FaultNone and out filled, or the first fault found (out then is unspecified).

@@ -26,6 +26,12 @@ int32_t knownThrough(const NetSession& s, int32_t slot) {
     return s.contiguous[slot];
 }
 
+// The first tick a computer drove the slot (its machine had left), or never.
+int32_t firstLeftTick(const NetSession& s, int32_t slot) {
+    if (!s.computerSpans[slot].empty()) return s.computerSpans[slot].front().first;
+    return s.computerFrom[slot];
+}
+
 void grow(NetSession& s, int32_t slot, int32_t tick) {
     if (int32_t(s.inputs[slot].size()) <= tick) {
         size_t n = size_t(tick) + 256;
@@ -86,13 +92,20 @@ uint16_t controlsFor(const NetSession& s, int32_t slot, int32_t tick) {
 
 void stepTick(NetSession& s, int32_t tick) {
     TickInput in;
-    for (int32_t slot = 0; slot < 2; ++slot) {
+    for (int32_t slot = 0; slot < netSlots; ++slot) {
         grow(s, slot, tick);
         in.controls[slot] = controlsFor(s, slot, tick);
         s.used[slot][size_t(tick)] = in.controls[slot];
     }
-    for (int32_t slot = 0; slot < netSlots && slot < s.world.fight.players.size(); ++slot)
-        if (drivenByMachine(s, slot) && s.computerFrom[slot] == tick) s.world.fight.players.at(slot).aiControlled = 1;
+    for (int32_t slot = 0; slot < netSlots && slot < s.world.fight.players.size(); ++slot) {
+        if (!drivenByMachine(s, slot)) continue;
+        int32_t& ai = s.world.fight.players.at(slot).aiControlled;
+        if (s.computerFrom[slot] == tick) ai = 1;
+        for (const auto& [from, until] : s.computerSpans[slot]) {
+            if (from == tick) ai = 1;
+            if (until == tick) ai = 0;
+        }
+    }
     step(s.world, in);
     s.tick = tick;
     s.ring[size_t(tick) % s.ring.size()] = s.world;
@@ -218,42 +231,60 @@ void placeLocalControls(NetSession& s) {
     for (int32_t slot = 0; slot < netSlots && human < 2; ++slot) {
         if (s.setup.slotOwner[slot] != s.setup.machine) continue;
         uint16_t c = uint16_t(s.localControls[human++] & netControlBits);
+        if (s.computerFrom[slot] != never) continue;  // a computer's until the host gives it back
         // A delay that shrank leaves the ticks already given as they were sent.
         for (int32_t t = s.contiguous[slot] + 1; t <= target; ++t) setInput(s, slot, t, c);
     }
 }
 
+// Packets a frame for a machine that came back: the match so far, soon.
+constexpr int32_t catchUpPackets = 16;
+
 void queueInputs(NetSession& s) {
     forEachPeer(s, [&](int32_t m) {
-        NetPacket p;
-        p.kind = NetInputs;
-        p.tick = s.tick;
-        for (int32_t slot = 0; slot < netSlots; ++slot) p.known[slot] = s.contiguous[slot];
-        for (int32_t slot = 0; slot < netSlots; ++slot) {
-            uint8_t owner = s.setup.slotOwner[slot];
-            if (owner == netComputerSlot || owner == m) continue;
-            if (!isHost(s) && owner != s.setup.machine) continue;
-            int32_t last = std::min(s.contiguous[slot], s.computerFrom[slot] - 1);
-            int32_t first = s.acked[m][slot] + 1;
-            if (first > last) continue;
-            NetInputBlock& b = p.blocks[p.blockCount++];
-            b.slot = uint8_t(slot);
-            b.firstTick = first;
-            b.count = uint8_t(std::min(last - first + 1, netMostBlockTicks));
-            for (int32_t i = 0; i < b.count; ++i) b.controls[i] = s.inputs[slot][size_t(first + i)];
+        int32_t first[netSlots];
+        for (int32_t slot = 0; slot < netSlots; ++slot) first[slot] = s.acked[m][slot] + 1;
+        int32_t packets = isHost(s) && s.returning[m] ? catchUpPackets : 1;
+        for (int32_t k = 0; k < packets; ++k) {
+            NetPacket p;
+            p.kind = NetInputs;
+            p.tick = s.tick;
+            for (int32_t slot = 0; slot < netSlots; ++slot) p.known[slot] = s.contiguous[slot];
+            for (int32_t slot = 0; slot < netSlots; ++slot) {
+                uint8_t owner = s.setup.slotOwner[slot];
+                if (owner == netComputerSlot) continue;
+                // A machine that came back is given its own slots' past, up to its leaving.
+                int32_t last = std::min(s.contiguous[slot], s.computerFrom[slot] - 1);
+                if (owner == m && isHost(s) && firstLeftTick(s, slot) != never)
+                    last = std::min(last, firstLeftTick(s, slot) - 1);
+                else if (owner == m)
+                    continue;
+                if (!isHost(s) && owner != s.setup.machine) continue;
+                if (first[slot] > last) continue;
+                NetInputBlock& b = p.blocks[p.blockCount++];
+                b.slot = uint8_t(slot);
+                b.firstTick = first[slot];
+                b.count = uint8_t(std::min(last - first[slot] + 1, netMostBlockTicks));
+                for (int32_t i = 0; i < b.count; ++i) b.controls[i] = s.inputs[slot][size_t(first[slot] + i)];
+                first[slot] += b.count;
+            }
+            if (k > 0 && p.blockCount == 0) break;
+            send(s, m, p, false);
         }
-        send(s, m, p, false);
     });
 }
 
 bool receiveInputs(NetSession& s, int32_t from, const NetPacket& p) {
     // A machine far ahead is no fault (one without a human is never waited for), but
     // controls far ahead of this machine's present are.
-    int32_t farthest = s.tick + netMostTicksAhead;
+    // A machine that came back hears the host from far behind its present.
+    int32_t farthest = (s.rejoining ? std::max(s.tick, p.tick) : s.tick) + netMostTicksAhead;
     for (int32_t b = 0; b < p.blockCount; ++b) {
         const NetInputBlock& k = p.blocks[b];
         uint8_t owner = s.setup.slotOwner[k.slot];
-        bool allowed = isHost(s) ? owner == from : owner != netComputerSlot && owner != s.setup.machine;
+        // A client hears its own slots' controls only of the time before it left.
+        bool ownPast = owner == s.setup.machine && k.firstTick + k.count - 1 < firstLeftTick(s, k.slot);
+        bool allowed = isHost(s) ? owner == from : owner != netComputerSlot && (owner != s.setup.machine || ownPast);
         if (!allowed) {
             ++s.stats.forged;
             return false;
@@ -266,6 +297,7 @@ bool receiveInputs(NetSession& s, int32_t from, const NetPacket& p) {
     }
     for (int32_t slot = 0; slot < netSlots; ++slot)
         s.acked[from][slot] = std::max(s.acked[from][slot], std::min(p.known[slot], s.contiguous[slot]));
+    if (!isHost(s)) s.hostTick = std::max(s.hostTick, p.tick);
     bool agreed = true;
     for (int32_t b = 0; b < p.blockCount; ++b) {
         const NetInputBlock& k = p.blocks[b];
@@ -287,7 +319,59 @@ void slotsLeave(NetSession& s, int32_t machine, int32_t fromTick) {
     }
 }
 
+// The machine's slots are its humans' again from tick `from`: the computer's time becomes a
+// span with an end, its controls all none.
+void slotsReturn(NetSession& s, int32_t machine, int32_t from) {
+    for (int32_t slot = 0; slot < netSlots; ++slot) {
+        if (s.setup.slotOwner[slot] != machine || s.computerFrom[slot] == never || from <= s.computerFrom[slot]) continue;
+        int32_t left = s.computerFrom[slot];
+        for (int32_t t = left; t < from; ++t) setInput(s, slot, t, 0);
+        s.computerSpans[slot].push_back({left, from});
+        s.computerFrom[slot] = never;
+        if (from <= s.tick) rollBackTo(s, from);
+    }
+}
+
+// A machine that came back and has stepped what everyone knows says so, once.
+void sayCaughtUp(NetSession& s) {
+    if (!s.rejoining || s.saidBack || isHost(s) || s.hostTick == 0) return;
+    if (s.tick + rollbackWindow < confirmedTick(s) || s.tick + rollbackWindow < s.hostTick) return;
+    for (int32_t slot = 0; slot < netSlots; ++slot)
+        if (s.setup.slotOwner[slot] == s.setup.machine && s.computerFrom[slot] != never &&
+            s.contiguous[slot] + 1 < s.computerFrom[slot])
+            return;
+    s.saidBack = true;
+    NetPacket p;
+    p.kind = NetBack;
+    p.machine = uint8_t(s.setup.machine);
+    p.tick = s.tick;
+    send(s, 0, p, true);
+}
+
 }  // namespace
+
+bool machineReturns(NetSession& s, int32_t machine) {
+    if (!isHost(s) || machine < 1 || machine >= s.setup.machines || s.connected[machine]) return false;
+    bool left = false;
+    for (int32_t slot = 0; slot < netSlots; ++slot)
+        left |= s.setup.slotOwner[slot] == machine && s.computerFrom[slot] != never;
+    if (!left) return false;
+    s.connected[machine] = true;
+    s.returning[machine] = true;
+    s.saidDone[machine] = false;
+    for (int32_t slot = 0; slot < netSlots; ++slot) s.acked[machine][slot] = 0;
+    return true;
+}
+
+NetSetup comeBackSetup(const NetSession& host, int32_t machine) {
+    NetSetup setup = host.setup;
+    setup.machine = machine;
+    for (int32_t slot = 0; slot < netSlots; ++slot)
+        setup.leftAt[slot] = host.setup.slotOwner[slot] != netComputerSlot && host.computerFrom[slot] != never
+                                 ? host.computerFrom[slot]
+                                 : 0;
+    return setup;
+}
 
 bool startSession(NetSession& s, const NetSetup& setup, const World& start, std::string& error) {
     if (setup.machines < 2 || setup.machines > netMostMachines || setup.machine < 0 ||
@@ -302,20 +386,30 @@ bool startSession(NetSession& s, const NetSetup& setup, const World& start, std:
             error = "player " + std::to_string(slot + 1) + " belongs to no machine";
             return false;
         }
-        if (slot >= 2) {
-            error = "only players 1 and 2 can be driven from the keys of a machine";
+    }
+    int32_t humansOf[netMostMachines] = {};
+    for (int32_t slot = 0; slot < netSlots; ++slot)
+        if (setup.slotOwner[slot] != netComputerSlot && ++humansOf[setup.slotOwner[slot]] > 2) {
+            error = "machine " + std::to_string(setup.slotOwner[slot]) + " brings more than two humans";
             return false;
         }
-    }
     s = NetSession();
     s.setup = setup;
     s.world = start;
+    uint8_t humans = 0;
+    for (int32_t slot = 0; slot < netSlots; ++slot)
+        if (setup.slotOwner[slot] != netComputerSlot) humans = uint8_t(humans | (1u << slot));
+    giveHumanSlots(s.world, humans);
     s.ring.resize(size_t(rollbackWindow + 2));
-    s.ring[0] = start;
+    s.ring[0] = s.world;
     for (int32_t slot = 0; slot < netSlots; ++slot) {
         grow(s, slot, 0);
         s.known[slot][0] = 1;
         s.computerFrom[slot] = drivenByMachine(s, slot) ? never : 1;
+        if (drivenByMachine(s, slot) && setup.leftAt[slot] > 0) {
+            s.computerFrom[slot] = setup.leftAt[slot];
+            s.rejoining |= setup.slotOwner[slot] == setup.machine;
+        }
     }
     if (isHost(s)) {
         for (int32_t m = 1; m < setup.machines; ++m) s.connected[m] = true;
@@ -348,12 +442,16 @@ NetAdvance advanceSession(NetSession& s) {
         result = NetStepped;
         // A machine behind what everyone has sent (it was slow, or has no human to be
         // waited for) catches up a few ticks at a time.
-        for (int32_t extra = 0; extra < netMostCatchUp && !ended(s) && s.tick + rollbackWindow < confirmedTick(s);
-             ++extra)
+        int32_t most = s.rejoining ? netRejoinCatchUp : netMostCatchUp;
+        for (int32_t extra = 0; extra < most && !ended(s) && s.tick + rollbackWindow < confirmedTick(s); ++extra) {
+            // Hashed while the ring still holds the tick: more steps than it keeps may follow.
+            hashKnownTicks(s);
             stepTick(s, s.tick + 1);
+        }
     } else if (!ended(s)) {
         ++s.stats.waits;
     }
+    sayCaughtUp(s);
     queueInputs(s);
     return result;
 }
@@ -392,6 +490,24 @@ void receivePacket(NetSession& s, int32_t fromMachine, const uint8_t* data, size
     case NetLeave:
         kept = !isHost(s) && p.machine != s.setup.machine && p.machine < s.setup.machines;
         if (kept) slotsLeave(s, p.machine, p.tick);
+        break;
+    case NetBack:
+        if (isHost(s)) {
+            kept = p.machine == fromMachine && s.returning[fromMachine];
+            if (!kept) break;
+            s.returning[fromMachine] = false;
+            NetPacket back;
+            back.kind = NetBack;
+            back.machine = p.machine;
+            back.tick = s.tick + netBackAfter;
+            slotsReturn(s, fromMachine, back.tick);
+            forEachPeer(s, [&](int32_t m) { send(s, m, back, true); });
+        } else {
+            kept = p.machine < s.setup.machines && p.tick > s.tick - rollbackWindow;
+            if (!kept) break;
+            slotsReturn(s, p.machine, p.tick);
+            if (p.machine == s.setup.machine) s.rejoining = false;
+        }
         break;
     case NetBye:
         if (p.reason == ByeOutOfStep) {
@@ -458,11 +574,27 @@ bool sessionDelivered(const NetSession& s) {
     return all;
 }
 
+std::vector<TickInput> steppedInputs(const NetSession& s) {
+    std::vector<TickInput> ticks(size_t(std::max(s.tick, 0)));
+    for (int32_t t = 1; t <= s.tick; ++t)
+        for (int32_t slot = 0; slot < netSlots; ++slot)
+            if (drivenByMachine(s, slot) && size_t(t) < s.used[slot].size())
+                ticks[size_t(t - 1)].controls[slot] = s.used[slot][size_t(t)];
+    return ticks;
+}
+
+std::vector<std::pair<int32_t, uint64_t>> checkedHashes(const NetSession& s) {
+    std::vector<std::pair<int32_t, uint64_t>> out;
+    for (const auto& [tick, hash] : s.ownHashes)
+        if (tick <= s.tick) out.push_back({tick, hash});
+    return out;
+}
+
 std::string inputsAsKeyScript(const NetSession& s) {
     static const char* const names[10] = {"aimup", "aimdown", "left", "right", "fire",
                                           "change", "jump", "putaway", "rope", "melee"};
     std::string out;
-    for (int32_t slot = 0; slot < 2; ++slot) {
+    for (int32_t slot = 0; slot < netSlots; ++slot) {
         if (!drivenByMachine(s, slot)) continue;
         int32_t last = std::min(s.contiguous[slot], s.computerFrom[slot] - 1);
         uint16_t before = 0;

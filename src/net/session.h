@@ -25,14 +25,22 @@ constexpr int32_t netHashEvery = 16;  // ticks between hash checks
 constexpr int32_t netMostInputDelay = 3;
 // Controls more than this many ticks ahead of the present are absurd and refused.
 constexpr int32_t netMostTicksAhead = 64;
-// Ticks a machine behind the others steps in one frame beyond its own, to catch up.
+// Ticks a machine behind the others steps in one frame beyond its own, to catch up; a
+// machine that came back, far behind, steps up to netRejoinCatchUp.
 constexpr int32_t netMostCatchUp = 3;
+constexpr int32_t netRejoinCatchUp = 60;
+// A machine that came back takes its slots again this many ticks after the host heard it
+// had caught up: time for the word to reach every machine before they step that tick.
+constexpr int32_t netBackAfter = 24;
 
 struct NetSetup {
     int32_t machine = 0;   // 0: the host
     int32_t machines = 2;
     uint8_t slotOwner[netSlots] = {};  // the machine whose human drives the slot, or netComputerSlot
     int32_t lastTick = 0;  // 0: until the game type ends the match
+    // For a machine that comes back into a match: per slot 0, or the tick from which a
+    // computer has driven it since its machine left.
+    int32_t leftAt[netSlots] = {};
 };
 
 struct NetOutgoing {
@@ -74,6 +82,13 @@ struct NetSession {
     std::vector<uint16_t> used[netSlots];
     int32_t contiguous[netSlots] = {};
     int32_t computerFrom[netSlots] = {};
+    // The earlier times a computer drove a slot, from .. until (its machine came back).
+    std::vector<std::pair<int32_t, int32_t>> computerSpans[netSlots];
+    // A machine that came back: catching up (rejoining), then said so (saidBack), until
+    // the host gives the tick its slots are its own again.
+    bool rejoining = false, saidBack = false;
+    bool returning[netMostMachines] = {};  // on the host: came back, not caught up yet
+    int32_t hostTick = 0;  // on a client: the host's present, as it last said
 
     int32_t rollbackFrom = 0;  // 0: none pending; else the first tick to step again
     // What each machine said it knows: acked[m][s] is the last tick of slot s it has.
@@ -111,6 +126,14 @@ void receivePacket(NetSession& s, int32_t fromMachine, const uint8_t* data, size
 // ends the match for a client.
 void machineLeft(NetSession& s, int32_t machine);
 
+// On the host: machine, which left, has connected again. It is sent every control from
+// tick 1 (it starts a session with comeBackSetup, its slots the computer's), steps the
+// match again from the start and, once caught up, says so; its slots are its humans' again
+// from netBackAfter ticks after the host's present then. False when it had not left.
+bool machineReturns(NetSession& s, int32_t machine);
+// The setup the host gives a machine that comes back.
+NetSetup comeBackSetup(const NetSession& host, int32_t machine);
+
 // What machines compare every netHashEvery ticks: the level's cells and texels, the worms,
 // the shots, the particles, the crates and the random state, the same in every process.
 // (worldHash takes in every field, at a dozen times the cost.)
@@ -125,5 +148,10 @@ bool sessionDelivered(const NetSession& s);
 // The humans' controls of the known ticks as a key script (the headless runner's --keys),
 // for diagnosis and to play the same match again locally.
 std::string inputsAsKeyScript(const NetSession& s);
+// What this machine stepped every tick with, up to its present (ticks[i] for tick i + 1):
+// the controls of its replay, predictions included where the real ones never came.
+std::vector<TickInput> steppedInputs(const NetSession& s);
+// The hashes this machine compared, by tick: a replay's checks.
+std::vector<std::pair<int32_t, uint64_t>> checkedHashes(const NetSession& s);
 
 }  // namespace zerk

@@ -5,6 +5,9 @@
 
 #include "match/match.h"
 #include "match/replay_match.h"
+#include "match/snapshots.h"
+#include "match/world.h"
+#include "setup/user_settings.h"
 #include "setup/replays.h"
 #include "setup/settings.h"
 #include "shell/keys.h"
@@ -12,10 +15,9 @@
 #include "shell/random.h"
 #include "shell/text.h"
 #include "shell/textures.h"
+#include "terrain/terrain.h"
 #include "view/gl_draw.h"
 #include "view/view.h"
-#include "match/world.h"
-#include "setup/user_settings.h"
 
 namespace zerk {
 
@@ -63,6 +65,25 @@ struct WatchScreen {
     Presses keys;
 } watch;
 
+// Jumps land on snapshots. The watched match leaves one at its start; a second match, the
+// scout, plays on ahead of it in each frame's spare time and leaves one every few seconds of
+// match time, so that a jump anywhere it has been restores the snapshot at or before the
+// target and plays at most those few seconds. A jump past the scout sends it there first.
+// When the snapshots outgrow their budget, every other one goes and the spacing doubles:
+// a match of any length keeps its snapshots within the budget.
+constexpr int32_t firstSpacing = 3 * ticksPerSecond;
+constexpr size_t snapshotBudget = size_t(256) << 20;
+constexpr int32_t scoutTicksPerFrame = 24;  // about a tenth of a frame, three times x8
+constexpr int32_t seekTicksPerFrame = 100;  // while the screen says "Seeking..."
+
+struct Seeking {
+    SnapshotStore store;
+    World scout;
+    bool scoutDone = false;
+    int32_t spacing = firstSpacing;
+    int32_t pending = -1;  // where a jump past the scout goes once the scout is there
+} seeking;
+
 int32_t length() { return int32_t(watch.replay.ticks.size()); }
 
 // The match runs on its own key state, so the viewer's keys never reach it and its
@@ -80,34 +101,95 @@ struct MatchKeys {
     }
 };
 
+// The watched match's start, kept as the first snapshot and as the scout's start.
 void restartWatch() {
     std::memset(watch.matchKeys, 0, sizeof watch.matchKeys);
     MatchKeys k;
     startReplayMatch(programWorld, watch.replay.start, userSettings.safeSpawns, userSettings.computerSkill);
     watch.over = false;
+    clearSnapshots(seeking.store);
+    seeking.spacing = firstSpacing;
+    seeking.pending = -1;
+    World held;
+    swapWorld(held);
+    keepSnapshot(seeking.store, held);
+    seeking.scout = held;
+    swapWorld(held);
+    seeking.scoutDone = GameState != ScreenMatch || length() == 0;
 }
 
 void tickWatch() {
     if (watch.over || matchTick >= length()) return;
     MatchKeys k;
-    GameState = 6;
+    GameState = ScreenMatch;
     stepReplayTick(programWorld, watch.replay.ticks[size_t(matchTick)]);
-    if (GameState != 6) watch.over = true;
+    if (GameState != ScreenMatch) watch.over = true;
 }
 
-// Seeking restores the nearest kept point before the target and steps on from there.
-// Until the match is one value that can be copied, the only point kept is the start.
-int32_t restoreNearest(int32_t target) {
-    (void)target;
-    restartWatch();
-    return matchTick;
+int32_t scouted() { return seeking.scout.matchTick; }
+
+// One tick of the scout, in its own World: the watched match, its keys, its screen and its
+// picture on the card stay as they are (the scout's dug cells never reach the texture).
+void scoutTick() {
+    World& scout = seeking.scout;
+    if (seeking.scoutDone) return;
+    if (scout.matchTick >= length() || scout.gameState != ScreenMatch) {
+        seeking.scoutDone = true;
+        return;
+    }
+    swapWorld(scout);
+    uint32_t shown = levelTextureName;
+    levelTextureName = 0;
+    stepReplayTick(programWorld, watch.replay.ticks[size_t(matchTick)]);
+    levelTextureName = shown;
+    swapWorld(scout);
+    scout.soundCues.clear();  // heard when the watched match gets there
+    if (scout.gameState != ScreenMatch) seeking.scoutDone = true;
+
+    if (scout.matchTick % seeking.spacing != 0) return;
+    keepSnapshot(seeking.store, scout);
+    if (snapshotBytes(seeking.store) <= snapshotBudget) return;
+    seeking.spacing *= 2;
+    thinSnapshots(seeking.store, seeking.spacing);
 }
 
+void scoutFor(int32_t ticks) {
+    for (int32_t n = 0; n < ticks && !seeking.scoutDone; ++n) scoutTick();
+    freeDropped(seeking.store, 4);
+}
+
+// The watched match becomes the snapshot: its level memory, its view and its picture's
+// texture name stay, the texels are sent to the card anew.
+void restoreWatched(int32_t index) {
+    {
+        MatchKeys k;
+        World held;
+        swapWorld(held);
+        restoreSnapshot(seeking.store, index, held);
+        swapWorld(held);
+    }
+    uploadWholeLevel(boundLevel);
+    watch.over = false;
+}
+
+// Restores the nearest snapshot at or before the target, unless the match is nearer, and
+// plays on to it; the scout gets there first.
 void seekTo(int32_t target) {
     target = std::clamp(target, 0, length());
-    if (target < matchTick) restoreNearest(target);
+    while (!seeking.scoutDone && scouted() < target) scoutTick();
+    int32_t i = snapshotAtOrBefore(seeking.store, target);
+    if (i >= 0 && (target < matchTick || seeking.store.snapshots[size_t(i)]->tick > matchTick)) restoreWatched(i);
     while (matchTick < target && !watch.over) tickWatch();
     watch.carry = 0;
+    seeking.pending = -1;
+}
+
+// A jump from the keys: at once where the scout has been, else once the scout is there,
+// a frame's worth of its ticks at a time.
+void jumpTo(int32_t target) {
+    target = std::clamp(target, 0, length());
+    if (seeking.scoutDone || target <= scouted()) seekTo(target);
+    else seeking.pending = target;
 }
 
 void keepUserSetup() {
@@ -163,6 +245,9 @@ void beginWatching(Replay replay) {
 }
 void seekWatched(int32_t tick) { seekTo(tick); }
 void stepWatched() { tickWatch(); }
+void scoutWatched(int32_t ticks) { scoutFor(ticks); }
+int32_t watchScouted() { return scouted(); }
+const SnapshotStore& watchSnapshots() { return seeking.store; }
 bool watchedMatchOver() { return watch.over || matchTick >= length(); }
 
 namespace {
@@ -292,10 +377,15 @@ void stepReplayWatch() {
     Presses& k = watch.keys;
     if (k.pressed(KeyEscape)) {
         restoreUserSetup();
+        clearSnapshots(seeking.store);
+        seeking.scout = World();
+        seeking.pending = -1;
         GameState = listState;
         list.keys.arm();
         return;
     }
+    // Keys that jump count from where a jump under way goes.
+    int32_t at = seeking.pending >= 0 ? seeking.pending : matchTick;
     if (k.pressed(KeySpace)) watch.paused = !watch.paused;
     if (k.pressed(KeyUp)) watch.speed = std::min(watch.speed + 1, speedCount - 1);
     if (k.pressed(KeyDown)) watch.speed = std::max(watch.speed - 1, 0);
@@ -303,22 +393,29 @@ void stepReplayWatch() {
         watch.paused = true;
         tickWatch();
     }
-    if (k.pressed(KeyLeft)) seekTo(matchTick - 10 * ticksPerSecond);
-    if (k.pressed(KeyRight)) seekTo(matchTick + 10 * ticksPerSecond);
-    if (k.pressed(KeyHome)) seekTo(0);
-    if (k.pressed(KeyEnd)) seekTo(length());
+    if (k.pressed(KeyLeft)) jumpTo(at - 10 * ticksPerSecond);
+    if (k.pressed(KeyRight)) jumpTo(at + 10 * ticksPerSecond);
+    if (k.pressed(KeyHome)) jumpTo(0);
+    if (k.pressed(KeyEnd)) jumpTo(length());
     for (int32_t d = 0; d <= 9; ++d)
-        if (k.pressed(uint8_t('0' + d))) seekTo(int32_t(int64_t(length()) * d / 10));
+        if (k.pressed(uint8_t('0' + d))) jumpTo(int32_t(int64_t(length()) * d / 10));
     if (k.pressed('Z')) watch.follow[0] = nextFollowed(watch.follow[0]);
     if (k.pressed('X')) watch.follow[1] = nextFollowed(watch.follow[1]);
 
-    if (watch.paused) return;
-    watch.carry += speeds[watch.speed];
-    while (watch.carry >= 1.0f) {
-        watch.carry -= 1.0f;
-        tickWatch();
+    if (seeking.pending >= 0) {
+        scoutFor(seekTicksPerFrame);
+        if (seeking.scoutDone || scouted() >= seeking.pending) seekTo(seeking.pending);
+        return;
     }
-    if (watch.over || matchTick >= length()) watch.paused = true;
+    if (!watch.paused) {
+        watch.carry += speeds[watch.speed];
+        while (watch.carry >= 1.0f) {
+            watch.carry -= 1.0f;
+            tickWatch();
+        }
+        if (watch.over || matchTick >= length()) watch.paused = true;
+    }
+    scoutFor(scoutTicksPerFrame);
 }
 
 // The view follows another player by lending it the human's place on the screen.
@@ -352,6 +449,10 @@ void drawReplayWatch() {
     float at = length() > 0 ? float(matchTick) / float(length()) : 0.0f;
     colour(0.35f, 0.35f, 0.35f, 1);
     filledQuad(left, 744, right, 752);
+    // Lighter as far as the scout has been: a jump there is at once.
+    float ahead = length() > 0 ? float(std::min(scouted(), length())) / float(length()) : 0.0f;
+    colour(0.55f, 0.55f, 0.55f, 1);
+    filledQuad(left, 744, left + (right - left) * ahead, 752);
     colour(0.9f, 0.75f, 0.2f, 1);
     filledQuad(left, 744, left + (right - left) * at, 752);
     for (int32_t d = 1; d < 10; ++d) {
@@ -361,6 +462,8 @@ void drawReplayWatch() {
     }
     white();
     std::string state = watch.over || matchTick >= length() ? "End" : (watch.paused ? "Paused" : speedNames[watch.speed]);
+    if (seeking.pending >= 0)
+        state = "Seeking " + replayLengthText(seeking.pending) + "... (" + replayLengthText(scouted()) + ")";
     text(20, 722, replayLengthText(matchTick) + " / " + replayLengthText(length()) + "   " + state);
     text(300, 722, clipped(watch.title, 52));
     colour(0.75f, 0.75f, 0.75f, 1);

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "match/replay_file.h"
+#include "match/snapshots.h"
 
 namespace zerk {
 
@@ -46,9 +47,14 @@ bool toggleKeep(const std::string& folder, ReplayListing& r);
 // The watched match without its screen, as the screen drives it (tests and tools use it):
 // start a replay's match, jump to a tick (restoring the nearest kept point before it and
 // stepping on), or step one tick. Drawing in between does not change the match.
+// While watching, a second match scouts ahead in the frame's spare time, keeping the
+// snapshots jumps land on; scoutWatched gives it some ticks as a frame does.
 void beginWatching(Replay replay);
 void seekWatched(int32_t tick);
 void stepWatched();
+void scoutWatched(int32_t ticks);
+int32_t watchScouted();  // the tick the scout has reached
+const SnapshotStore& watchSnapshots();
 bool watchedMatchOver();  // the game type's end came, or the record's last tick
 
 void openReplayList();  // "Replays..." in the setup menu

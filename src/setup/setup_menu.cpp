@@ -3,6 +3,7 @@
 #include "match/match.h"
 #include "match/world.h"
 #include "setup/map_choice.h"
+#include "setup/net_game.h"
 #include "setup/replays.h"
 #include "setup/settings.h"
 #include "setup/user_settings.h"
@@ -28,16 +29,21 @@ void (*quitProgram)(int32_t exitCode) = exitProgram;
 
 static bool resumeLineExists() { return mapLoaded && settings.resumable; }
 
-// "Replays..." and the two sound lines come last, after the match's own lines, and stand
-// in the right-hand column above the map's picture.
-int32_t setupLineCount() { return (resumeLineExists() ? setupResumeLine + 1 : setupResumeLine) + 3; }
+// "Network game...", "Replays..." and the two sound lines come last, after the match's own
+// lines, and stand in the right-hand column above the map's picture.
+int32_t setupLineCount() { return (resumeLineExists() ? setupResumeLine + 1 : setupResumeLine) + 4; }
+static int32_t networkLine() { return setupLineCount() - 4; }
 static int32_t replaysLine() { return setupLineCount() - 3; }
 static int32_t soundVolumeLine() { return setupLineCount() - 2; }
 static int32_t soundEffectsLine() { return setupLineCount() - 1; }
 static bool isSoundLine(int32_t line) { return line == soundVolumeLine() || line == soundEffectsLine(); }
-static bool isRightColumnLine(int32_t line) { return isSoundLine(line) || line == replaysLine(); }
+static bool isRightColumnLine(int32_t line) {
+    return isSoundLine(line) || line == replaysLine() || line == networkLine();
+}
 static float soundLineY(int32_t line) { return line == soundVolumeLine() ? 260.0f : 240.0f; }
-static float rightColumnY(int32_t line) { return line == replaysLine() ? 280.0f : soundLineY(line); }
+static float rightColumnY(int32_t line) {
+    return line == networkLine() ? 300.0f : line == replaysLine() ? 280.0f : soundLineY(line);
+}
 
 // Return steps the volume up by tens and round to silence; Left and Right step it either way.
 static void stepSoundVolume(int32_t step, bool wrap) {
@@ -181,6 +187,9 @@ void setupMenuStep() {
                     matchRunning = false;
                     setupReturnArmed = false;
                 } else {
+                    // A match of this machine has its two humans alone, whatever a
+                    // network match or its replay left.
+                    humanSlots = localHumanSlots;
                     recordNewGame();
                     newGame(programWorld, userSettings.safeSpawns, userSettings.computerSkill);
                     // Another map than the one in the level is read whatever the reload
@@ -195,6 +204,11 @@ void setupMenuStep() {
             if (setupReturnArmed && setupCursor == soundVolumeLine()) {
                 setupReturnArmed = false;
                 stepSoundVolume(10, true);
+            }
+            if (setupCursor == networkLine() && setupReturnArmed) {
+                setupReturnArmed = false;
+                openNetworkScreen();
+                return;
             }
             if (setupCursor == replaysLine() && setupReturnArmed) {
                 setupReturnArmed = false;
@@ -338,6 +352,7 @@ void drawSetupMenu() {
     drawMapThumbnail(setupCursor == setupMapLine);
     text(400, 60, matchRunning ? "End Current Game" : "New Game");
     if (resumeLineExists()) text(400, 40, "Resume Game");
+    text(800, rightColumnY(networkLine()), "Network game...");
     text(800, rightColumnY(replaysLine()), "Replays...");
     text(800, soundLineY(soundVolumeLine()), "Sound Volume: " + intToText(userSettings.soundVolume) + "%");
     text(800, soundLineY(soundEffectsLine()), std::string("Sound Effects: ") + (userSettings.soundEffects ? "On" : "Off"));

@@ -58,6 +58,15 @@ static bool readMapName(const std::string& text, std::string& out) {
     return true;
 }
 
+// A name or an address as the network screen lets them be typed: printable, short.
+static bool readNetText(const std::string& text, size_t longest, std::string& out) {
+    if (text.size() > longest) return false;
+    for (unsigned char c : text)
+        if (c < 32 || c > 126) return false;
+    out = text;
+    return true;
+}
+
 // Returns false for a known name with a bad value; unknown names are kept aside.
 static bool applyLine(const std::string& name, const std::string& value, UserSettings& s) {
     if (name == "map") return readMapName(value, s.map);
@@ -66,12 +75,17 @@ static bool applyLine(const std::string& name, const std::string& value, UserSet
     if (name == "name_tags") return readFlag(value, s.nameTags);
     if (name == "safe_spawns") return readFlag(value, s.safeSpawns);
     if (name == "computer_players") return readNumber(value, 0, 2, s.computerSkill);
+    if (name == "net_name") return readNetText(value, 16, s.netName);
+    if (name == "net_humans") return readNumber(value, 1, 2, s.netHumans);
+    if (name == "net_port") return readNumber(value, 1, 65535, s.netPort);
+    if (name == "net_address") return readNetText(value, 64, s.netAddress);
     return true;
 }
 
 static bool knownName(const std::string& name) {
     return name == "map" || name == "sound_volume" || name == "sound_effects" ||
-           name == "name_tags" || name == "safe_spawns" || name == "computer_players";
+           name == "name_tags" || name == "safe_spawns" || name == "computer_players" || name == "net_name" ||
+           name == "net_humans" || name == "net_port" || name == "net_address";
 }
 
 void readUserSettings() {
@@ -114,6 +128,10 @@ bool writeUserSettings() {
     text += "name_tags = " + std::to_string(int(s.nameTags)) + "\n";
     text += "safe_spawns = " + std::to_string(int(s.safeSpawns)) + "\n";
     text += "computer_players = " + std::to_string(s.computerSkill) + "\n";
+    text += "net_name = " + s.netName + "\n";
+    text += "net_humans = " + std::to_string(s.netHumans) + "\n";
+    text += "net_port = " + std::to_string(s.netPort) + "\n";
+    text += "net_address = " + s.netAddress + "\n";
     for (const std::string& line : unknownLines) text += line + "\n";
 
     std::string path = userSettingsPath();

@@ -14,6 +14,12 @@ struct UserSettings {
     bool nameTags = true;       // a name tag in the team colour over every worm
     bool safeSpawns = false;    // changes the match: off unless the player turns it on
     int32_t computerSkill = 0;  // changes the match: 0 classic, 1 easier, 2 harder
+    // "Network game...": the name shown in the lobby, the humans this machine brings, the
+    // port to host on or join at, and the address last joined.
+    std::string netName = "Player";
+    int32_t netHumans = 1;
+    int32_t netPort = 27960;
+    std::string netAddress;
 };
 
 extern UserSettings userSettings;

@@ -46,6 +46,10 @@ extern GameSettings& settings;
 extern bool& matchRunning;
 extern bool& mapLoaded;
 extern bool& matchStarted;
+// The program's match's human slots (World::humanSlots); bit i: slot i is a human's.
+extern uint8_t& humanSlots;
+inline bool isHumanSlot(uint8_t slots, int32_t index) { return index >= 0 && index < 8 && ((slots >> index) & 1u); }
+inline bool isHumanSlot(int32_t index) { return isHumanSlot(humanSlots, index); }
 // The setup menu quits on an Escape only once it has seen Escape up; a started match disarms
 // it every tick, so the Escape that leaves the match does not quit the program too.
 extern bool& setupEscapeArmed;

@@ -10,7 +10,8 @@ namespace zerk {
 // The screens, numbered as the program has always numbered them.
 enum ScreenId : int32_t {
     ScreenStartUp = 2, ScreenMapLoading = 3, ScreenSetupMenu = 4, ScreenScoreBoard = 5, ScreenMatch = 6,
-    ScreenResults = 7, ScreenReplayList = 8, ScreenReplayWatch = 9,
+    ScreenResults = 7, ScreenReplayList = 8, ScreenReplayWatch = 9, ScreenNetwork = 10, ScreenLobby = 11,
+    ScreenNetMatch = 12, ScreenNetResults = 13,
 };
 extern int32_t& GameState;          // the ScreenId that runs: the program's match's record of it (match/world.cpp)
 extern int32_t previousGameState;  // as the last step left it; a change clears the screen

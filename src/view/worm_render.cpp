@@ -134,8 +134,12 @@ static void drawCrosshair(const Player& p, float sx, float sy, float v) {
 static constexpr float tagScale = 0.85f, tagGap = 2.0f, tagPadding = 2.0f;
 
 static std::string tagText(const Player& p) {
+    // The player's own slot, whatever place a view that follows it lends its worm; a
+    // human of a network match may stand on any slot.
     int32_t slot = p.worm.index;
-    return (slot < 2 ? "Player " : "CPU ") + intToText(slot + 1);
+    for (int32_t i = 0; i < boundFight.players.size(); ++i)
+        if (&boundFight.players.at(i) == &p) slot = i;
+    return (isHumanSlot(slot) ? "Player " : "CPU ") + intToText(slot + 1);
 }
 
 static ScreenBox tagBox(const Player& p, float sx, float sy) {

@@ -54,12 +54,13 @@ TEST(Play, FromTheStartQuestionToTheScoresAndOut) {
     ASSERT_TRUE(screen.waitCursor(375, 60)) << said();
     screen.shot().writePpm(shots + "/setup-menu.ppm");
 
-    // Bind player 1's "Aim Up:" to J: down past "Resume Game", the sound lines and
-    // "Replays..." to line 0, Return, J.
+    // Bind player 1's "Aim Up:" to J: down past "Resume Game", "Network game...",
+    // "Replays..." and the sound lines to line 0, Return, J.
     int x = 0, y = 0;
-    for (int line : {26, 27, 0}) {
+    for (int line : {26, 27, 28, 0}) {
         setupCursorPosition(line, x, y);
-        if (line == 27) x = 775, y = 280;  // "Replays...", atop the right-hand column
+        if (line == 27) x = 775, y = 300;  // "Network game...", atop the right-hand column
+        if (line == 28) x = 775, y = 280;  // "Replays..."
         ASSERT_TRUE(screen.tapToCursor("Down", x, y)) << "line " << line << said();
     }
     ASSERT_TRUE(screen.tapUntil("Return", [&] { return screen.waitNoText(230, 610, 30, 1000); }))

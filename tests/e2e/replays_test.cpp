@@ -114,8 +114,8 @@ TEST(Replays, PlayAMatchThenWatchItAndJumpAbout) {
     // A file that is not a replay lies beside it.
     runCommand("echo hello > '" + game.configHome + "/zerk/replays/0000-00-00_00-00-00_broken.zrp'");
 
-    // The cursor stands on "Resume Game"; "Replays..." is the line after it, atop the
-    // right-hand column.
+    // The cursor stands on "Resume Game"; "Replays..." is two lines after it, below
+    // "Network game..." atop the right-hand column.
     ASSERT_TRUE(screen.tapUntil("Down", [&] { return screen.waitText(775, 280, 12, 8, 1000); })) << said();
     ASSERT_TRUE(screen.waitText(800, 280, 80, 40, 1000)) << "\"Replays...\"" << said();
     display.screenshot().writePpm(shots + "/menu-on-replays.ppm");

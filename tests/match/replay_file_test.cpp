@@ -146,6 +146,40 @@ TEST(ReplayFile, ADamagedByteNeverGivesOtherControls) {
     }
 }
 
+// A network match's humans on any slot: the file says which slots (format 2) and keeps
+// every one's controls; a match of players 1 and 2 alone is still written as format 1. A
+// record for a slot the file does not name is damage, not controls.
+TEST(ReplayFile, TheHumanSlotsOfANetworkMatchAreKept) {
+    ReplayStart local = smallStart();
+    ReplayStart network = smallStart();
+    network.humanSlots = 0x97;  // players 1, 2, 3, 5 and 8
+    std::vector<TickInput> ticks = someTicks(600);
+    for (int32_t t = 0; t < 600; ++t) {
+        ticks[size_t(t)].controls[2] = uint16_t(t / 50);
+        ticks[size_t(t)].controls[4] = uint16_t(t % 90 < 40 ? 0x210 : 0);
+        ticks[size_t(t)].controls[7] = uint16_t(t * 7 & 1023);
+    }
+    std::vector<uint8_t> file = fileOf(network, ticks, endOf(600));
+    EXPECT_EQ(file[8], 2);
+    EXPECT_EQ(fileOf(local, someTicks(600), endOf(600))[8], 1);
+    Replay r;
+    ReplayReading reading = readReplay(file.data(), file.size(), r);
+    ASSERT_TRUE(reading.usable) << reading.problem;
+    EXPECT_EQ(reading.problem, "");
+    EXPECT_EQ(r.start.humanSlots, 0x97);
+    ASSERT_EQ(r.ticks.size(), ticks.size());
+    expectPrefix(r.ticks, ticks, "network");
+
+    // The same controls in a file of players 1 and 2 alone: the third player's records
+    // have no slot to go to.
+    std::vector<uint8_t> foreign = fileOf(local, ticks, endOf(600));
+    Replay f;
+    reading = readReplay(foreign.data(), foreign.size(), f);
+    EXPECT_TRUE(reading.usable);
+    EXPECT_EQ(reading.problem, "is damaged after 0:00");
+    EXPECT_TRUE(f.ticks.empty());
+}
+
 TEST(ReplayFile, ForeignAndFutureFilesAreNamedForWhatTheyAre) {
     std::vector<uint8_t> good = fileOf(smallStart(), someTicks(10), endOf(10));
     auto withVersion = [&](uint16_t v) {
@@ -162,7 +196,7 @@ TEST(ReplayFile, ForeignAndFutureFilesAreNamedForWhatTheyAre) {
         {{}, "is not a replay file"},
         {std::vector<uint8_t>(text.begin(), text.end()), "is not a replay file"},
         {std::vector<uint8_t>(good.begin(), good.begin() + 9), "is cut off before its start"},
-        {withVersion(2), "was recorded by a newer Zerk (replay format 2; this one reads 1)"},
+        {withVersion(3), "was recorded by a newer Zerk (replay format 3; this one reads 2)"},
         {withVersion(0), "is damaged (replay format 0)"},
     };
     for (const Case& c : cases) {

@@ -125,7 +125,7 @@ TEST_F(Simulator, RefusesABadScriptNamingTheLine) {
     int fd = mkstemp(scriptPath);
     ASSERT_GE(fd, 0);
     close(fd);
-    std::ofstream(scriptPath) << "1 1 fire down\n\n7 3 fire down\n";
+    std::ofstream(scriptPath) << "1 1 fire down\n\n7 9 fire down\n";
     SimRun r = runSimulator("--seed 1 --ticks 10 --keys " + std::string(scriptPath));
     EXPECT_EQ(r.status, 2);
     EXPECT_NE(r.out.find("line 3"), std::string::npos) << r.out;

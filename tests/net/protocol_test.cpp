@@ -33,6 +33,9 @@ TEST(NetPackets, EveryKindComesBackAsItWasSent) {
     start.lastTick = 20000;
     for (int32_t s = 0; s < netSlots; ++s) start.slotOwner[s] = s < 2 ? uint8_t(s) : netComputerSlot;
     packets.push_back(start);
+    NetPacket comeBack = start;  // to a machine that comes back: where its player was left
+    comeBack.leftAt[1] = 1234;
+    packets.push_back(comeBack);
     packets.push_back(inputsPacket());
     NetPacket hash;
     hash.kind = NetHash, hash.tick = 4096, hash.hash = ~0ull;
@@ -40,14 +43,22 @@ TEST(NetPackets, EveryKindComesBackAsItWasSent) {
     NetPacket leave;
     leave.kind = NetLeave, leave.machine = 2, leave.tick = 77;
     packets.push_back(leave);
+    NetPacket returned = leave;
+    returned.kind = NetBack;
+    packets.push_back(returned);
 
     for (const NetPacket& p : packets) {
         SCOPED_TRACE(int(p.kind));
         std::vector<uint8_t> bytes = encodePacket(p);
-        NetPacket back;
-        ASSERT_EQ(decodePacket(bytes.data(), bytes.size(), back), FaultNone);
-        EXPECT_EQ(encodePacket(back), bytes);
+        NetPacket again;
+        ASSERT_EQ(decodePacket(bytes.data(), bytes.size(), again), FaultNone);
+        EXPECT_EQ(encodePacket(again), bytes);
     }
+    // A computer player's slot cannot have been left by a machine.
+    comeBack.leftAt[5] = 10;
+    std::vector<uint8_t> wrong = encodePacket(comeBack);
+    NetPacket refused;
+    EXPECT_EQ(decodePacket(wrong.data(), wrong.size(), refused), FaultField);
     NetPacket back;
     std::vector<uint8_t> bytes = encodePacket(inputsPacket());
     ASSERT_EQ(decodePacket(bytes.data(), bytes.size(), back), FaultNone);

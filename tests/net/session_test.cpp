@@ -134,7 +134,13 @@ struct Play {
     int32_t lastTick = 700;
     int32_t delay = 0;
     int32_t leaves = -1, leavesAtFrame = 0;  // a machine that drops out, and when
+    // Which machine's human drives each slot; empty: machines 0 and 1 one human each (the
+    // others watch and check).
+    std::vector<uint8_t> owners;
 };
+
+// What the n-th human of a machine holds in a frame.
+uint16_t pressedBy(int32_t machine, int32_t human, int32_t frame) { return pressed(machine + 8 * human, frame); }
 
 // Plays the match on every machine until each has finished (or stopped); returns the
 // frames it took.
@@ -143,9 +149,9 @@ int32_t play(std::vector<NetSession>& m, Wires& wires, const Play& p, const Worl
     setup.machines = p.machines;
     setup.lastTick = p.lastTick;
     for (int32_t slot = 0; slot < netSlots; ++slot) setup.slotOwner[slot] = netComputerSlot;
-    // Two machines with a human each; the others watch (and check).
     setup.slotOwner[0] = 0;
     setup.slotOwner[1] = 1;
+    for (size_t slot = 0; slot < p.owners.size(); ++slot) setup.slotOwner[slot] = p.owners[slot];
     m.resize(size_t(p.machines));
     for (int32_t i = 0; i < p.machines; ++i) {
         setup.machine = i;
@@ -169,6 +175,7 @@ int32_t play(std::vector<NetSession>& m, Wires& wires, const Play& p, const Worl
             if (gone[size_t(i)]) continue;
             NetSession& s = m[size_t(i)];
             s.localControls[0] = pressed(i, frame);
+            s.localControls[1] = pressedBy(i, 1, frame);
             NetAdvance a = advanceSession(s);
             wires.carry(i, s, frame);
             if (a == NetStepped || a == NetWaiting || (a == NetFinished && !sessionDelivered(s))) allDone = false;
@@ -179,12 +186,18 @@ int32_t play(std::vector<NetSession>& m, Wires& wires, const Play& p, const Worl
     return frame;
 }
 
-// The same match on one machine from the controls the host ended with.
+// The same match on one machine from the controls the host ended with, its human slots
+// made as the network match makes them.
 uint64_t localRun(const World& start, const NetSession& host, int32_t ticks) {
     World w = start;
+    uint8_t humans = 0;
+    for (int32_t slot = 0; slot < netSlots; ++slot)
+        if (host.setup.slotOwner[slot] != netComputerSlot) humans = uint8_t(humans | (1u << slot));
+    giveHumanSlots(w, humans);
     for (int32_t t = 1; t <= ticks; ++t) {
         TickInput in;
-        for (int32_t slot = 0; slot < 2; ++slot) in.controls[slot] = host.inputs[slot][size_t(t)];
+        for (int32_t slot = 0; slot < netSlots; ++slot)
+            if (host.setup.slotOwner[slot] != netComputerSlot) in.controls[slot] = host.inputs[slot][size_t(t)];
         step(w, in);
     }
     return worldHash(w);
@@ -256,6 +269,82 @@ TEST_F(NetMatch, AMachineThatLeavesBecomesAComputerPlayer) {
     EXPECT_EQ(m[2].computerFrom[1], from);
     EXPECT_NE(inputsAsKeyScript(m[2]).find("# player 2: a computer player from tick " + std::to_string(from)),
               std::string::npos);
+}
+
+// A machine drops out, its player becomes a computer player, and it comes back: the host
+// sends it the match so far, it steps it again from the start, and takes its player back
+// from a later tick. Every machine ends with the same match.
+TEST_F(NetMatch, AMachineThatComesBackTakesItsPlayerAgain) {
+    Wires wires;
+    wires.loss = 0.05f, wires.repeats = 0.02f, wires.shortest = 1, wires.longest = 4;
+    const int32_t machines = 3, lastTick = 1500, leavesAt = 300, backAt = 700;
+    NetSetup setup;
+    setup.machines = machines;
+    setup.lastTick = lastTick;
+    for (int32_t slot = 0; slot < netSlots; ++slot) setup.slotOwner[slot] = netComputerSlot;
+    setup.slotOwner[0] = 0, setup.slotOwner[1] = 1, setup.slotOwner[2] = 2;
+    std::vector<NetSession> m(machines);
+    for (int32_t i = 0; i < machines; ++i) {
+        setup.machine = i;
+        std::string error;
+        ASSERT_TRUE(startSession(m[size_t(i)], setup, start, error)) << error;
+        m[size_t(i)].inputDelay = 1;
+    }
+    std::vector<bool> gone(machines, false);
+    int32_t leftFrom = 0, backFrom = 0;
+    for (int32_t frame = 0; frame < 20 * lastTick; ++frame) {
+        if (frame == leavesAt) {
+            gone[2] = true;
+            machineLeft(m[0], 2);
+            leftFrom = m[0].computerFrom[2];
+        }
+        if (frame == backAt) {
+            // The same machine, started afresh: nothing of its first session is left.
+            ASSERT_TRUE(machineReturns(m[0], 2));
+            EXPECT_FALSE(machineReturns(m[0], 2));  // only a machine that left comes back
+            NetSetup again = comeBackSetup(m[0], 2);
+            EXPECT_EQ(again.leftAt[2], leftFrom);
+            std::string error;
+            ASSERT_TRUE(startSession(m[2], again, start, error)) << error;
+            m[2].inputDelay = 1;
+            EXPECT_TRUE(m[2].rejoining);
+            gone[2] = false;
+        }
+        bool allDone = true;
+        for (int32_t i = 0; i < machines; ++i) {
+            if (gone[size_t(i)]) continue;
+            NetSession& s = m[size_t(i)];
+            s.localControls[0] = pressed(i, frame);
+            NetAdvance a = advanceSession(s);
+            wires.carry(i, s, frame);
+            if (a == NetStepped || a == NetWaiting || (a == NetFinished && !sessionDelivered(s))) allDone = false;
+        }
+        wires.deliver(m, frame, gone);
+        if (backFrom == 0 && !m[0].computerSpans[2].empty()) backFrom = m[0].computerSpans[2][0].second;
+        if (allDone && frame > backAt) break;
+    }
+    ASSERT_GT(leftFrom, 0);
+    ASSERT_GT(backFrom, leftFrom);
+    EXPECT_LT(backFrom, lastTick - 200);
+    for (int32_t i = 0; i < machines; ++i) {
+        SCOPED_TRACE(i);
+        const NetSession& s = m[size_t(i)];
+        EXPECT_FALSE(s.stopped) << s.stopMessage;
+        EXPECT_EQ(s.tick, lastTick);
+        EXPECT_EQ(worldHash(s.world), worldHash(m[0].world));
+        EXPECT_EQ(s.world.fight.players.at(2).aiControlled, 0);
+        ASSERT_EQ(s.computerSpans[2].size(), 1u);
+        EXPECT_EQ(s.computerSpans[2][0], std::make_pair(leftFrom, backFrom));
+        EXPECT_EQ(s.stats.packetsDropped, 0);
+        EXPECT_GT(s.stats.hashesChecked, 0);
+    }
+    EXPECT_FALSE(m[2].rejoining);
+    // The computer's time shows as no controls; after it the machine's human drives again.
+    EXPECT_EQ(m[0].inputs[2][size_t((leftFrom + backFrom) / 2)], 0);
+    int32_t agree = 0;
+    for (int32_t t = backFrom; t < backFrom + 100; ++t) agree += m[0].inputs[2][size_t(t)] == m[2].inputs[2][size_t(t)];
+    EXPECT_EQ(agree, 100);
+    EXPECT_NE(m[0].inputs[2][size_t(backFrom + 50)] | m[0].inputs[2][size_t(backFrom + 150)], 0);
 }
 
 TEST_F(NetMatch, TheHostLeavingEndsTheMatchForTheOthers) {
@@ -435,15 +524,76 @@ TEST_F(NetMatch, TwiceSaidControlsKeepTheFirst) {
     EXPECT_EQ(host.contiguous[1], 2);
 }
 
-TEST_F(NetMatch, OnlyPlayersOneAndTwoTakeAMachinesKeys) {
-    NetSetup setup;
-    setup.machines = 2;
-    for (int32_t slot = 0; slot < netSlots; ++slot) setup.slotOwner[slot] = netComputerSlot;
-    setup.slotOwner[0] = 0, setup.slotOwner[3] = 1;
-    NetSession s;
-    std::string error;
-    EXPECT_FALSE(startSession(s, setup, start, error));
-    EXPECT_EQ(error, "only players 1 and 2 can be driven from the keys of a machine");
+// Humans on any slot, one or two a machine: every machine ends with the match one machine
+// plays from the same controls, and each human's controls reached its slot.
+TEST_F(NetMatch, HumansOnAnySlotPlayTheSameMatchEverywhere) {
+    struct Case {
+        const char* what;
+        int32_t machines;
+        std::vector<uint8_t> owners;
+    };
+    const uint8_t none = netComputerSlot;
+    const Case cases[] = {
+        {"four machines, two humans each", 4, {0, 0, 1, 1, 2, 2, 3, 3}},
+        {"humans on players 3 and 8 only", 3, {none, none, 0, none, 2, none, none, 1}},
+        {"one machine with two humans, one with none", 2, {none, 0, none, none, none, none, 0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Wires wires;
+        wires.loss = 0.05f, wires.repeats = 0.05f, wires.shortest = 1, wires.longest = 5;
+        Play p;
+        p.machines = c.machines;
+        p.delay = 1;
+        p.lastTick = 500;
+        p.owners = c.owners;
+        std::vector<NetSession> m;
+        play(m, wires, p, start);
+        uint64_t expected = localRun(start, m[0], p.lastTick);
+        for (const NetSession& s : m) {
+            EXPECT_FALSE(s.stopped) << s.stopMessage;
+            EXPECT_EQ(s.tick, p.lastTick);
+            EXPECT_EQ(worldHash(s.world), expected);
+        }
+        // The n-th human of a machine drives its n-th slot, and nobody else does.
+        int32_t nth[netMostMachines] = {};
+        for (int32_t slot = 0; slot < netSlots; ++slot) {
+            uint8_t owner = m[0].setup.slotOwner[slot];
+            if (owner == none) continue;
+            EXPECT_EQ(m[0].world.fight.players.at(slot).aiControlled, 0) << slot;
+            int32_t human = nth[owner]++;
+            int32_t agree = 0;
+            for (int32_t t = 100; t < 200; ++t)
+                agree += m[0].inputs[slot][size_t(t)] == m[size_t(owner)].inputs[slot][size_t(t)];
+            EXPECT_EQ(agree, 100) << slot;
+            EXPECT_NE(m[0].inputs[slot][150] | m[0].inputs[slot][250] | m[0].inputs[slot][350], 0) << human;
+        }
+    }
+}
+
+TEST_F(NetMatch, ASetupNoMachineCanPlayIsRefused) {
+    struct Case {
+        const char* what;
+        int32_t machines;
+        std::vector<uint8_t> owners;
+        const char* error;
+    };
+    const Case cases[] = {
+        {"three humans at one machine", 2, {0, 1, 0, 0}, "machine 0 brings more than two humans"},
+        {"a slot of a machine that is not there", 2, {0, 1, 2}, "player 3 belongs to no machine"},
+        {"one machine", 1, {0}, "a network match has 2 to 8 machines"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        NetSetup setup;
+        setup.machines = c.machines;
+        for (int32_t slot = 0; slot < netSlots; ++slot) setup.slotOwner[slot] = netComputerSlot;
+        for (size_t slot = 0; slot < c.owners.size(); ++slot) setup.slotOwner[slot] = c.owners[slot];
+        NetSession s;
+        std::string error;
+        EXPECT_FALSE(startSession(s, setup, start, error));
+        EXPECT_EQ(error, c.error);
+    }
 }
 
 }  // namespace

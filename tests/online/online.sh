@@ -4,7 +4,10 @@
 #   online.sh ZERK_SIM CASE PORT
 # CASE: pair (two machines), four (four machines), leaver (one of three drops out),
 #       refused (a machine with other match settings is turned away), hostile (a client
-#       that also floods the host with packets no honest machine sends).
+#       that also floods the host with packets no honest machine sends), mismatch (one
+#       machine's match goes wrong: every machine stops, says so and where its replay is,
+#       and the replays show from which tick the faulty machine's match parted), rejoin
+#       (a client drops out and comes back).
 # Every machine that plays on must end with the same digest, and that digest must be the
 # one a single machine gets from the controls the host recorded.
 set -eu
@@ -97,6 +100,54 @@ hostile)
   [ "$(value m0.out packets_dropped)" -gt 1000 ] || fail "the host did not drop the hostile packets"
   [ "$(value m0.out packets_dropped)" = "$(($(value m0.out packets_forged) + $(value m0.out packets_far_ahead) + \
       $(value m0.out packets_undecodable)))" ] || fail "the host dropped packets it should not have"
+  ;;
+mismatch)
+  mkdir replays
+  "$sim" --host "$port" --seed 5 --ticks 3000 --players 6 --tick-ms 0 --replays replays > m0.out 2> m0.err &
+  host=$!
+  sleep 0.3
+  status=0
+  "$sim" --join "127.0.0.1:$port" --tick-ms 0 --perturb-at 500 --replays replays > m1.out 2> m1.err || status=$?
+  hs=0
+  wait "$host" || hs=$?
+  [ "$status" = 3 ] && [ "$hs" = 3 ] || fail "the machines did not stop out of step ($hs, $status)"
+  # The first hash after the fault tells: a hash every 16 ticks, the fault after tick 500.
+  tick=$(sed -n 's/.*out of step with machine 1 at tick \([0-9]*\);.*/\1/p' m0.err)
+  [ -n "$tick" ] && [ "$tick" -gt 500 ] && [ "$tick" -le 600 ] || fail "the host names no tick after the fault"
+  for m in 0 1; do
+    grep -q "out of step with machine $((1 - m)) at tick $tick; this machine's replay is .*replays/out-of-step-machine-$m.zrp" \
+      "m$m.err" || fail "machine $m did not say where its replay is"
+    "$sim" --replay "replays/out-of-step-machine-$m.zrp" > "r$m.out" 2> "r$m.err" || true
+  done
+  [ "$(value r0.out replay_ok)" = 1 ] && [ "$(value r0.out parts_at)" = none ] || fail "the sound machine's replay parts"
+  [ "$(value r1.out parts_at)" = "$tick" ] || fail "the faulty machine's replay does not show tick $tick"
+  grep -q "parts from the recording machine's at tick $tick" r1.err || fail "no word of where the match parted"
+  ;;
+rejoin)
+  # Machine 1 drops out, a computer player takes its player, and it comes back: it must
+  # catch up, take its player again and end with the match of the others.
+  "$sim" --host "$port" --machines 3 --seed 13 --ticks 6000 --game-type 0 --players 6 --tick-ms 3 \
+         --lossy 2,1,3 > m0.out 2> m0.err &
+  host=$!
+  sleep 0.3
+  "$sim" --join "127.0.0.1:$port" --tick-ms 3 --lossy 2,1,3 --leave-at 1000 > m1.out 2> m1.err &
+  first=$!
+  sleep 0.3
+  "$sim" --join "127.0.0.1:$port" --tick-ms 3 --lossy 2,1,3 > m2.out 2> m2.err &
+  other=$!
+  wait "$first" || fail "the machine that leaves ended with an error"
+  [ "$(value m1.out left)" = 1 ] || fail "the machine did not leave"
+  sleep 2
+  "$sim" --join "127.0.0.1:$port" --tick-ms 3 --lossy 2,1,3 > m3.out 2> m3.err || fail "the machine could not come back"
+  wait "$other" || fail "the other client ended with an error"
+  wait "$host" || fail "the host ended with an error"
+  grep -q "machine $(value m1.out machine) came back at tick" m0.err || fail "the host did not take the machine back"
+  [ "$(value m3.out machine)" = "$(value m1.out machine)" ] || fail "the machine came back as another"
+  for m in m2 m3; do
+    [ "$(value $m.out digest)" = "$(value m0.out digest)" ] || fail "$m ends with another match than the host"
+    [ "$(value $m.out packets_dropped)" = 0 ] || fail "$m dropped packets of honest machines"
+  done
+  [ "$(value m3.out ticks)" = 6000 ] || fail "the machine that came back did not play to the end"
   ;;
 *) echo "unknown case $case"; exit 2 ;;
 esac

@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <fstream>
+#include <map>
 #include <string>
 
 #include "app/startup.h"
@@ -90,6 +91,33 @@ TEST_F(ReplayWatch, AJumpLandsOnTheSameMatchAsPlayingThere) {
     seekWatched(1 << 30);
     EXPECT_EQ(matchTick, replay.end.ticks);
     EXPECT_TRUE(watchedMatchOver());
+}
+
+TEST_F(ReplayWatch, JumpsOntoScoutedSnapshotsLandWhereTheMatchWas) {
+    const int32_t landings[] = {2300, 400, 1700, 1000, 400, 2599};
+    std::map<int32_t, uint64_t> played;
+    beginWatching(replay);
+    while (!watchedMatchOver()) {
+        stepWatched();
+        for (int32_t t : landings)
+            if (matchTick == t) played[t] = matchDigest();
+    }
+
+    // Watched as the screen does it: each frame a tick of the match and the scout's share.
+    beginWatching(replay);
+    for (int32_t frame = 0; frame < 150; ++frame) {
+        stepWatched();
+        scoutWatched(24);
+    }
+    EXPECT_EQ(watchScouted(), replay.end.ticks);
+    EXPECT_EQ(watchSnapshots().snapshots.size(), size_t(1 + replay.end.ticks / 321));
+    for (int32_t t : landings) {
+        seekWatched(t);
+        EXPECT_EQ(matchDigest(), played[t]) << "landed at " << t;
+    }
+    seekWatched(0);
+    playToTheEnd();
+    EXPECT_EQ(matchDigest(), replay.end.digest);
 }
 
 TEST_F(ReplayWatch, ALevelCarriedOverFromTheLastMatchIsInTheReplay) {

@@ -228,14 +228,15 @@ TEST_F(SetupMenu, HeldArrowMovesEveryEightStepsAndWraps) {
         int32_t from, key, to;
     };
     const Case cases[] = {
-        // "Replays..." and the two sound lines come last, after "New Game" and "Resume Game".
+        // "Network game...", "Replays..." and the two sound lines come last, after "New
+        // Game" and "Resume Game".
         {false, setupNewGameLine, KeyDown, setupResumeLine},
-        {false, setupResumeLine + 2, KeyDown, 0},
+        {false, setupResumeLine + 3, KeyDown, 0},
         {true, setupNewGameLine, KeyDown, setupResumeLine},
         {true, setupResumeLine, KeyDown, setupResumeLine + 1},
-        {true, setupResumeLine + 3, KeyDown, 0},
-        {false, 0, KeyUp, setupResumeLine + 2},
-        {true, 0, KeyUp, setupResumeLine + 3},
+        {true, setupResumeLine + 4, KeyDown, 0},
+        {false, 0, KeyUp, setupResumeLine + 3},
+        {true, 0, KeyUp, setupResumeLine + 4},
     };
     for (const Case& c : cases) {
         mapLoaded = c.resumeExists;
@@ -269,7 +270,7 @@ TEST_F(SetupMenu, SoundLinesChangeAndKeepTheSoundSettings) {
     };
     for (const Case& c : cases) {
         userSettings.soundVolume = c.volume;
-        setupCursor = setupResumeLine + 1;  // no match to resume: "Replays...", then the volume
+        setupCursor = setupResumeLine + 2;  // no match to resume: "Network game...", "Replays...", the volume
         arrowRepeatTicks = 10;
         press({c.key});
         EXPECT_EQ(userSettings.soundVolume, c.after) << c.volume << " key " << int(c.key);
@@ -279,7 +280,7 @@ TEST_F(SetupMenu, SoundLinesChangeAndKeepTheSoundSettings) {
     }
 
     userSettings.soundEffects = true;
-    setupCursor = setupResumeLine + 2;
+    setupCursor = setupResumeLine + 3;
     press({KeyReturn});
     EXPECT_FALSE(userSettings.soundEffects);
     readUserSettings();
@@ -340,15 +341,17 @@ TEST_F(SetupMenu, ResumeNeedsAMatchToResume) {
     EXPECT_FALSE(matchRunning);
 }
 
-TEST_F(SetupMenu, TheLastLineOpensTheReplays) {
+TEST_F(SetupMenu, TheLinesAfterTheMatchsOpenTheNetworkGameAndTheReplays) {
     for (bool resumable : {false, true}) {
-        mapLoaded = true;
-        settings.resumable = resumable;
-        GameState = 4;
-        setupCursor = resumable ? setupResumeLine + 1 : setupResumeLine;
-        hold({});
-        hold({KeyReturn});
-        EXPECT_EQ(GameState, 8) << resumable;
+        for (int32_t after : {0, 1}) {
+            mapLoaded = true;
+            settings.resumable = resumable;
+            GameState = 4;
+            setupCursor = (resumable ? setupResumeLine + 1 : setupResumeLine) + after;
+            hold({});
+            hold({KeyReturn});
+            EXPECT_EQ(GameState, after == 0 ? ScreenNetwork : ScreenReplayList) << resumable;
+        }
     }
 }
 

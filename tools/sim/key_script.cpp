@@ -42,7 +42,7 @@ bool readKeyScript(const std::string& path, std::vector<KeyEvent>& events, std::
         if (!(words >> e.tick)) {
             if (line.find_first_not_of(" \t\r") == std::string::npos) continue;
         } else if (words >> e.player >> control >> state && !(words >> extra) && e.tick >= 1 &&
-                   (e.player == 1 || e.player == 2) && controlIndex(control) >= 0 &&
+                   e.player >= 1 && e.player <= 8 && controlIndex(control) >= 0 &&
                    (state == "down" || state == "up")) {
             e.control = controlIndex(control);
             e.down = state == "down";
@@ -54,7 +54,7 @@ bool readKeyScript(const std::string& path, std::vector<KeyEvent>& events, std::
             continue;
         }
         error = path + " line " + std::to_string(number) +
-                ": expected \"TICK PLAYER CONTROL down|up\" (PLAYER 1 or 2, CONTROL one of aimup "
+                ": expected \"TICK PLAYER CONTROL down|up\" (PLAYER 1 to 8, CONTROL one of aimup "
                 "aimdown left right fire change jump putaway rope melee)";
         return false;
     }

@@ -13,6 +13,7 @@
 #include "setup/user_settings.h"
 #include "net/protocol.h"
 #include "net/session.h"
+#include "net/session_replay.h"
 #include "net/transport.h"
 #include "shell/main_loop.h"
 #include "sim.h"
@@ -154,11 +155,13 @@ int playOnline(OnlineOptions& o) {
     int32_t peerOf[netMostMachines];
     std::fill(peerOf, peerOf + netMostMachines, -1);
     std::map<int32_t, int32_t> machineOf;
+    int32_t humansOf[netMostMachines] = {o.humans};
     NetSetup setup;
     setup.machines = o.machines;
     for (int32_t slot = 0; slot < netSlots; ++slot) setup.slotOwner[slot] = netComputerSlot;
     Clock::time_point lobbyStart = Clock::now();
     bool started = false;
+    NetPacket startPacket;  // what the clients were told, for a machine that comes back
     NetEvent e;
     while (!started) {
         if (msSince(lobbyStart) > o.waitSeconds * 1000.0) {
@@ -174,7 +177,7 @@ int playOnline(OnlineOptions& o) {
                 // A machine gone before the start leaves its place to the next one.
                 int32_t m = machineOf[e.peer];
                 machineOf.erase(e.peer);
-                for (int32_t k = m; k + 1 < netMostMachines; ++k) peerOf[k] = peerOf[k + 1];
+                for (int32_t k = m; k + 1 < netMostMachines; ++k) peerOf[k] = peerOf[k + 1], humansOf[k] = humansOf[k + 1];
                 for (auto& [peer, machine] : machineOf)
                     if (machine > m) --machine;
             }
@@ -193,16 +196,22 @@ int playOnline(OnlineOptions& o) {
             int32_t m = int32_t(machineOf.size()) + 1;
             machineOf[e.peer] = m;
             peerOf[m] = e.peer;
+            humansOf[m] = std::clamp(int32_t(p.humans), 0, 2);
             NetPacket lobby;
             lobby.kind = NetLobby;
             lobby.machines = uint8_t(m + 1);
-            for (int32_t k = 0; k <= m && k < 2; ++k) lobby.machineHumans[k] = 1;
+            for (int32_t k = 0; k <= m; ++k) lobby.machineHumans[k] = uint8_t(humansOf[k]);
             for (auto& [peer, machine] : machineOf) sendTo(t, peer, lobby, true);
             if (m + 1 < o.machines) continue;
             setup.machine = 0;
             setup.lastTick = int32_t(o.ticks);
-            setup.slotOwner[0] = 0;
-            setup.slotOwner[1] = 1;
+            // The humans take the slots in the order of their machines; the rest are
+            // computer players.
+            int32_t slot = 0;
+            for (int32_t k = 0; k < o.machines; ++k)
+                for (int32_t h = 0; h < humansOf[k] && slot < netSlots; ++h) setup.slotOwner[slot++] = uint8_t(k);
+            // Every human plays: more than two of them need as many worms in play.
+            if (slot > 2 && o.players < slot) o.players = slot;
             for (auto& [peer, machine] : machineOf) {
                 NetPacket start;
                 start.kind = NetStart;
@@ -214,6 +223,7 @@ int playOnline(OnlineOptions& o) {
                 start.lastTick = setup.lastTick;
                 std::copy(setup.slotOwner, setup.slotOwner + netSlots, start.slotOwner);
                 sendTo(t, peer, start, true);
+                startPacket = start;
             }
             flushTransport(t);
             started = true;
@@ -225,7 +235,7 @@ int playOnline(OnlineOptions& o) {
                 hello.kind = NetHello;
                 hello.weaponsHash = mine.weapons, hello.charactersHash = mine.characters;
                 hello.mapsHash = mine.maps, hello.settingsHash = mine.settings;
-                hello.humans = 1;
+                hello.humans = uint8_t(o.humans);
                 std::snprintf(hello.name, sizeof hello.name, "zerk-sim");
                 sendTo(t, e.peer, hello, true);
                 flushTransport(t);
@@ -242,6 +252,7 @@ int playOnline(OnlineOptions& o) {
                 setup.machines = p.machines;
                 setup.lastTick = p.lastTick;
                 std::copy(p.slotOwner, p.slotOwner + netSlots, setup.slotOwner);
+                std::copy(p.leftAt, p.leftAt + netSlots, setup.leftAt);
                 o.seed = p.seed;
                 o.players = p.players;
                 o.gameType = p.gameType == netAsPreferences ? -1 : p.gameType;
@@ -252,27 +263,31 @@ int playOnline(OnlineOptions& o) {
     }
 
     int64_t takingPart = 0;
-    bool humans = setup.slotOwner[0] != netComputerSlot || setup.slotOwner[1] != netComputerSlot;
-    World start = startMatch(o.seed, o.players, o.gameType, humans, takingPart);
+    uint8_t humanSlots = 0;
+    for (int32_t slot = 0; slot < netSlots; ++slot)
+        if (setup.slotOwner[slot] != netComputerSlot) humanSlots = uint8_t(humanSlots | (1u << slot));
+    ReplayStart replayStart;
+    World start = startMatch(o.seed, o.players, o.gameType, humanSlots, takingPart, &replayStart);
     NetSession s;
     if (!startSession(s, setup, start, error)) {
         std::fprintf(stderr, "zerk-sim: %s\n", error.c_str());
         closeTransport(t);
         return 1;
     }
-    int32_t mySlot = -1;
-    for (int32_t slot = 0; slot < netSlots; ++slot)
-        if (setup.slotOwner[slot] == setup.machine) mySlot = slot;
+    // This machine's humans, in slot order, as the session takes their controls.
+    int32_t mySlots[2] = {-1, -1};
+    for (int32_t slot = 0, h = 0; slot < netSlots && h < 2; ++slot)
+        if (setup.slotOwner[slot] == setup.machine) mySlots[h++] = slot;
 
     Faults faults;
     faults.random = o.seed * 2654435761u + uint32_t(setup.machine) + 1;
     uint32_t bot = o.seed * 40503u + uint32_t(setup.machine) * 977u + 7u;
-    uint16_t scripted = 0;
+    uint16_t scripted[2] = {0, 0};
     size_t nextKey = 0;
     Clock::time_point begin = Clock::now(), lastStep = begin, doneAt = begin, nextFrame = begin;
     double longestStall = 0, worstRollbackMs = 0;
     int64_t frame = 0;
-    bool done = false, left = false;
+    bool done = false, left = false, perturbed = false;
 
     while (true) {
         // Whatever arrives until this frame is due.
@@ -284,11 +299,29 @@ int playOnline(OnlineOptions& o) {
             }
             auto from = machineOf.find(e.peer);
             if (from == machineOf.end()) {
-                // A machine that comes after the start is told so and let go.
+                // A machine that comes after the start takes the place of one that left, if
+                // its data is the same; else it is told so and let go.
                 if (e.kind != NetReceived) continue;
-                receivePacket(s, -1, e.data.data(), e.data.size());
                 NetPacket hello;
-                if (host && decodePacket(e.data.data(), e.data.size(), hello) == FaultNone && hello.kind == NetHello) {
+                bool isHello = host && decodePacket(e.data.data(), e.data.size(), hello) == FaultNone &&
+                               hello.kind == NetHello;
+                int32_t back = -1;
+                for (int32_t m = 1; isHello && back < 0 && m < setup.machines; ++m)
+                    if (refusalFor(mine, hello) == 0 && humansOf[m] == hello.humans && machineReturns(s, m)) back = m;
+                if (back > 0) {
+                    machineOf[e.peer] = back;
+                    peerOf[back] = e.peer;
+                    NetPacket again = startPacket;
+                    again.yourMachine = uint8_t(back);
+                    NetSetup comeBack = comeBackSetup(s, back);
+                    std::copy(comeBack.leftAt, comeBack.leftAt + netSlots, again.leftAt);
+                    sendTo(t, e.peer, again, true);
+                    flushTransport(t);
+                    std::fprintf(stderr, "zerk-sim: machine %d came back at tick %d\n", back, s.tick);
+                    continue;
+                }
+                receivePacket(s, -1, e.data.data(), e.data.size());
+                if (isHello) {
                     NetPacket answer;
                     answer.kind = NetRefuse;
                     answer.reason = RefuseStarted;
@@ -299,7 +332,15 @@ int playOnline(OnlineOptions& o) {
                 continue;
             }
             if (e.kind == NetReceived) receivePacket(s, from->second, e.data.data(), e.data.size());
-            else if (e.kind == NetDisconnected) machineLeft(s, from->second);
+            else if (e.kind == NetDisconnected) {
+                int32_t m = from->second;
+                machineLeft(s, m);
+                // The transport may give its place to the next connection, one that comes back.
+                if (host) {
+                    machineOf.erase(from);
+                    peerOf[m] = -1;
+                }
+            }
         }
         nextFrame += std::chrono::milliseconds(o.tickMs);
         if (o.tickMs == 0 || Clock::now() > nextFrame + std::chrono::milliseconds(200)) nextFrame = Clock::now();
@@ -325,14 +366,19 @@ int playOnline(OnlineOptions& o) {
         if (!o.keys.empty()) {
             for (; nextKey < o.keys.size() && o.keys[nextKey].tick <= nextTick; ++nextKey) {
                 const KeyEvent& k = o.keys[nextKey];
-                if (k.player - 1 != mySlot) continue;
-                uint16_t bit = uint16_t(1u << k.control);
-                scripted = k.down ? uint16_t(scripted | bit) : uint16_t(scripted & ~bit);
+                for (int32_t h = 0; h < 2; ++h) {
+                    if (k.player - 1 != mySlots[h]) continue;
+                    uint16_t bit = uint16_t(1u << k.control);
+                    scripted[h] = k.down ? uint16_t(scripted[h] | bit) : uint16_t(scripted[h] & ~bit);
+                }
             }
-            s.localControls[0] = scripted;
+            s.localControls[0] = scripted[0];
+            s.localControls[1] = scripted[1];
         } else if (frame % 9 == 1) {
-            bot = bot * 1664525u + 1013904223u;
-            s.localControls[0] = uint16_t((bot >> 9) & netControlBits);
+            for (int32_t h = 0; h < (mySlots[1] >= 0 ? 2 : 1); ++h) {
+                bot = bot * 1664525u + 1013904223u;
+                s.localControls[h] = uint16_t((bot >> 9) & netControlBits);
+            }
         }
 
         if (o.leaveAt > 0 && s.tick >= o.leaveAt) {
@@ -344,6 +390,15 @@ int playOnline(OnlineOptions& o) {
         Clock::time_point before = Clock::now();
         NetAdvance a = advanceSession(s);
         if (s.stats.rollbackDepths.size() > rollbacks) worstRollbackMs = std::max(worstRollbackMs, msSince(before));
+        if (o.perturbAt > 0 && !perturbed && s.tick >= o.perturbAt && confirmedTick(s) >= o.perturbAt) {
+            // A fault of this machine alone, as a bug would make it: one cell of its level
+            // changes, from a tick no rollback goes back before.
+            perturbed = true;
+            auto flip = [](World& w) { w.level.cells.cells[size_t(w.level.cells.columns) * 100 + 100] ^= 1; };
+            flip(s.world);
+            int32_t size = int32_t(s.ring.size());
+            for (int32_t k = std::max(o.perturbAt, s.tick - size + 1); k <= s.tick; ++k) flip(s.ring[size_t(k % size)]);
+        }
         sendOut(t, o, setup.machine, frame, faults);
         for (NetOutgoing& out : s.outbox) {
             int32_t peer = peerOf[out.machine];
@@ -407,12 +462,31 @@ int playOnline(OnlineOptions& o) {
     closeTransport(t);
 
     std::string keys = inputsAsKeyScript(s);
+    int64_t kills = 0, deaths = 0;
+    for (int32_t i = 0; i < s.world.fight.players.size(); ++i) {
+        kills += s.world.fight.players.at(i).kills;
+        deaths += s.world.fight.players.at(i).deaths;
+    }
+    ReplayEnd end;
+    end.digest = matchDigest(s.world);
+    end.matchOver = s.world.gameState == ScreenResults;
+    end.kills = int32_t(kills), end.deaths = int32_t(deaths);
+    auto named = [&](const std::string& file) { return file.empty() || file[0] == '/' ? file : o.startFolder + "/" + file; };
     if (s.stopped) {
         std::string file = o.startFolder + "/out-of-step-machine-" + std::to_string(setup.machine) + ".keys";
         std::ofstream(file) << keys;
-        std::fprintf(stderr, "zerk-sim: %s (the controls are in out-of-step-machine-%d.keys)\n",
-                     s.stopMessage.c_str(), setup.machine);
+        std::string folder = o.replays.empty() || o.replays == "." ? o.startFolder : named(o.replays);
+        std::string replay = outOfStepReplayPath(folder, setup.machine);
+        if (writeSessionReplay(replay, replayStart, s, end))
+            std::fprintf(stderr, "zerk-sim: %s; this machine's replay is %s\n", s.stopMessage.c_str(), replay.c_str());
+        else
+            std::fprintf(stderr, "zerk-sim: %s; this machine's replay could not be written to %s\n",
+                         s.stopMessage.c_str(), replay.c_str());
         return 3;
+    }
+    if (!o.record.empty() && !writeSessionReplay(named(o.record), replayStart, s, end)) {
+        std::fprintf(stderr, "zerk-sim: %s could not be written\n", o.record.c_str());
+        return 1;
     }
     if (!o.writeKeys.empty()) {
         std::string file = o.writeKeys[0] == '/' ? o.writeKeys : o.startFolder + "/" + o.writeKeys;
@@ -427,11 +501,6 @@ int playOnline(OnlineOptions& o) {
     std::vector<int32_t> depths = s.stats.rollbackDepths;
     std::sort(depths.begin(), depths.end());
     auto at = [&](double q) { return depths.empty() ? 0 : depths[size_t(q * double(depths.size() - 1) + 0.5)]; };
-    int64_t kills = 0, deaths = 0;
-    for (int32_t i = 0; i < s.world.fight.players.size(); ++i) {
-        kills += s.world.fight.players.at(i).kills;
-        deaths += s.world.fight.players.at(i).deaths;
-    }
     std::printf("seed=%u\n", o.seed);
     std::printf("ticks=%d\n", s.world.matchTick);
     std::printf("players=%lld\n", (long long)takingPart);

@@ -24,6 +24,7 @@
 #include "match/world.h"
 #include "setup/user_settings.h"
 #include "match/replay_match.h"
+#include "net/session.h"
 #include "setup/map_choice.h"
 #include "setup/settings.h"
 #include "shell/keys.h"
@@ -57,7 +58,8 @@ const char* const usageLine =
     "       zerk-sim --replay FILE [--force] [--trace N]\n"
     "       online: --host PORT [--machines N] | --join ADDRESS:PORT, with [--tick-ms N] [--delay N]\n"
     "               [--lossy LOSS,REPEATS,REORDER] [--latency MS,JITTER] [--leave-at TICK] [--write-keys FILE]\n"
-    "               [--wait SECONDS] [--hostile N]\n";
+    "               [--wait SECONDS] [--hostile N] [--humans 1|2] [--record FILE] [--replays FOLDER]\n"
+    "               [--perturb-at TICK]\n";
 
 int usage(const std::string& message) {
     std::fprintf(stderr, "zerk-sim: %s\n%s", zerk::printable(message).c_str(), usageLine);
@@ -78,7 +80,8 @@ double percentile(std::vector<float> values, double q) {
 
 namespace sim {
 
-zerk::World startMatch(uint32_t seed, int32_t playerCount, int32_t gameType, bool humansAtKeys, int64_t& takingPart) {
+zerk::World startMatch(uint32_t seed, int32_t playerCount, int32_t gameType, uint8_t humanSlots, int64_t& takingPart,
+                       zerk::ReplayStart* start) {
     using namespace zerk;
     // The start-up seeds the generator from the clock: here the clock reads the seed.
     clockSeed = seed;
@@ -86,14 +89,17 @@ zerk::World startMatch(uint32_t seed, int32_t playerCount, int32_t gameType, boo
     runStartup();
     if (gameType >= 0) settings.gameType = gameType;
 
+    bool humansAtKeys = (humanSlots & localHumanSlots) != 0;
     for (int32_t i = 0; i < boundFight.players.size(); ++i) {
         Player& p = boundFight.players.at(i);
         if (playerCount > 0) p.worm.inPlay = i < playerCount;
         p.aiControlled = !(i < 2 && humansAtKeys);
     }
+    if (humanSlots) giveHumanSlotsBound(humanSlots);
 
     // The setup menu's "New Game", handing over to the match.
     rebuildTeamRoster(programWorld);
+    if (start) captureReplayStart(programWorld, *start, chosenMapList());
     newGame(programWorld, userSettings.safeSpawns, userSettings.computerSkill);
     matchStarted = true;
     if (GameState == ScreenMapLoading) openMap(programWorld, chosenMapList(), ScreenMatch);
@@ -125,7 +131,8 @@ int main(int argc, char** argv) {
         if (a != "--seed" && a != "--ticks" && a != "--players" && a != "--keys" && a != "--game-type" &&
             a != "--maps" && a != "--trace" && a != "--host" && a != "--join" && a != "--machines" &&
             a != "--tick-ms" && a != "--delay" && a != "--lossy" && a != "--latency" && a != "--leave-at" &&
-            a != "--write-keys" && a != "--wait" && a != "--hostile" && a != "--record" && a != "--replay")
+            a != "--write-keys" && a != "--humans" && a != "--wait" && a != "--hostile" && a != "--record" && a != "--replay" &&
+            a != "--replays" && a != "--perturb-at")
             return usage("unknown option " + a);
         if (i + 1 >= argc) return usage("missing value after " + a);
         const char* v = argv[++i];
@@ -167,6 +174,15 @@ int main(int argc, char** argv) {
         } else if (a == "--machines") {
             if (!tools::wholeNumber(v, 2, 8, n)) return usage("--machines takes 2 to 8");
             o.online.machines = int32_t(n);
+        } else if (a == "--replays") {
+            if (v[0] == '\0') return usage("--replays takes the name of a folder");
+            o.online.replays = v;
+        } else if (a == "--perturb-at") {
+            if (!tools::wholeNumber(v, 1, mostTicks, n)) return usage("--perturb-at takes a tick, 1 to 10000000");
+            o.online.perturbAt = int32_t(n);
+        } else if (a == "--humans") {
+            if (!tools::wholeNumber(v, 1, 2, n)) return usage("--humans takes 1 or 2");
+            o.online.humans = int32_t(n);
         } else if (a == "--tick-ms") {
             if (!tools::wholeNumber(v, 0, 1000, n)) return usage("--tick-ms takes 0 to 1000");
             o.online.tickMs = int32_t(n);
@@ -232,6 +248,7 @@ int main(int argc, char** argv) {
     if (!o.online.role.empty()) {
         o.online.seed = o.seed, o.online.ticks = o.ticks, o.online.players = o.players;
         o.online.gameType = o.gameType, o.online.keys = script;
+        o.online.record = o.record;
         return sim::playOnline(o.online);
     }
 
@@ -267,6 +284,11 @@ int main(int argc, char** argv) {
             if (o.players > 0) p.worm.inPlay = i < o.players;
             p.aiControlled = !(i < 2 && !o.keys.empty());
         }
+        // Players past 2 in the script are humans, as in the network match it came from.
+        uint8_t scriptSlots = 0;
+        for (const sim::KeyEvent& e : script)
+            if (e.player > 2) scriptSlots = uint8_t(scriptSlots | (1u << (e.player - 1)));
+        if (scriptSlots) giveHumanSlotsBound(uint8_t(scriptSlots | localHumanSlots));
 
         // The setup menu's "New Game", handing over to the match.
         rebuildTeamRoster(programWorld);
@@ -299,6 +321,16 @@ int main(int argc, char** argv) {
     size_t next = 0;
     uint64_t trace = 0;
     TickInput input;
+    // A network match's replay: where this match parts from the recording machine's.
+    size_t nextCheck = 0;
+    int64_t checksOk = 0;
+    int32_t partsAt = 0;
+    if (replay.end.checks.empty() || replay.end.checks[0].first != 0) {
+    } else if (checkHash(world) == replay.end.checks[nextCheck++].second) {
+        ++checksOk;
+    } else {
+        partsAt = -1;
+    }
 
     for (int64_t t = 1; t <= o.ticks && world.gameState == ScreenMatch; ++t) {
         for (; next < script.size() && script[next].tick <= t; ++next) {
@@ -316,6 +348,12 @@ int main(int argc, char** argv) {
         auto end = std::chrono::steady_clock::now();
         if (world.matchTick != before) recordTick(recording, input);
         microseconds.push_back(std::chrono::duration<float, std::micro>(end - start).count());
+        while (nextCheck < replay.end.checks.size() && replay.end.checks[nextCheck].first <= world.matchTick) {
+            const auto& [tick, hash] = replay.end.checks[nextCheck++];
+            if (tick != world.matchTick) continue;
+            if (checkHash(world) == hash) ++checksOk;
+            else if (partsAt == 0) partsAt = tick;
+        }
         if (o.traceEvery >= 0) {
             trace = sim::traceStep(trace, world);
             if (o.traceEvery > 0 && t % o.traceEvery == 0)
@@ -371,6 +409,16 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "zerk-sim: %s ends differently from its recording (digest %016llx recorded)\n",
                          printable(o.replay).c_str(), (unsigned long long)replay.end.digest);
         status = ok ? 0 : 1;
+        if (!replay.end.checks.empty()) {
+            std::printf("checks=%zu\n", replay.end.checks.size());
+            std::printf("checks_ok=%lld\n", (long long)checksOk);
+            if (partsAt == 0) std::printf("parts_at=none\n");
+            else std::printf("parts_at=%d\n", partsAt < 0 ? 0 : partsAt);
+            if (partsAt != 0)
+                std::fprintf(stderr, "zerk-sim: %s: this match parts from the recording machine's at tick %d\n",
+                             printable(o.replay).c_str(), partsAt < 0 ? 0 : partsAt);
+            if (partsAt != 0) status = 1;
+        }
     }
     if (recording.active) {
         ReplayEnd e;
