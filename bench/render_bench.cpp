@@ -69,7 +69,7 @@ void BM_DrawRealMatchFrames(benchmark::State& state) {
         stepBound(TickInput{});
         auto start = std::chrono::steady_clock::now();
         glClear(GL_COLOR_BUFFER_BIT);
-        drawGameView();
+        drawGameView(programWorld);
         glFinish();
         frameCounter += 1;
         state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
@@ -179,7 +179,7 @@ void BM_DrawFullMatchFrame(benchmark::State& state) {
         viewState.shake[0] = 8;
         viewState.shake[1] = 8;
         glClear(GL_COLOR_BUFFER_BIT);
-        drawGameView();
+        drawGameView(programWorld);
         glFinish();
         frameCounter += 1;
     }

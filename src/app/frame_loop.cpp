@@ -64,9 +64,9 @@ void drawFrame() {
     case ScreenStartUp:
     case ScreenMapLoading: drawLoadingScreen(); break;
     case ScreenSetupMenu: drawSetupMenu(); break;
-    case ScreenScoreBoard: drawScoreBoard(); break;
-    case ScreenMatch: drawGameView(); break;
-    case ScreenResults: drawResults(); break;
+    case ScreenScoreBoard: drawScoreBoard(programWorld); break;
+    case ScreenMatch: drawGameView(programWorld); break;
+    case ScreenResults: drawResults(programWorld); break;
     case ScreenReplayList: drawReplayList(); break;
     case ScreenReplayWatch: drawReplayWatch(); break;
     case ScreenNetwork: drawNetworkScreen(); break;

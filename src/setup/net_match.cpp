@@ -172,8 +172,8 @@ void drawFollowed(int32_t view) {
     w.viewTop = seat.viewTop, w.viewBottom = seat.viewBottom;
     w.viewLeft = seat.viewLeft, w.viewRight = seat.viewRight;
     w.index = view;
-    updateCamera(w);
-    drawPlayerView(shown);
+    updateCamera(programWorld, w);
+    drawPlayerView(programWorld, shown);
     w.viewTop = place[0], w.viewBottom = place[1], w.viewLeft = place[2], w.viewRight = place[3];
     w.index = place[4];
 }
@@ -330,15 +330,15 @@ void drawNetMatch() {
     // This machine's humans in the two views, as players 1 and 2 are in a match on one
     // machine; the margin says who plays which.
     if (net.follow[0] == 0 && net.follow[1] == 1) {
-        drawGameView();
+        drawGameView(programWorld);
     } else {
-        shakeForNewExplosions();
+        shakeForNewExplosions(programWorld);
         drawFollowed(0);
         glFlush();
         drawFollowed(1);
         bindTexture(whiteTexture);
         white();
-        std::string clock = clockText();
+        std::string clock = clockText(programWorld);
         setPen(float(int32_t(512.0f - textWidth(clock) / 2)), 753);
         drawText(clock);
     }
@@ -387,7 +387,7 @@ void stepNetResults() {
 
 void drawNetResults() {
     swapWorld(net.session.world);
-    drawResults();
+    drawResults(programWorld);
     swapWorld(net.session.world);
     bindTexture(whiteTexture);
     colour(0, 0, 0, 1);

@@ -427,15 +427,15 @@ static void drawFollowed(int32_t view) {
     w.viewTop = seat.viewTop, w.viewBottom = seat.viewBottom;
     w.viewLeft = seat.viewLeft, w.viewRight = seat.viewRight;
     w.index = view;
-    updateCamera(w);
-    drawPlayerView(shown);
+    updateCamera(programWorld, w);
+    drawPlayerView(programWorld, shown);
     w.viewTop = place[0], w.viewBottom = place[1], w.viewLeft = place[2], w.viewRight = place[3];
     w.index = place[4];
 }
 
 void drawReplayWatch() {
     glEnable(GL_BLEND);
-    shakeForNewExplosions();
+    shakeForNewExplosions(programWorld);
     drawFollowed(0);
     glFlush();
     drawFollowed(1);

@@ -35,7 +35,7 @@ std::string replayFolder() {
 }
 
 std::string winnerText() {
-    BoundedArray<int32_t> w = winningTeams();
+    BoundedArray<int32_t> w = winningTeams(programWorld);
     if (w.size() == 0) return "none";
     std::string text = w.size() == 1 ? "Team " : "Teams ";
     for (int32_t i = 0; i < w.size(); ++i) {

@@ -326,7 +326,7 @@ static void drawQuitQuestion() {
 
 void drawSetupMenu() {
     glEnable(GL_BLEND);
-    drawGameView();
+    drawGameView(programWorld);
     darkenScreen();
 
     bindTexture(whiteTexture);

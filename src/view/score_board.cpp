@@ -239,9 +239,9 @@ static void text(float x, float y, const std::string& s) {
     drawText(s);
 }
 
-void drawScoreBoard() {
+void drawScoreBoard(const World& world) {
     glEnable(GL_BLEND);
-    drawGameView();
+    drawGameView(world);
     darkenScreen();
 
     bindTexture(whiteTexture);

@@ -44,7 +44,7 @@ constexpr Pixel redName{216, 76, 76}, greenName{76, 216, 76}, blueName{76, 76, 2
 
 TEST_F(ResultsScreen, NamesTheWinnerLargeAndRanksEveryPlayer) {
     clearScreen();
-    drawResults();
+    drawResults(programWorld);
     saveFrame(::testing::TempDir() + "zerk-results.ppm");
 
     // "Player 2 wins!" three times the size of plain text: its name in green, nothing red or blue.
@@ -68,7 +68,7 @@ TEST_F(ResultsScreen, NamesTheWinnerLargeAndRanksEveryPlayer) {
 TEST_F(ResultsScreen, APausedMatchShowsTheScoresWithoutAWinner) {
     matchRunning = true;
     clearScreen();
-    drawResults();
+    drawResults(programWorld);
     EXPECT_GT(countBrighterThan(0, 660, 1024, 60, 200), 800) << "Scores so far";
     EXPECT_EQ(countNear(0, 660, 1024, 60, greenName), 0);
     EXPECT_FALSE(player(1).winner);

@@ -34,12 +34,12 @@ TEST(Camera, FollowsTheWormAndStopsAtTheLevelEdges) {
     };
     for (const Case& c : cases) {
         Worm w = viewOfPlayer0(c.x, c.y);
-        updateCamera(w);
+        updateCamera(programWorld, w);
         EXPECT_EQ(cameraOf(w).left, c.left) << c.x << "," << c.y;
         EXPECT_EQ(cameraOf(w).right, c.right) << c.x << "," << c.y;
         EXPECT_EQ(cameraOf(w).bottom, c.bottom) << c.x << "," << c.y;
         EXPECT_EQ(cameraOf(w).top, c.top) << c.x << "," << c.y;
-        EXPECT_FLOAT_EQ(wormScreenX(w), c.screenX) << c.x << "," << c.y;
+        EXPECT_FLOAT_EQ(wormScreenX(programWorld, w), c.screenX) << c.x << "," << c.y;
         EXPECT_FLOAT_EQ(wormScreenY(w), c.screenY) << c.x << "," << c.y;
     }
 }
@@ -48,18 +48,18 @@ TEST(Camera, SecondViewIsCentredOnItsOwnHalf) {
     Worm w = viewOfPlayer0(500, 500);
     w.viewLeft = 520;
     w.viewRight = 1008;
-    updateCamera(w);
+    updateCamera(programWorld, w);
     EXPECT_EQ(cameraOf(w).right - cameraOf(w).left, 488);
-    EXPECT_FLOAT_EQ(wormScreenX(w), 764);
+    EXPECT_FLOAT_EQ(wormScreenX(programWorld, w), 764);
     Worm edge = w;
     edge.x = 1000;
-    updateCamera(edge);
-    EXPECT_FLOAT_EQ(wormScreenX(edge), 1000 - 1024 + 1008);
+    updateCamera(programWorld, edge);
+    EXPECT_FLOAT_EQ(wormScreenX(programWorld, edge), 1000 - 1024 + 1008);
 }
 
 TEST(Camera, FractionsOfTheWormPositionAreCutOffTheWindow) {
     Worm w = viewOfPlayer0(500.75f, 500.5f);
-    updateCamera(w);
+    updateCamera(programWorld, w);
     EXPECT_EQ(cameraOf(w).left, 256);
     EXPECT_EQ(cameraOf(w).right, 744);
     EXPECT_EQ(cameraOf(w).bottom, 316);
@@ -79,8 +79,8 @@ TEST(Camera, NewExplosionsShakeTheViewsThatSeeThemUpToALimit) {
         matchTick += 1;
         ageExplosions(boundFight);
         addExplosion(boundFight, 499.5f, 500, 30);  // 30 / 15 per blast
-        shakeForNewExplosions();
-        shakeForNewExplosions();  // a second look in the same tick sees nothing new
+        shakeForNewExplosions(programWorld);
+        shakeForNewExplosions(programWorld);  // a second look in the same tick sees nothing new
         EXPECT_FLOAT_EQ(viewState.shake[0], shake);
     }
     EXPECT_FLOAT_EQ(viewState.shake[1], 0.0f);
@@ -92,12 +92,12 @@ TEST(Camera, NewExplosionsShakeTheViewsThatSeeThemUpToALimit) {
         ageExplosions(boundFight);
         addExplosion(boundFight, 450, 450, 15);
     }
-    shakeForNewExplosions();
+    shakeForNewExplosions(programWorld);
     EXPECT_FLOAT_EQ(viewState.shake[0], 3.0f);
 
     // A match put back to an earlier tick shakes nothing until it is past the last look.
     matchTick -= 5;
-    shakeForNewExplosions();
+    shakeForNewExplosions(programWorld);
     EXPECT_FLOAT_EQ(viewState.shake[0], 3.0f);
     boundFight.explosions.resize(0);
     matchTick = 0;
@@ -125,7 +125,7 @@ TEST(GameView, ClockCountsDownOnlyInTimedGames) {
         settings.gameType = c.gameType;
         matchEndTick = c.endTick;
         matchTick = c.tick;
-        EXPECT_EQ(clockSeconds(), c.seconds) << c.gameType << " " << c.tick;
+        EXPECT_EQ(clockSeconds(programWorld), c.seconds) << c.gameType << " " << c.tick;
     }
     settings = saved;
     matchTick = matchEndTick = 0;

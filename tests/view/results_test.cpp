@@ -47,7 +47,7 @@ protected:
     }
     std::vector<int32_t> winners(int32_t type) {
         settings.gameType = type;
-        BoundedArray<int32_t> w = winningTeams();
+        BoundedArray<int32_t> w = winningTeams(programWorld);
         std::vector<int32_t> out;
         for (int32_t i = 0; i < w.size(); ++i) out.push_back(w.at(i));
         return out;
@@ -108,14 +108,14 @@ TEST_F(Winners, EveryPlayerIsRankedByTheGameTypesOwnScore) {
     };
     for (const Case& c : scored) {
         settings.gameType = c.type;
-        BoundedArray<int32_t> ranked = rankedPlayers();
+        BoundedArray<int32_t> ranked = rankedPlayers(programWorld);
         std::vector<int32_t> order;
         for (int32_t i = 0; i < ranked.size(); ++i) order.push_back(ranked.at(i));
         EXPECT_EQ(order, c.order) << "game type " << c.type;
     }
     boundFight.players.at(3).worm.inPlay = 0;
     settings.gameType = 1;
-    EXPECT_EQ(rankedPlayers().size(), 3) << "a closed slot is not listed";
+    EXPECT_EQ(rankedPlayers(programWorld).size(), 3) << "a closed slot is not listed";
 }
 
 TEST_F(Winners, TheTitleNamesTheWinnersWithTheirTeams) {
@@ -134,7 +134,7 @@ TEST_F(Winners, TheTitleNamesTheWinnersWithTheirTeams) {
         field(c.field);
         settings.gameType = c.type;
         matchRunning = c.paused;
-        std::vector<TitlePart> title = resultsTitle(winningTeams());
+        std::vector<TitlePart> title = resultsTitle(programWorld, winningTeams(programWorld));
         std::string text;
         for (const TitlePart& part : title) text += part.text;
         EXPECT_EQ(text, c.text);
