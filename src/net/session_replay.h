@@ -14,6 +14,10 @@ namespace zerk {
 // are filled in). False when it could not be written.
 bool writeSessionReplay(const std::string& path, const ReplayStart& start, const NetSession& s, ReplayEnd end);
 
+// The start a replay of the session plays from: start as it was captured before New Game,
+// with the human slots the session gave (their key codes and no computer driving them).
+ReplayStart sessionReplayStart(ReplayStart start, const NetSetup& setup);
+
 // "out-of-step-machine-2" and the replay extension, in folder.
 std::string outOfStepReplayPath(const std::string& folder, int32_t machine);
 

@@ -11,6 +11,8 @@
 
 #include "match/match.h"
 #include "match/replay_match.h"
+#include "match/match_digest.h"
+#include "net/session_replay.h"
 #include "net/transport.h"
 #include "setup/user_settings.h"
 #include "setup/net_game.h"
@@ -266,6 +268,7 @@ void beginNetMatch(const ReplayStart& start) {
     net.follow[1] = mine[1] >= 0 ? mine[1] : other >= 0 && other != net.follow[0] ? other : (net.follow[0] == 0 ? 1 : 0);
     // Players 1 and 2 stay where a match on one machine has them.
     if (net.follow[0] == 1 && net.follow[1] == 0) std::swap(net.follow[0], net.follow[1]);
+    net.replayStart = sessionReplayStart(start, setup);
     net.matchMessage.clear();
     net.matchOver = false;
     net.sentBye = false;
@@ -300,10 +303,17 @@ void stepNetMatch() {
         net.matchMessage = s.stopMessage.empty() ? "The match stopped." : s.stopMessage;
         net.matchMessage[0] = char(std::toupper(uint8_t(net.matchMessage[0])));
         if (net.matchMessage.back() != '.') net.matchMessage += '.';
-        // The controls this machine knew, to play the match again and find the cause.
+        // This machine's match as a replay, and the controls it knew as a key script, to
+        // play the match again and find where it went its own way.
         if (s.stopMessage.find("out of step") != std::string::npos) {
             std::string file = replayFolder() + "/out-of-step-machine-" + std::to_string(net.myMachine) + ".keys";
             std::ofstream(file) << inputsAsKeyScript(s);
+            std::string replay = outOfStepReplayPath(replayFolder(), net.myMachine);
+            ReplayEnd end;
+            end.digest = matchDigest(s.world);
+            if (writeSessionReplay(replay, net.replayStart, s, end))
+                net.matchMessage += " This machine's replay: " + replay.substr(replay.find_last_of('/') + 1) +
+                                    ", in the replays folder.";
         }
         sayGoodbye(ByeLeaving);
         return;

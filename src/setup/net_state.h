@@ -48,6 +48,7 @@ struct NetGame {
     // The match: the session, this machine's humans' keys, and the players the two views
     // follow (this machine's humans first).
     NetSession session;
+    ReplayStart replayStart;  // what the match began from, for its replay on a mismatch
     uint8_t localKeys[2][10] = {};
     int32_t follow[2] = {0, 1};
     std::string matchMessage;  // why the match stopped, shown over it

@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "app/startup.h"
+#include "match/replay_match.h"
+#include "net/session_replay.h"
 #include "setup/settings.h"
 #include "shell/keys.h"
 #include "shell/main_loop.h"
@@ -569,6 +571,39 @@ TEST_F(NetMatch, HumansOnAnySlotPlayTheSameMatchEverywhere) {
             EXPECT_NE(m[0].inputs[slot][150] | m[0].inputs[slot][250] | m[0].inputs[slot][350], 0) << human;
         }
     }
+}
+
+// The window starts a network match from a start captured before the session gave the
+// humans their slots: the replay's start, with them given, must begin the same match.
+TEST_F(NetMatch, AReplayStartsTheMatchTheSessionPlayed) {
+    ReplayStart captured;
+    swapWorld(start);
+    captureReplayStart(captured, mapListFile);
+    swapWorld(start);
+    NetSetup setup;
+    setup.machines = 4;
+    for (int32_t slot = 0; slot < netSlots; ++slot) setup.slotOwner[slot] = uint8_t(slot / 2);
+    setup.slotOwner[5] = netComputerSlot;
+
+    World played, replayed;
+    swapWorld(played);
+    startReplayMatch(captured);
+    swapWorld(played);
+    NetSession s;
+    std::string error;
+    ASSERT_TRUE(startSession(s, setup, played, error)) << error;
+    swapWorld(replayed);
+    startReplayMatch(sessionReplayStart(captured, setup));
+    swapWorld(replayed);
+    EXPECT_EQ(replayed.humanSlots, 0xDF);
+    for (int32_t t = 1; t <= 400; ++t) {
+        TickInput in;
+        for (int32_t slot = 0; slot < netSlots; ++slot)
+            if (setup.slotOwner[slot] != netComputerSlot) in.controls[slot] = pressedBy(slot, 0, t);
+        step(s.world, in);
+        step(replayed, in);
+    }
+    EXPECT_TRUE(sameWorld(s.world, replayed));
 }
 
 TEST_F(NetMatch, ASetupNoMachineCanPlayIsRefused) {

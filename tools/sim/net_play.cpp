@@ -477,14 +477,14 @@ int playOnline(OnlineOptions& o) {
         std::ofstream(file) << keys;
         std::string folder = o.replays.empty() || o.replays == "." ? o.startFolder : named(o.replays);
         std::string replay = outOfStepReplayPath(folder, setup.machine);
-        if (writeSessionReplay(replay, replayStart, s, end))
+        if (writeSessionReplay(replay, sessionReplayStart(replayStart, setup), s, end))
             std::fprintf(stderr, "zerk-sim: %s; this machine's replay is %s\n", s.stopMessage.c_str(), replay.c_str());
         else
             std::fprintf(stderr, "zerk-sim: %s; this machine's replay could not be written to %s\n",
                          s.stopMessage.c_str(), replay.c_str());
         return 3;
     }
-    if (!o.record.empty() && !writeSessionReplay(named(o.record), replayStart, s, end)) {
+    if (!o.record.empty() && !writeSessionReplay(named(o.record), sessionReplayStart(replayStart, setup), s, end)) {
         std::fprintf(stderr, "zerk-sim: %s could not be written\n", o.record.c_str());
         return 1;
     }
