@@ -578,7 +578,7 @@ TEST_F(NetMatch, HumansOnAnySlotPlayTheSameMatchEverywhere) {
 TEST_F(NetMatch, AReplayStartsTheMatchTheSessionPlayed) {
     ReplayStart captured;
     swapWorld(start);
-    captureReplayStart(captured, mapListFile);
+    captureReplayStart(programWorld, captured, mapListFile);
     swapWorld(start);
     NetSetup setup;
     setup.machines = 4;
@@ -587,13 +587,13 @@ TEST_F(NetMatch, AReplayStartsTheMatchTheSessionPlayed) {
 
     World played, replayed;
     swapWorld(played);
-    startReplayMatch(captured);
+    startReplayMatch(programWorld, captured, userSettings.safeSpawns, userSettings.computerSkill);
     swapWorld(played);
     NetSession s;
     std::string error;
     ASSERT_TRUE(startSession(s, setup, played, error)) << error;
     swapWorld(replayed);
-    startReplayMatch(sessionReplayStart(captured, setup));
+    startReplayMatch(programWorld, sessionReplayStart(captured, setup), userSettings.safeSpawns, userSettings.computerSkill);
     swapWorld(replayed);
     EXPECT_EQ(replayed.humanSlots, 0xDF);
     for (int32_t t = 1; t <= 400; ++t) {
