@@ -75,6 +75,17 @@ TEST_F(WorldMatch, TheBoundMatchTakesAndGivesBackAWorld) {
     EXPECT_TRUE(sameWorld(takeWorld(), world));
 }
 
+// The tick works on the World it is given: a match stepped apart from the program's, in
+// the middle of a fight, changes nothing of the program's own.
+TEST_F(WorldMatch, AWorldOfItsOwnLeavesTheProgramsMatchAlone) {
+    run(world, 0, 600);
+    putWorld(world);
+    const uint64_t before = worldHash(programWorld);
+    run(world, 600, 300);
+    EXPECT_EQ(worldHash(programWorld), before);
+    EXPECT_FALSE(sameWorld(world, programWorld));
+}
+
 }  // namespace
 }  // namespace zerk
 
