@@ -53,7 +53,7 @@ void DigInSolidDirt(benchmark::State& state) {
         std::memset(boundLevel.cells.cells, Dirt, 1024 * 1024);
         freeAllParticles(boundLevel);
         state.ResumeTiming();
-        digCircle(boundLevel, livingWormCentres(boundFight), 512, 512, radius);
+        digCircle(settings, boundLevel, livingWormCentres(boundFight), 512, 512, radius);
     }
     freeAllParticles(boundLevel);
 }
@@ -84,7 +84,7 @@ void ParticleTick(benchmark::State& state) {
             boundLevel.particles = p;
         }
         state.ResumeTiming();
-        for (Particle* p = boundLevel.particles; p; p = p->next) updateParticle(boundLevel, *p);
+        for (Particle* p = boundLevel.particles; p; p = p->next) updateParticle(settings, boundLevel, *p);
         removeDeadParticles(boundLevel);
     }
     freeAllParticles(boundLevel);

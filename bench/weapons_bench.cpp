@@ -95,7 +95,7 @@ void BM_UpdateThousandMixedProjectiles(benchmark::State& state) {
         state.ResumeTiming();
         // Ten frames from the same start, so that shots settle into their kinds of motion.
         for (int32_t f = 0; f < 10; ++f) {
-            for (Projectile* p = boundFight.projectiles; p != nullptr; p = p->next) updateProjectile(boundLevel, boundFight, *p, boundFight.players, boundFight.projectiles);
+            for (Projectile* p = boundFight.projectiles; p != nullptr; p = p->next) updateProjectile(settings, boundLevel, boundFight, *p, boundFight.players, boundFight.projectiles);
             removeDeadProjectiles(boundFight);
             ++frames;
         }
@@ -129,7 +129,7 @@ void BM_ChainExplosionOfTwoHundredChildren(benchmark::State& state) {
         p.x = 500.0f;
         p.y = 800.0f;
         p.vx = 3.0f;
-        explodeProjectile(boundLevel, boundFight, p, boundFight.players, boundFight.projectiles);
+        explodeProjectile(settings, boundLevel, boundFight, p, boundFight.players, boundFight.projectiles);
         state.PauseTiming();
         freeAllProjectiles(boundFight);
         boundFight.explosions.resize(0);

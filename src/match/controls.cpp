@@ -84,7 +84,7 @@ void swingBlade(World& world, Player& p) {
             for (int32_t k = 0; float(k) < drops; ++k) {
                 float size = float((rand(world.level.random) & 3) + 1);
                 Particle* before = world.level.particles;
-                Particle* drop = newBloodDrop(world.level, vw.x + 9.0f, vw.y + 9.0f, vw.velX, vw.velY, size, before);
+                Particle* drop = newBloodDrop(world.settings, world.level, vw.x + 9.0f, vw.y + 9.0f, vw.velX, vw.velY, size, before);
                 float offsetX = float(rand(world.level.random) % 5 - 2);
                 float offsetY = float(rand(world.level.random) % 5 - 2);
                 if (drop == nullptr || drop == before) continue;
@@ -125,7 +125,7 @@ void walkOrDig(World& world, Player& p) {
     if (left && right) {
         if (!p.digLatch) {
             float cx = w.x + 9.0f, cy = w.y + 9.0f;
-            digCircle(world.level, livingWormCentres(world.fight), int32_t(cx + 9.0f * float(w.facing) * cosDeg(w.aimAngle)),
+            digCircle(world.settings, world.level, livingWormCentres(world.fight), int32_t(cx + 9.0f * float(w.facing) * cosDeg(w.aimAngle)),
                       int32_t(cy + 9.0f * sinDeg(w.aimAngle)), 16);
             addSoundCue(CueKind::Dig, cx, cy, w.index);
         }

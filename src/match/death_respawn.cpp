@@ -35,7 +35,7 @@ static void bloodBurst(World& world, const Worm& w) {
     int32_t drops = int32_t(std::trunc(float(world.settings.bloodLevel) * 90.0f / 100.0f));
     for (int32_t k = 0; k < drops; ++k) {
         float size = float(rand(world.level.random) % 1000) / 500.0f + 0.7f;
-        Particle* drop = newBloodDrop(world.level, w.x + 9.0f, w.y + 9.0f, w.velX, w.velY, size, world.level.particles);
+        Particle* drop = newBloodDrop(world.settings, world.level, w.x + 9.0f, w.y + 9.0f, w.velX, w.velY, size, world.level.particles);
         float q1 = randomNormal(world.level.random);
         float q2 = randomNormal(world.level.random);
         if (drop == nullptr || drop == world.level.particles) continue;
@@ -119,7 +119,7 @@ static void comeBack(World& world, Player& p) {
 
     // The spawn place is kept open for as long as the worm waits there.
     if (w.health < -1000.0f)
-        digCircle(world.level, livingWormCentres(world.fight), int32_t(std::trunc(w.x + 9.0f)), int32_t(std::trunc(w.y + 9.0f)), 21);
+        digCircle(world.settings, world.level, livingWormCentres(world.fight), int32_t(std::trunc(w.x + 9.0f)), int32_t(std::trunc(w.y + 9.0f)), 21);
 }
 
 void deathAndReturn(World& world, Player& p) {
@@ -237,7 +237,7 @@ void chooseSpawnPlace(World& world, Worm& w) {
     }
     if (!found) clearSpawnPlace(world, w);
 
-    digCircle(world.level, livingWormCentres(world.fight), int32_t(std::trunc(w.x + 9.0f)), int32_t(std::trunc(w.y + 9.0f)), 21);
+    digCircle(world.settings, world.level, livingWormCentres(world.fight), int32_t(std::trunc(w.x + 9.0f)), int32_t(std::trunc(w.y + 9.0f)), 21);
 }
 
 void respawn(World& world, Worm& w) {

@@ -171,7 +171,7 @@ void matchUpdate(World& world) {
     if (isKeyDown(world.keys, KeyEscape)) world.gameState = ScreenSetupMenu;
     if (world.matchStarted) world.setupEscapeArmed = false;
 
-    regrowStep(world.level, blocksRegrowth, &world);
+    regrowStep(world.settings, world.level, blocksRegrowth, &world);
 
     dropRandomCrate(world);
     for (WeaponDef* c = world.bonusCrates; c; c = c->nextCrate) crateUpdate(world, *c, world.fight.players);
@@ -184,13 +184,13 @@ void matchUpdate(World& world) {
     for (int32_t i = 0; i < world.fight.players.size(); ++i) wormStep(world, world.fight.players.at(i).worm);
     for (int32_t i = 0; i < world.fight.players.size(); ++i) playerFrame(world, world.fight.players.at(i));
 
-    for (Projectile* p = world.fight.projectiles; p; p = p->next) updateProjectile(world.level, world.fight, *p, world.fight.players, world.fight.projectiles);
+    for (Projectile* p = world.fight.projectiles; p; p = p->next) updateProjectile(world.settings, world.level, world.fight, *p, world.fight.players, world.fight.projectiles);
 
     hearWounds(world, healthBefore);
 
     moveFloatingMessages(world);
 
-    for (Particle* p = world.level.particles; p; p = p->next) updateParticle(world.level, *p);
+    for (Particle* p = world.level.particles; p; p = p->next) updateParticle(world.settings, world.level, *p);
 
     removeDeadParticles(world.level);
     removeDeadProjectiles(world.fight);

@@ -73,7 +73,7 @@ void bleed(World& world, Worm& w) {
     auto dropIfHurt = [&world, &w]() {
         if (float(rand(world.level.random) % 120) < 90.0f - w.health) {
             float size = float(rand(world.level.random) % 1000) / 1800.0f + 0.7f;
-            world.level.particles = newBloodDrop(world.level, w.x + 9.0f, w.y + 9.0f, w.velX, w.velY, size, world.level.particles);
+            world.level.particles = newBloodDrop(world.settings, world.level, w.x + 9.0f, w.y + 9.0f, w.velX, w.velY, size, world.level.particles);
         }
     };
     if (level < 100) dropIfHurt();

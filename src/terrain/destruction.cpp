@@ -47,13 +47,13 @@ static void afterDigging(Level& level, int32_t i, int32_t j) {
     if (!isSolid(cellAt(level, i - 6, j - 6))) refreshCellPixel(level, i - 6, j - 6, true);
 }
 
-void digCircle(Level& level, const WormCentres& keepFree, int32_t x, int32_t y, int32_t r) {
+void digCircle(const GameSettings& rules, Level& level, const WormCentres& keepFree, int32_t x, int32_t y, int32_t r) {
     if (r == 0) return;
     if (r < 0) {
         addDirtCircle(level, keepFree, x, y, r == INT32_MIN ? INT32_MAX : -r, false);
         return;
     }
-    const int32_t recycling = settings.dirtRecycling;
+    const int32_t recycling = rules.dirtRecycling;
     const float radius = float(r), hardRadius = float(r) * 0.5f;
 
     const DiscRange disc = discRange(level, x, y, r);

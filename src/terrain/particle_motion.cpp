@@ -19,7 +19,7 @@ static bool reboundsLikeDirt(uint8_t c) { return c >= Dirt && c <= Rock; }
 static void dies(Particle& p) { p.flags &= uint8_t(~Alive); }
 static float draw1000(Level& level) { return float(rand(level.random) % 1000); }
 
-void updateParticle(Level& level, Particle& p) {
+void updateParticle(const GameSettings& rules, Level& level, Particle& p) {
     if (!(p.flags & Alive)) return;
 
     // Rising particles age three times as fast, so sparks burn out high.
@@ -55,7 +55,7 @@ void updateParticle(Level& level, Particle& p) {
         return;
     }
 
-    p.velY -= float(settings.gravity) * 0.0018f;
+    p.velY -= float(rules.gravity) * 0.0018f;
     float jitter = (float(rand(level.random) % 100) / 10000.0f - 0.005f) * 3.0f;
     p.velX = (p.velX + jitter) * 0.9972f;
     p.velY *= 0.9972f;
@@ -97,12 +97,12 @@ void updateParticle(Level& level, Particle& p) {
         float a2 = float(rand(level.random) % 360);
         p.velX += 0.3f * cosDeg(a1);
         p.velY += 0.3f * sinDeg(a2);
-        if (c == Water) p.velY += float(settings.gravity) * 0.00123f;  // buoyancy
+        if (c == Water) p.velY += float(rules.gravity) * 0.00123f;  // buoyancy
         p.life = int16_t(p.life - 1);
         p.velX *= 0.95f;
         p.velY *= 0.95f;
-        if (settings.bloodLevel > 200) p.life = int16_t(p.life - 1);
-        if (settings.bloodLevel > 450) p.life = int16_t(p.life - 1);
+        if (rules.bloodLevel > 200) p.life = int16_t(p.life - 1);
+        if (rules.bloodLevel > 450) p.life = int16_t(p.life - 1);
         if (p.life <= 0) dies(p);
     }
 }

@@ -98,7 +98,7 @@ Particle* newDirtClod(Level& level, int16_t x, int16_t y, float size, Particle* 
     return p;
 }
 
-Particle* newBloodDrop(Level& level, float x, float y, float velX, float velY, float size, Particle* next) {
+Particle* newBloodDrop(const GameSettings& rules, Level& level, float x, float y, float velX, float velY, float size, Particle* next) {
     if (!particleRoomLeft(level)) return next;
     Particle* p = new (std::nothrow) Particle;
     if (!p) return next;
@@ -114,7 +114,7 @@ Particle* newBloodDrop(Level& level, float x, float y, float velX, float velY, f
     p->angle = 0;
     p->spin = 0;
 
-    const int32_t m = settings.bloodLevel >= 2000 ? 1 : 2;
+    const int32_t m = rules.bloodLevel >= 2000 ? 1 : 2;
     bool settles = rand(level.random) % m == 0 || rand(level.random) % m == 0 || size >= 3.0f;
     p->flags = uint8_t(Alive | (settles ? Settles : 0));
 

@@ -40,9 +40,9 @@ inline bool particleRoomLeft(const Level& level) { return level.liveParticleCoun
 
 Particle* newDirtClod(Level& level, int16_t x, int16_t y, float size, Particle* next);
 // A drop from a worm whose centre is (x, y), moving at (velX, velY).
-Particle* newBloodDrop(Level& level, float x, float y, float velX, float velY, float size, Particle* next);
+Particle* newBloodDrop(const GameSettings& rules, Level& level, float x, float y, float velX, float velY, float size, Particle* next);
 bool isBloodColour(int32_t r, int32_t g, int32_t b);
-void updateParticle(Level& level, Particle& p);
+void updateParticle(const GameSettings& rules, Level& level, Particle& p);
 bool landParticle(Level& level, Particle& p);
 void placeDirt(Level& level, int32_t x, int32_t y, uint8_t red, uint8_t green, uint8_t blue, bool hard);
 void removeDeadParticles(Level& level);

@@ -16,8 +16,8 @@ static bool onRim(const Level& level, int32_t cx, int32_t cy) {
     return false;
 }
 
-void regrowStep(Level& level, RegrowthBlocked blocked, const void* match) {
-    for (int32_t attempt = 0; attempt < settings.mapRegrowth; ++attempt) {
+void regrowStep(const GameSettings& rules, Level& level, RegrowthBlocked blocked, const void* match) {
+    for (int32_t attempt = 0; attempt < rules.mapRegrowth; ++attempt) {
         int32_t cx = 16 + rand(level.random) % 992;
         int32_t cy = 16 + rand(level.random) % 992;
         const uint8_t c = cellAt(level, cx, cy);

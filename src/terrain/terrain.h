@@ -6,6 +6,7 @@
 
 #include "shell/bounded_array.h"
 #include "shell/textures.h"
+#include "shell/game_settings.h"
 
 namespace zerk {
 
@@ -108,8 +109,8 @@ struct WormCentres {
 typedef bool (*RegrowthBlocked)(const void* match, float x, float y);
 
 // Destruction and regrowth.
-void digCircle(Level& level, const WormCentres& keepFree, int32_t x, int32_t y, int32_t r);
+void digCircle(const GameSettings& rules, Level& level, const WormCentres& keepFree, int32_t x, int32_t y, int32_t r);
 void addDirtCircle(Level& level, const WormCentres& keepFree, int32_t x, int32_t y, int32_t r, bool restore);
-void regrowStep(Level& level, RegrowthBlocked blocked, const void* match);
+void regrowStep(const GameSettings& rules, Level& level, RegrowthBlocked blocked, const void* match);
 
 }  // namespace zerk

@@ -16,13 +16,13 @@ namespace zerk {
 static constexpr int32_t maxBloodDropsPerHit = 30000;
 
 
-static void digCrater(Level& level, Fight& fight, const Projectile& p) {
+static void digCrater(const GameSettings& rules, Level& level, Fight& fight, const Projectile& p) {
     if (p.digRadius == 0) return;
     int64_t r = p.digRadius < 0 ? -int64_t(p.digRadius) : int64_t(p.digRadius);
     int64_t area = (2 * r + 1) * (2 * r + 1);
     if (fight.craterAreaThisTick + area > maxCraterAreaPerTick) return;
     fight.craterAreaThisTick += area;
-    digCircle(level, livingWormCentres(fight), int32_t(p.x), int32_t(p.y), p.digRadius);
+    digCircle(rules, level, livingWormCentres(fight), int32_t(p.x), int32_t(p.y), p.digRadius);
 }
 
 int32_t drawExplosionSize(Level& level, const ProjectileDef& p) {
@@ -32,10 +32,10 @@ int32_t drawExplosionSize(Level& level, const ProjectileDef& p) {
     return p.explosionSizeMin + r % span;
 }
 
-static void addBloodDrop(Level& level, const Projectile& p, const Worm& worm, float speed) {
+static void addBloodDrop(const GameSettings& rules, Level& level, const Projectile& p, const Worm& worm, float speed) {
     float size = float(rand(level.random) % 3000) / 1000.0f + 0.7f;
     Particle* oldHead = level.particles;
-    Particle* drop = newBloodDrop(level, worm.x + 9.0f, worm.y + 9.0f, worm.velX, worm.velY, size, level.particles);
+    Particle* drop = newBloodDrop(rules, level, worm.x + 9.0f, worm.y + 9.0f, worm.velX, worm.velY, size, level.particles);
     level.particles = drop;
     // A shot that has come to rest sprays without a direction of its own.
     float alongX = speed > 0.0f ? 0.65f * p.vx / speed : 0.0f;
@@ -51,23 +51,23 @@ static void addBloodDrop(Level& level, const Projectile& p, const Worm& worm, fl
     drop->y = atY;
 }
 
-static void bleed(Level& level, const Projectile& p, const Worm& worm) {
+static void bleed(const GameSettings& rules, Level& level, const Projectile& p, const Worm& worm) {
     float speed = std::sqrt(p.vx * p.vx + p.vy * p.vy);
-    float amount = float(settings.bloodLevel) * p.damage / 100.0f;
+    float amount = float(rules.bloodLevel) * p.damage / 100.0f;
     float drops = 3.0f * std::trunc(amount);
     int32_t count = drops < float(maxBloodDropsPerHit) ? int32_t(drops) : maxBloodDropsPerHit;
     // Once the particles are at their cap no drop is made, so the draws for them end too.
-    for (int32_t k = 0; k < count && particleRoomLeft(level); ++k) addBloodDrop(level, p, worm, speed);
+    for (int32_t k = 0; k < count && particleRoomLeft(level); ++k) addBloodDrop(rules, level, p, worm, speed);
 
     // Hits too weak for a whole drop still bleed now and then.
-    if (settings.bloodLevel != 0 && amount < 1.0f) {
-        float odds = std::trunc(1.0f / (p.damage * 1.3f * float(settings.bloodLevel) / 100.0f) + 1.0f);
+    if (rules.bloodLevel != 0 && amount < 1.0f) {
+        float odds = std::trunc(1.0f / (p.damage * 1.3f * float(rules.bloodLevel) / 100.0f) + 1.0f);
         int32_t m = odds >= 1.0f ? (odds < 1073741824.0f ? int32_t(odds) : 1073741824) : 1;
-        if (rand(level.random) % m == 0) addBloodDrop(level, p, worm, speed);
+        if (rand(level.random) % m == 0) addBloodDrop(rules, level, p, worm, speed);
     }
 }
 
-static void hurt(Level& level, Projectile& p, BoundedArray<Player>& players, int32_t i) {
+static void hurt(const GameSettings& rules, Level& level, Projectile& p, BoundedArray<Player>& players, int32_t i) {
     Player& victim = players.at(i);
     Worm& worm = victim.worm;
     worm.velX += p.vx * p.impulse * 1.5f;
@@ -78,11 +78,11 @@ static void hurt(Level& level, Projectile& p, BoundedArray<Player>& players, int
     }
 
     Player& owner = players.at(p.owner);
-    if (settings.teamAttack == 0 && victim.team == owner.team && p.greenRockBounces < 6) return;
+    if (rules.teamAttack == 0 && victim.team == owner.team && p.greenRockBounces < 6) return;
     if (worm.health <= 0.0f) return;
 
     if (p.damage > 1e-7f && worm.invincibleFrames == 0) {
-        bleed(level, p, worm);
+        bleed(rules, level, p, worm);
         float amount = p.damage * float(victim.damageTakenPercent) * float(owner.damageDealtPercent) / 10000.0f;
         // A killing blow counts only the health that was left.
         float counted = amount < worm.health ? amount : worm.health;
@@ -95,12 +95,12 @@ static void hurt(Level& level, Projectile& p, BoundedArray<Player>& players, int
     if (worm.burn < 0.0f) worm.burn = 0.0f;
 }
 
-void explodeProjectile(Level& level, Fight& fight, Projectile& p, BoundedArray<Player>& players, Projectile*& list) {
+void explodeProjectile(const GameSettings& rules, Level& level, Fight& fight, Projectile& p, BoundedArray<Player>& players, Projectile*& list) {
     uint8_t c = cellUnder(level, p.x, p.y);
-    if (p.impactMode == 1 || (p.impactMode == -1 && c >= PlayerCell)) digCrater(level, fight, p);
+    if (p.impactMode == 1 || (p.impactMode == -1 && c >= PlayerCell)) digCrater(rules, level, fight, p);
 
     c = cellUnder(level, p.x, p.y);
-    if (c >= PlayerCell && c < PlayerCell + players.size()) hurt(level, p, players, c - PlayerCell);
+    if (c >= PlayerCell && c < PlayerCell + players.size()) hurt(rules, level, p, players, c - PlayerCell);
 
     if (p.subProjectile != nullptr) {
         float size = float(drawExplosionSize(level, p));
@@ -117,7 +117,7 @@ void explodeProjectile(Level& level, Fight& fight, Projectile& p, BoundedArray<P
             addExplosion(fight, p.x, p.y, size);
             }
         addSoundCue(CueKind::Explosion, p.x, p.y, p.weaponIndex, stageNumber(p), size);
-        digCrater(level, fight, p);
+        digCrater(rules, level, fight, p);
     }
     markDead(p);
 }

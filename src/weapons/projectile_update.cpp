@@ -128,7 +128,7 @@ static bool crossWaterSurface(Level& level, Projectile& p, uint8_t before, uint8
 // A shot resting on the ground rebounds a little every tick; only a real hit is heard.
 static constexpr float audibleBounceSpeed = 1.5f;
 
-static void rebound(Projectile& p, uint8_t side, uint8_t vertical, float dx, float dy) {
+static void rebound(const GameSettings& rules, Projectile& p, uint8_t side, uint8_t vertical, float dx, float dy) {
     float impact = speedOf(p);
     if (impact > audibleBounceSpeed) addSoundCue(CueKind::Bounce, p.x, p.y, p.weaponIndex, 0, impact);
     p.armed = 1;
@@ -141,14 +141,14 @@ static void rebound(Projectile& p, uint8_t side, uint8_t vertical, float dx, flo
         // A soft shot landing on the ground does not bounce with its impact speed: it is set
         // down just above the ground and leaves with a speed that depends on gravity alone.
         if (dy < 0.0f && p.bounce < 0.9f) {
-            p.vy = -float(settings.gravity) * p.gravityFactor / 50.0f;
+            p.vy = -float(rules.gravity) * p.gravityFactor / 50.0f;
             p.y += 1.2f;
         }
     }
     limitSpeed(p, 35.0f);
 }
 
-void updateProjectile(Level& level, Fight& fight, Projectile& p, BoundedArray<Player>& players, Projectile*& list) {
+void updateProjectile(const GameSettings& rules, Level& level, Fight& fight, Projectile& p, BoundedArray<Player>& players, Projectile*& list) {
     if (isDead(p)) return;
     p.age += 1;
     float heading = angleDeg(p.vx, p.vy);
@@ -165,7 +165,7 @@ void updateProjectile(Level& level, Fight& fight, Projectile& p, BoundedArray<Pl
         p.vx *= p.airFriction;
         p.vy *= p.airFriction;
     }
-    p.vy += float(settings.gravity) * p.gravityFactor / 100.0f;
+    p.vy += float(rules.gravity) * p.gravityFactor / 100.0f;
     if (here == Water || here == Liquid) {
         p.vx *= p.liquidFriction;
         p.vy *= p.liquidFriction;
@@ -222,7 +222,7 @@ void updateProjectile(Level& level, Fight& fight, Projectile& p, BoundedArray<Pl
 
         bool contact = p.impactMode == 1 || (p.impactMode == -1 && c >= PlayerCell);
         if (!contact && (isSolid(side) || isSolid(vertical)) && p.bounce > 0.000001f) {
-            rebound(p, side, vertical, dx, dy);
+            rebound(rules, p, side, vertical, dx, dy);
             return;
         }
 
@@ -231,7 +231,7 @@ void updateProjectile(Level& level, Fight& fight, Projectile& p, BoundedArray<Pl
         if (p.age > 50 && isOpen(c) && distance(p.vx, p.vy, shooter.velX, shooter.velY) > 0.75f * p.minSpeed)
             p.armed = 1;
         if (c > Liquid && !(p.armed == 0 && c == PlayerCell + p.owner)) {
-            bool spared = settings.teamAttack == 0 && c >= PlayerCell &&
+            bool spared = rules.teamAttack == 0 && c >= PlayerCell &&
                           players.at(c - PlayerCell).team == ownerTeam && p.greenRockBounces < 6;
             if (!spared && contact) {
                 p.age = p.lifetime;
@@ -247,7 +247,7 @@ void updateProjectile(Level& level, Fight& fight, Projectile& p, BoundedArray<Pl
         }
 
         if (p.age == p.lifetime) {
-            explodeProjectile(level, fight, p, players, list);
+            explodeProjectile(rules, level, fight, p, players, list);
             return;
         }
         if (lastStep) return;

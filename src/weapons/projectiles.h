@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "shell/bounded_array.h"
+#include "shell/game_settings.h"
 #include "weapons/weapon_defs.h"
 
 namespace zerk {
@@ -20,7 +21,7 @@ struct Player;
 constexpr int32_t maxLiveProjectiles = 2000;
 
 Projectile* launchProjectile(Level& level, Fight& fight, Worm& worm, const WeaponDef& weapon, Projectile* next);
-void updateProjectile(Level& level, Fight& fight, Projectile& p, BoundedArray<Player>& players, Projectile*& list);
+void updateProjectile(const GameSettings& rules, Level& level, Fight& fight, Projectile& p, BoundedArray<Player>& players, Projectile*& list);
 void spawnChild(Level& level, Fight& fight, Projectile& parent, Projectile*& list);
 void removeDeadProjectiles(Fight& fight);
 void freeAllProjectiles(Fight& fight);
@@ -36,7 +37,7 @@ constexpr int64_t maxCraterAreaPerTick = 65536;
 
 // The explosion of p where it stands: crater, damage, blood, burning, the animation and
 // the next stage. p is dead afterwards.
-void explodeProjectile(Level& level, Fight& fight, Projectile& p, BoundedArray<Player>& players, Projectile*& list);
+void explodeProjectile(const GameSettings& rules, Level& level, Fight& fight, Projectile& p, BoundedArray<Player>& players, Projectile*& list);
 // The size of one explosion of p, a draw from its size range; an inverted range
 // (explosionSizeMax below explosionSizeMin) gives explosionSizeMin. One draw either way.
 int32_t drawExplosionSize(Level& level, const ProjectileDef& p);

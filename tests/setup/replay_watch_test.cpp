@@ -133,7 +133,7 @@ TEST_F(ReplayWatch, ALevelCarriedOverFromTheLastMatchIsInTheReplay) {
     newGame(programWorld, userSettings.safeSpawns, userSettings.computerSkill);
     matchStarted = true;
     for (int32_t t = 0; t < 1500; ++t) matchUpdate(programWorld);
-    for (int32_t x = 100; x < 900; x += 150) digCircle(boundLevel, livingWormCentres(boundFight), x, 500, 40);
+    for (int32_t x = 100; x < 900; x += 150) digCircle(settings, boundLevel, livingWormCentres(boundFight), x, 500, 40);
 
     // New Game, as the setup menu runs it.
     Replay r;

@@ -133,7 +133,7 @@ struct SoundOutput : MatchFixture {
     }
 
     void tick() {
-        for (Projectile* p = boundFight.projectiles; p; p = p->next) updateProjectile(boundLevel, boundFight, *p, boundFight.players, boundFight.projectiles);
+        for (Projectile* p = boundFight.projectiles; p; p = p->next) updateProjectile(settings, boundLevel, boundFight, *p, boundFight.players, boundFight.projectiles);
         soundFrame();
     }
 };

@@ -28,18 +28,18 @@ TEST_F(DiggingTest, RemovesWhatTheBlastCanReach) {
     for (const Case& c : cases) {
         fillLevel(Empty);
         setCell(boundLevel, 500 + c.distance, 500, c.before);
-        digCircle(boundLevel, livingWormCentres(boundFight), 500, 500, c.radius);
+        digCircle(settings, boundLevel, livingWormCentres(boundFight), 500, 500, c.radius);
         EXPECT_EQ(cellAt(boundLevel, 500 + c.distance, 500), c.after) << int(c.before) << " at " << c.distance << " r " << c.radius;
     }
 }
 
 TEST_F(DiggingTest, NeverTouchesTheOutermostRowAndColumn) {
     fillLevel(Dirt);
-    digCircle(boundLevel, livingWormCentres(boundFight), 1, 1, 10);
+    digCircle(settings, boundLevel, livingWormCentres(boundFight), 1, 1, 10);
     EXPECT_EQ(cellAt(boundLevel, 0, 5), Dirt);
     EXPECT_EQ(cellAt(boundLevel, 5, 0), Dirt);
     EXPECT_EQ(cellAt(boundLevel, 1, 1), Empty);
-    digCircle(boundLevel, livingWormCentres(boundFight), 1022, 1022, 10);
+    digCircle(settings, boundLevel, livingWormCentres(boundFight), 1022, 1022, 10);
     EXPECT_EQ(cellAt(boundLevel, 1023, 1020), Dirt);
     EXPECT_EQ(cellAt(boundLevel, 1022, 1022), Empty);
 }
@@ -47,13 +47,13 @@ TEST_F(DiggingTest, NeverTouchesTheOutermostRowAndColumn) {
 TEST_F(DiggingTest, RadiusZeroDoesNothingAndANegativeOneAddsDirt) {
     fillBox(490, 490, 510, 510, Dirt);
     uint32_t state = boundLevel.random;
-    digCircle(boundLevel, livingWormCentres(boundFight), 500, 500, 0);
+    digCircle(settings, boundLevel, livingWormCentres(boundFight), 500, 500, 0);
     EXPECT_EQ(cellAt(boundLevel, 500, 500), Dirt);
     EXPECT_EQ(uploadStats.regionUploads, 0);
     EXPECT_EQ(boundLevel.random, state);
 
     fillLevel(Empty);
-    digCircle(boundLevel, livingWormCentres(boundFight), 500, 500, -5);
+    digCircle(settings, boundLevel, livingWormCentres(boundFight), 500, 500, -5);
     BoundedArray2D<uint8_t> byDig = boundLevel.cells;
     uint32_t afterDig = boundLevel.random;
     fillLevel(Empty);
@@ -79,7 +79,7 @@ TEST_F(DiggingTest, RecyclingDecidesHowManyClodsFly) {
         fillLevel(c.material);
         settings.dirtRecycling = c.recycling;
         freeAllParticles(boundLevel);
-        digCircle(boundLevel, livingWormCentres(boundFight), 500, 500, 40);
+        digCircle(settings, boundLevel, livingWormCentres(boundFight), 500, 500, 40);
         int32_t dug = 0;
         for (int32_t x = 460; x <= 540; ++x)
             for (int32_t y = 460; y <= 540; ++y) dug += cellAt(boundLevel, x, y) != c.material;
@@ -103,7 +103,7 @@ TEST_F(DiggingTest, SendsOneEvenSidedSquare) {
     for (const Case& c : cases) {
         fillLevel(Empty);  // nothing to dig: only the square is sent
         uploadStats = UploadStats{};
-        digCircle(boundLevel, livingWormCentres(boundFight), c.x, c.y, c.r);
+        digCircle(settings, boundLevel, livingWormCentres(boundFight), c.x, c.y, c.r);
         EXPECT_EQ(uploadStats.lastX, c.left) << c.r;
         EXPECT_EQ(uploadStats.lastY, c.bottom);
         EXPECT_EQ(uploadStats.lastWidth, c.width);
@@ -111,7 +111,7 @@ TEST_F(DiggingTest, SendsOneEvenSidedSquare) {
     }
     fillLevel(Empty);
     uploadStats = UploadStats{};
-    digCircle(boundLevel, livingWormCentres(boundFight), 500, 500, 9);
+    digCircle(settings, boundLevel, livingWormCentres(boundFight), 500, 500, 9);
     EXPECT_EQ(uploadStats.regionUploads, 1);
 }
 
@@ -239,11 +239,11 @@ TEST_F(ParticleListTest, AtTheCapNothingIsMadeAndNothingDrawn) {
     Worm w;
     w.x = 100.0f;
     w.y = 200.0f;
-    boundLevel.particles = newBloodDrop(boundLevel, w.x + 9.0f, w.y + 9.0f, w.velX, w.velY, 1.0f, nullptr);
+    boundLevel.particles = newBloodDrop(settings, boundLevel, w.x + 9.0f, w.y + 9.0f, w.velX, w.velY, 1.0f, nullptr);
     ASSERT_NE(boundLevel.particles, nullptr);
     EXPECT_EQ(boundLevel.liveParticleCount, maxLiveParticles);
     uint32_t state = boundLevel.random;
-    EXPECT_EQ(newBloodDrop(boundLevel, w.x + 9.0f, w.y + 9.0f, w.velX, w.velY, 1.0f, boundLevel.particles), boundLevel.particles);
+    EXPECT_EQ(newBloodDrop(settings, boundLevel, w.x + 9.0f, w.y + 9.0f, w.velX, w.velY, 1.0f, boundLevel.particles), boundLevel.particles);
     EXPECT_EQ(newDirtClod(boundLevel, 40, 60, 1.0f, boundLevel.particles), boundLevel.particles);
     EXPECT_EQ(boundLevel.random, state);
     boundLevel.particles->flags &= uint8_t(~Alive);
@@ -267,7 +267,7 @@ TEST_F(ParticleListTest, BloodDropsAreDarkRedAndMostlySettle) {
         settings.bloodLevel = c.bloodLevel;
         int32_t settling = 0;
         for (int32_t n = 0; n < 1000; ++n) {
-            Particle* p = newBloodDrop(boundLevel, w.x + 9.0f, w.y + 9.0f, w.velX, w.velY, c.size, nullptr);
+            Particle* p = newBloodDrop(settings, boundLevel, w.x + 9.0f, w.y + 9.0f, w.velX, w.velY, c.size, nullptr);
             ASSERT_NE(p, nullptr);
             settling += (p->flags & Settles) != 0;
             EXPECT_TRUE(p->red >= 130 && p->red <= 219 && p->green >= 11 && p->green <= 32 && p->blue >= 7 &&

@@ -362,8 +362,8 @@ TEST_F(MapFilesTest, LoadingAgainRestoresTheLoadedMapWithoutReadingFiles) {
     writeText("maps/which map.txt", "maps\\default map.map\n");
     loadMap(boundLevel, "maps\\which map.txt");
     fillBox(100, 100, 300, 300, Empty, false);
-    digCircle(boundLevel, livingWormCentres(boundFight), 600, 600, 40);
-    digCircle(boundLevel, livingWormCentres(boundFight), 700, 300, -30);
+    digCircle(settings, boundLevel, livingWormCentres(boundFight), 600, 600, 40);
+    digCircle(settings, boundLevel, livingWormCentres(boundFight), 700, 300, -30);
     std::remove("maps/default map.map");
     std::remove("maps/which map.txt");
     uploadStats = UploadStats{};

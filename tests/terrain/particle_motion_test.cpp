@@ -33,7 +33,7 @@ TEST_F(ParticleMotionTest, RisingParticlesAgeThreeTimesAsFast) {
     const Case cases[] = {{1.0f, 3}, {0.07f, 3}, {0.06f, 1}, {-1.0f, 1}};
     for (const Case& c : cases) {
         Particle& p = add(500.5f, 500.5f, 0.0f, c.velY);
-        updateParticle(boundLevel, p);
+        updateParticle(settings, boundLevel, p);
         EXPECT_EQ(p.age, c.age) << c.velY;
     }
 }
@@ -43,7 +43,7 @@ TEST_F(ParticleMotionTest, WithoutGravityOnlyTheJitterMovesThem) {
     Particle& p = add(500.5f, 500.5f, 0.0f, 0.0f);
     for (int32_t tick = 0; tick < 100; ++tick) {
         float before = p.velX;
-        updateParticle(boundLevel, p);
+        updateParticle(settings, boundLevel, p);
         ASSERT_TRUE(alive(p));
         EXPECT_EQ(p.velY, 0.0f);
         EXPECT_LE(std::fabs(p.velX - before * 0.9972f), 0.0151f);
@@ -54,11 +54,11 @@ TEST_F(ParticleMotionTest, WithoutGravityOnlyTheJitterMovesThem) {
 TEST_F(ParticleMotionTest, OldAgeEndsEveryParticle) {
     Particle& p = add(500.5f, 500.5f, 0.0f, 0.0f);
     p.age = 1350;
-    updateParticle(boundLevel, p);
+    updateParticle(settings, boundLevel, p);
     EXPECT_FALSE(alive(p));
     Particle& young = add(500.5f, 500.5f, 0.0f, 0.0f);
     young.age = 508;
-    updateParticle(boundLevel, young);
+    updateParticle(settings, boundLevel, young);
     EXPECT_TRUE(alive(young));
 }
 
@@ -76,7 +76,7 @@ TEST_F(ParticleMotionTest, WallsThrowParticlesBackByTheirMaterial) {
         for (uint32_t seed = 1; seed <= 300; ++seed) {
             seedRandom(boundLevel.random, seed);
             Particle& p = add(505.5f, 500.5f, 8.0f, 0.0f);
-            updateParticle(boundLevel, p);
+            updateParticle(settings, boundLevel, p);
             float share = -p.velX / 8.0f;
             least = std::min(least, share);
             most = std::max(most, share);
@@ -95,7 +95,7 @@ TEST_F(ParticleMotionTest, LavaAndWormsDoNotThrowParticlesBack) {
         fillLevel(Empty);
         fillBox(510, 400, 600, 600, wall);
         Particle& p = add(505.5f, 500.5f, 8.0f, 0.0f);
-        updateParticle(boundLevel, p);
+        updateParticle(settings, boundLevel, p);
         EXPECT_GT(p.velX, 7.9f) << int(wall);
     }
 }
@@ -103,13 +103,13 @@ TEST_F(ParticleMotionTest, LavaAndWormsDoNotThrowParticlesBack) {
 TEST_F(ParticleMotionTest, WaterSlowsAFallingClodToAQuarter) {
     fillBox(100, 100, 900, 500, Water);
     Particle& p = add(500.5f, 501.5f, 1.0f, -2.0f, Alive | Settles | Airborne);
-    updateParticle(boundLevel, p);
+    updateParticle(settings, boundLevel, p);
     EXPECT_EQ(p.life, 349);
     EXPECT_LT(std::fabs(p.velY), 0.9f);
     EXPECT_LT(std::fabs(p.velX), 0.6f);
     Particle& out = add(500.5f, 700.5f, 0.0f, 0.0f);
     out.life = 300;  // has been in water and is in the air now
-    updateParticle(boundLevel, out);
+    updateParticle(settings, boundLevel, out);
     EXPECT_FALSE(alive(out));
 }
 
@@ -124,7 +124,7 @@ TEST_F(ParticleMotionTest, WaterDissolvesThemFasterWithMoreBlood) {
         Particle& p = add(500.5f, 850.5f, 0.0f, 0.0f);
         int32_t ticks = 0;
         while (alive(p) && ticks < 1000) {
-            updateParticle(boundLevel, p);
+            updateParticle(settings, boundLevel, p);
             ++ticks;
         }
         EXPECT_EQ(ticks, c.ticks) << c.bloodLevel;
@@ -145,7 +145,7 @@ TEST_F(ParticleMotionTest, SplashesPassThroughLiquidButNotWater) {
     for (const Case& c : cases) {
         fillLevel(c.pool);
         Particle& p = add(500.5f, 500.5f, 0.0f, 0.0f, c.flags);
-        updateParticle(boundLevel, p);
+        updateParticle(settings, boundLevel, p);
         EXPECT_EQ(p.life, c.life) << int(c.pool) << " " << int(c.flags);
     }
 }
@@ -157,7 +157,7 @@ TEST_F(ParticleMotionTest, SlidesOffASpike) {
         fillBox(500, 100, 500, 200, Dirt);
         seedRandom(boundLevel.random, seed);
         Particle& p = add(500.0f, 200.5f, 0.0f, -1.0f);
-        updateParticle(boundLevel, p);
+        updateParticle(settings, boundLevel, p);
         if (alive(p)) {
             ++slid;
             EXPECT_EQ(p.x, 501.0f);
@@ -196,7 +196,7 @@ TEST_F(ParticleMotionTest, ChunksSettleIntoTwoCells) {
         fillLevel(Empty);
         fillBox(400, 250, 600, 300, c.floor);
         Particle& p = add(500.5f, 300.5f, 0.0f, -1.0f, c.flags);
-        updateParticle(boundLevel, p);
+        updateParticle(settings, boundLevel, p);
         EXPECT_EQ(alive(p), c.stillFlying) << int(c.floor);
         EXPECT_EQ(cellAt(boundLevel, 500, 301), c.own) << int(c.floor) << " " << int(c.flags);
         uint8_t left = cellAt(boundLevel, 499, 301), right = cellAt(boundLevel, 501, 301);
@@ -227,7 +227,7 @@ TEST_F(ParticleMotionTest, BloodStainsComeBackAsBlood) {
         p.red = c.blood.red;
         p.green = c.blood.green;
         p.blue = c.blood.blue;
-        updateParticle(boundLevel, p);
+        updateParticle(settings, boundLevel, p);
         ASSERT_EQ(cellAt(boundLevel, 500, 301), Dirt);
         Rgb stain = levelTexel(boundLevel, 500, 301);
         Rgb behind = backgroundTexel(500, 301);
@@ -247,7 +247,7 @@ TEST_F(ParticleMotionTest, BloodThatDoesNotSettleDisappears) {
     p.red = 150;
     p.green = 20;
     p.blue = 10;
-    updateParticle(boundLevel, p);
+    updateParticle(settings, boundLevel, p);
     EXPECT_FALSE(alive(p));
     EXPECT_EQ(cellAt(boundLevel, 500, 301), Empty);
 }
@@ -255,7 +255,7 @@ TEST_F(ParticleMotionTest, BloodThatDoesNotSettleDisappears) {
 TEST_F(ParticleMotionTest, SettlingSendsTheShadowBlock) {
     fillBox(400, 250, 600, 300, Rock);
     Particle& p = add(500.5f, 300.5f, 0.0f, -1.0f, Alive | Settles);
-    updateParticle(boundLevel, p);
+    updateParticle(settings, boundLevel, p);
     EXPECT_EQ(uploadStats.regionUploads, 1);
     EXPECT_EQ(uploadStats.lastX, 492);
     EXPECT_EQ(uploadStats.lastY, 293);
@@ -277,7 +277,7 @@ TEST_F(RegrowthTest, ClosesHolesFromTheirRimsButNotNearWormsOrCrates) {
     crate.crateY = 500.0f;
     bonusCrates = &crate;
     settings.mapRegrowth = 200000;
-    regrowStep(boundLevel, blocksRegrowth, &programWorld);
+    regrowStep(settings, boundLevel, blocksRegrowth, &programWorld);
 
     int32_t restored = 0;
     for (int32_t x = 0; x < 1024; ++x)
@@ -300,7 +300,7 @@ TEST_F(RegrowthTest, ClosesHolesFromTheirRimsButNotNearWormsOrCrates) {
 TEST_F(RegrowthTest, OffDrawsNothing) {
     settings.mapRegrowth = 0;
     uint32_t state = boundLevel.random;
-    regrowStep(boundLevel, blocksRegrowth, &programWorld);
+    regrowStep(settings, boundLevel, blocksRegrowth, &programWorld);
     EXPECT_EQ(boundLevel.random, state);
 }
 

@@ -39,7 +39,7 @@ TEST_F(Chains, AnExplosionSpawnsItsNextStageAtTheFront) {
     boundFight.projectiles = old;
     Projectile p = parentShot(500, 500, 5);
     p.lifetime = 1;  // explodes in its first frame where it flies
-    updateProjectile(boundLevel, boundFight, p, boundFight.players, boundFight.projectiles);
+    updateProjectile(settings, boundLevel, boundFight, p, boundFight.players, boundFight.projectiles);
     EXPECT_TRUE(isDead(p));
     ASSERT_EQ(listLength(), 6);
     int k = 0;
@@ -62,7 +62,7 @@ TEST_F(Chains, ZeroOrNegativeCountsSpawnNothing) {
     for (int16_t count : {0, -3}) {
         Projectile p = parentShot(500, 500, count);
         p.lifetime = 1;
-        updateProjectile(boundLevel, boundFight, p, boundFight.players, boundFight.projectiles);
+        updateProjectile(settings, boundLevel, boundFight, p, boundFight.players, boundFight.projectiles);
         EXPECT_TRUE(isDead(p));
         EXPECT_EQ(listLength(), 0);
     }
@@ -179,7 +179,7 @@ TEST_F(Explosions, ABlastOnHardGroundShowsAFireballOfItsDrawnSizeAndDrawsNothing
         Projectile p = plainShot(499.5f, 500, 0, 0);
         p.explosionSizeMin = p.explosionSizeMax = 30;
         uint32_t before = boundLevel.random;
-        explodeProjectile(boundLevel, boundFight, p, boundFight.players, boundFight.projectiles);
+        explodeProjectile(settings, boundLevel, boundFight, p, boundFight.players, boundFight.projectiles);
         EXPECT_TRUE(isDead(p));
         // One draw, the size: which views shake is the picture's business, not the match's.
         EXPECT_EQ(drawsBetween(before, boundLevel.random), 1);
@@ -196,7 +196,7 @@ TEST_F(Explosions, SoftGroundShowsNoFireballWithoutANextStage) {
         SetUp();
         fill(490, 490, 510, 510, c.cell);
         Projectile p = plainShot(500, 500, 0, 0);
-        explodeProjectile(boundLevel, boundFight, p, boundFight.players, boundFight.projectiles);
+        explodeProjectile(settings, boundLevel, boundFight, p, boundFight.players, boundFight.projectiles);
         EXPECT_EQ(boundFight.explosions.size(), c.animations);
     }
 }
@@ -216,7 +216,7 @@ TEST_F(Explosions, CratersAndTheFireballRule) {
         Projectile p = plainShot(500, 500, 0, 0);
         p.impactMode = c.mode;
         p.digRadius = c.radius;
-        explodeProjectile(boundLevel, boundFight, p, boundFight.players, boundFight.projectiles);
+        explodeProjectile(settings, boundLevel, boundFight, p, boundFight.players, boundFight.projectiles);
         EXPECT_EQ(cellAt(boundLevel, 500, 500), c.centreAfter);
         EXPECT_EQ(boundFight.explosions.size(), c.animations);
     }
@@ -237,7 +237,7 @@ TEST_F(Explosions, BeyondTheTickBudgetABlastDigsNothing) {
         Projectile p = plainShot(500, 500, 0, 0);
         p.impactMode = 1;
         p.digRadius = 5;
-        explodeProjectile(boundLevel, boundFight, p, boundFight.players, boundFight.projectiles);
+        explodeProjectile(settings, boundLevel, boundFight, p, boundFight.players, boundFight.projectiles);
         EXPECT_EQ(cellAt(boundLevel, 500, 500), c.centreAfter) << c.spent;
         EXPECT_EQ(boundFight.craterAreaThisTick, c.spentAfter) << c.spent;
     }

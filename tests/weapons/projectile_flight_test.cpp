@@ -12,7 +12,7 @@ using namespace testing_weapons;
 class Flight : public OpenLevel {
 protected:
     // One frame of a shot in the global list, as the match update runs it.
-    void frame(Projectile& p) { updateProjectile(boundLevel, boundFight, p, boundFight.players, boundFight.projectiles); }
+    void frame(Projectile& p) { updateProjectile(settings, boundLevel, boundFight, p, boundFight.players, boundFight.projectiles); }
     static float degreesFromVertical(const Projectile& p) {
         return std::atan(std::fabs(p.vx) / std::fabs(p.vy)) / degreesToRadians;
     }

@@ -12,7 +12,7 @@ using namespace testing_weapons;
 
 class Hits : public OpenLevel {
 protected:
-    void frame(Projectile& p) { updateProjectile(boundLevel, boundFight, p, boundFight.players, boundFight.projectiles); }
+    void frame(Projectile& p) { updateProjectile(settings, boundLevel, boundFight, p, boundFight.players, boundFight.projectiles); }
     // A contact shot of player 0 crawling through the middle of the worm in slot at (500, 500).
     Projectile shotInto(int32_t slot, float damage) {
         placeWorm(slot, 500, 500);
