@@ -86,6 +86,23 @@ TEST_F(WorldMatch, AWorldOfItsOwnLeavesTheProgramsMatchAlone) {
     EXPECT_FALSE(sameWorld(world, programWorld));
 }
 
+// A World plays by its own settings: the program's gravity, blood, regrowth and team
+// attack, whatever they are, do not reach a match stepped apart from it.
+TEST_F(WorldMatch, AWorldPlaysByItsOwnSettings) {
+    run(world, 0, 300);
+    World twin = world;
+    const GameSettings programs = programWorld.settings;
+    run(world, 300, 300);
+    programWorld.settings.gravity = programs.gravity * 4 + 7;
+    programWorld.settings.bloodLevel = 2000;
+    programWorld.settings.mapRegrowth = 50;
+    programWorld.settings.dirtRecycling = programs.dirtRecycling == 0 ? 3 : 0;
+    programWorld.settings.teamAttack = programs.teamAttack == 0 ? 1 : 0;
+    run(twin, 300, 300);
+    programWorld.settings = programs;
+    EXPECT_TRUE(sameWorld(world, twin));
+}
+
 }  // namespace
 }  // namespace zerk
 
