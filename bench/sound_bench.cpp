@@ -39,7 +39,7 @@ void BM_SoundFrameInTheFight(benchmark::State& state) {
         updateCamera(programWorld, boundFight.players.at(0).worm);
         updateCamera(programWorld, boundFight.players.at(1).worm);
         auto start = std::chrono::steady_clock::now();
-        soundFrame();
+        soundFrame(programWorld);
         auto end = std::chrono::steady_clock::now();
         micros.push_back(std::chrono::duration<float, std::micro>(end - start).count());
         for (int32_t c = 0; c < mixerChannels; ++c) busy += audioDoor.playing(c) ? 1 : 0;

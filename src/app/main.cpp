@@ -8,6 +8,7 @@
 
 #include "app/startup.h"
 #include "match/match.h"
+#include "match/world.h"
 #include "platform/platform.h"
 #include "setup/settings.h"
 #include "shell/main_loop.h"
@@ -50,7 +51,7 @@ int run() {
                 return quitCode;
             }
         if (!runFrame()) return 0;
-        soundFrame();
+        soundFrame(programWorld);
     }
 }
 

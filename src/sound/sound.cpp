@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "match/match.h"
+#include "match/world.h"
 #include "setup/settings.h"
 #include "setup/user_settings.h"
 #include "shell/main_loop.h"
@@ -108,23 +109,23 @@ ScreenLook lastLook;
 
 uint32_t mixIn(uint32_t h, int32_t v) { return (h ^ uint32_t(v)) * 16777619u; }
 
-ScreenLook lookAtScreens() {
+ScreenLook lookAtScreens(const World& world) {
     ScreenLook s;
-    s.state = GameState;
+    s.state = world.gameState;
     s.cursor = setupCursor;
     s.column = setupColumn;
     s.row = scoreBoardRow;
     s.boardColumn = scoreBoardColumn;
     s.waiting = waitingForKey;
     uint32_t h = 2166136261u;
-    const int32_t fields[] = {settings.gravity, settings.mapRegrowth, settings.bloodLevel, settings.gameSpeed,
-                              settings.maxWeapons, settings.dirtRecycling, settings.weaponRarity, settings.teamAttack,
-                              settings.reloadMapOnNewGame, settings.gameType, settings.timeLimit,
-                              settings.livesOrScoreLimit, settings.damageScoreLimit, userSettings.soundVolume,
-                              int32_t(userSettings.soundEffects), int32_t(matchRunning)};
+    const int32_t fields[] = {world.settings.gravity, world.settings.mapRegrowth, world.settings.bloodLevel, world.settings.gameSpeed,
+                              world.settings.maxWeapons, world.settings.dirtRecycling, world.settings.weaponRarity, world.settings.teamAttack,
+                              world.settings.reloadMapOnNewGame, world.settings.gameType, world.settings.timeLimit,
+                              world.settings.livesOrScoreLimit, world.settings.damageScoreLimit, userSettings.soundVolume,
+                              int32_t(userSettings.soundEffects), int32_t(world.matchRunning)};
     for (int32_t v : fields) h = mixIn(h, v);
-    for (int32_t i = 0; i < boundFight.players.size(); ++i) {
-        const Player& p = boundFight.players.at(i);
+    for (int32_t i = 0; i < world.fight.players.size(); ++i) {
+        const Player& p = world.fight.players.at(i);
         const int32_t options[] = {p.aiControlled, p.aimSpeed, p.worm.autoChangeFromMeleeAndPistol,
                                    p.worm.autoChangeFromEmpty, p.worm.character, p.team, p.damageTakenPercent,
                                    p.damageDealtPercent, p.worm.inPlay};
@@ -138,9 +139,9 @@ ScreenLook lookAtScreens() {
 bool isMenu(int32_t state) { return state == 4 || state == 5 || state == 7; }
 
 // Which screen sound the change from one look to the next makes ("" for none).
-const char* screenSound(const ScreenLook& was, const ScreenLook& now) {
+const char* screenSound(const World& world, const ScreenLook& was, const ScreenLook& now) {
     if (was.state < 0) return "";
-    if (now.state == 6 && was.state != 6) return matchTick <= 1 ? "match_start" : "menu_choose";
+    if (now.state == 6 && was.state != 6) return world.matchTick <= 1 ? "match_start" : "menu_choose";
     if (was.state == 6 && now.state == 7) return "match_end";
     if (was.state != now.state) return isMenu(was.state) && isMenu(now.state) ? "menu_choose" : "";
     if (!isMenu(now.state)) return "";
@@ -169,11 +170,11 @@ void startSound() {
     loadSoundFiles(soundTable);
 }
 
-void soundFrame() {
+void soundFrame(const World& world) {
     frame += 1;
     takeSoundCues(cues);
-    ScreenLook now = lookAtScreens();
-    const char* screen = screenSound(lastLook, now);
+    ScreenLook now = lookAtScreens(world);
+    const char* screen = screenSound(world, lastLook, now);
     lastLook = now;
     if (!audioOpen()) return;
     bool heard = userSettings.soundEffects && userSettings.soundVolume > 0;
@@ -184,7 +185,7 @@ void soundFrame() {
 
     if (screen[0] != '\0') play(soundIndex(soundTable, screen), 0.8f, 0.8f, false);
     // The fight behind the setup menu is seen, not heard.
-    if (GameState != 6 || !matchStarted) return;
+    if (world.gameState != ScreenMatch || !world.matchStarted) return;
     playCues();
 }
 

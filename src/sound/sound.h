@@ -12,6 +12,8 @@
 
 namespace zerk {
 
+struct World;
+
 struct Worm;
 
 // --- the sounds and which cue plays which ---
@@ -78,7 +80,7 @@ constexpr int32_t maxNewSoundsPerFrame = 6;
 void startSound();
 // Once a frame after the step: plays the match's cues in a running match (and drops them
 // otherwise) and the menus' and the match's own sounds.
-void soundFrame();
+void soundFrame(const World& world);
 // The generator of pitch and gain variations: the sound system's own, never the match's.
 uint32_t soundRandom();
 

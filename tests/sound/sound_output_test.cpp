@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "match/match.h"
+#include "match/world.h"
 #include "match/match_fixture.h"
 #include "platform/platform.h"
 #include "setup/user_settings.h"
@@ -134,7 +135,7 @@ struct SoundOutput : MatchFixture {
 
     void tick() {
         for (Projectile* p = boundFight.projectiles; p; p = p->next) updateProjectile(settings, boundLevel, boundFight, *p, boundFight.players, boundFight.projectiles);
-        soundFrame();
+        soundFrame(programWorld);
     }
 };
 
@@ -206,7 +207,7 @@ TEST_F(SoundOutput, AMissingOrDamagedSoundIsNamedAndStaysSilent) {
     // The game goes on: the cue of a silent sound plays nothing.
     addSoundCue(CueKind::Shot, 200.0f, 600.0f, 2);
     long before = fileSize(output);
-    soundFrame();
+    soundFrame(programWorld);
     ASSERT_TRUE(waitForOutput(output, before + bytesPerSecond / 2));
     Loudness l = measure(readSamples(output), 0, fileSize(output) / 4);
     EXPECT_EQ(l.loudest, 0);
