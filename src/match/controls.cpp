@@ -309,6 +309,10 @@ void playerFrame(Player& p) {
     p.idleFrames = int16_t(p.idleFrames + 1);
     if (held(p, MoveLeftKey) || held(p, MoveRightKey) || held(p, JumpKey) || p.idleFrames < 0) p.idleFrames = 0;
 
+    if (p.leftMatch) {
+        leaveMatch(p);
+        return;
+    }
     if (matchStarted && (isHumanSlot(w.index) || w.inPlay)) deathAndReturn(p);
 
     if (!w.inPlay || (p.aiControlled && p.lives < 1 && settings.gameType == GameLives)) {

@@ -99,11 +99,17 @@ void stepTick(NetSession& s, int32_t tick) {
     }
     for (int32_t slot = 0; slot < netSlots && slot < s.world.players.size(); ++slot) {
         if (!drivenByMachine(s, slot)) continue;
-        int32_t& ai = s.world.players.at(slot).aiControlled;
-        if (s.computerFrom[slot] == tick) ai = 1;
+        // The computer's time, or the time out of the match, is part of the World's history,
+        // set on the tick it began whichever way the tick is reached.
+        Player& p = s.world.players.at(slot);
+        auto gone = [&](bool g) {
+            if (s.setup.leaversLeave) p.leftMatch = g;
+            else p.aiControlled = g ? 1 : 0;
+        };
+        if (s.computerFrom[slot] == tick) gone(true);
         for (const auto& [from, until] : s.computerSpans[slot]) {
-            if (from == tick) ai = 1;
-            if (until == tick) ai = 0;
+            if (from == tick) gone(true);
+            if (until == tick) gone(false);
         }
     }
     step(s.world, in);

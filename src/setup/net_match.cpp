@@ -244,6 +244,7 @@ void beginNetMatch(const ReplayStart& start) {
     setup.machine = net.myMachine;
     setup.machines = net.view.machines;
     std::copy(net.view.slotOwner, net.view.slotOwner + netSlots, setup.slotOwner);
+    setup.leaversLeave = net.view.match.leaversLeave != 0;
     std::string error;
     if (!startSession(net.session, setup, first, error)) {
         putBackUserWorld();

@@ -90,7 +90,10 @@ static void text(float x, float y, const std::string& s) {
     drawText(s);
 }
 
-static bool takesPart(int32_t slot) { return slot < 2 || player(slot).worm.inPlay; }
+// A human waiting to respawn plays on; a player whose machine took it out of the match does not.
+static bool takesPart(int32_t slot) {
+    return !player(slot).leftMatch && (isHumanSlot(slot) || player(slot).worm.inPlay);
+}
 
 float rankingScore(const Player& p, int32_t gameType) {
     if (gameType == 2 || gameType == 5) return p.damageDealt - p.damageTaken;

@@ -306,7 +306,7 @@ void drawNameTags(const Worm& viewer, float originX, float originY, BoundedArray
 // worm, stepped 2 cells at a time. It shows in both views, even for an invisible worm.
 void drawLaserDot(const Player& p, float originX, float originY, const Worm& viewer) {
     const Worm& w = p.worm;
-    if (!(w.inPlay || w.index < 2)) return;
+    if (p.leftMatch || !(w.inPlay || w.index < 2)) return;
     if (w.weaponSlot == 0 || w.inventory.at(w.weaponSlot).laserSight == 0) return;
 
     float size = float(terrain.mapSize);

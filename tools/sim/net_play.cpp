@@ -205,6 +205,7 @@ int playOnline(OnlineOptions& o) {
             if (m + 1 < o.machines) continue;
             setup.machine = 0;
             setup.lastTick = int32_t(o.ticks);
+            setup.leaversLeave = o.leaversLeave;
             // The humans take the slots in the order of their machines; the rest are
             // computer players.
             int32_t slot = 0;
@@ -222,6 +223,7 @@ int playOnline(OnlineOptions& o) {
                 start.gameType = o.gameType < 0 ? netAsPreferences : uint8_t(o.gameType);
                 start.lastTick = setup.lastTick;
                 std::copy(setup.slotOwner, setup.slotOwner + netSlots, start.slotOwner);
+                start.leaversLeave = setup.leaversLeave ? 1 : 0;
                 sendTo(t, peer, start, true);
                 startPacket = start;
             }
@@ -253,6 +255,7 @@ int playOnline(OnlineOptions& o) {
                 setup.lastTick = p.lastTick;
                 std::copy(p.slotOwner, p.slotOwner + netSlots, setup.slotOwner);
                 std::copy(p.leftAt, p.leftAt + netSlots, setup.leftAt);
+                setup.leaversLeave = p.leaversLeave != 0;
                 o.seed = p.seed;
                 o.players = p.players;
                 o.gameType = p.gameType == netAsPreferences ? -1 : p.gameType;
