@@ -614,7 +614,8 @@ std::string inputsAsKeyScript(const NetSession& s) {
             before = now;
         }
         if (s.computerFrom[slot] != never)
-            out += "# player " + std::to_string(slot + 1) + ": a computer player from tick " +
+            out += "# player " + std::to_string(slot + 1) +
+                   (s.setup.leaversLeave ? ": out of the match from tick " : ": a computer player from tick ") +
                    std::to_string(s.computerFrom[slot]) + "\n";
     }
     return out;

@@ -121,6 +121,7 @@ void tickWatch() {
     if (watch.over || matchTick >= length()) return;
     MatchKeys k;
     GameState = ScreenMatch;
+    applyHandOvers(players, watch.replay.start.handOvers, matchTick + 1);
     stepReplayTick(watch.replay.ticks[size_t(matchTick)]);
     if (GameState != ScreenMatch) watch.over = true;
 }
@@ -139,6 +140,7 @@ void scoutTick() {
     swapWorld(scout);
     uint32_t shown = terrain.levelTexture.textureId;
     terrain.levelTexture.textureId = 0;
+    applyHandOvers(players, watch.replay.start.handOvers, matchTick + 1);
     stepReplayTick(watch.replay.ticks[size_t(matchTick)]);
     terrain.levelTexture.textureId = shown;
     swapWorld(scout);

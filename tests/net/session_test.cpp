@@ -649,6 +649,56 @@ TEST_F(NetMatch, AReplayStartsTheMatchTheSessionPlayed) {
     EXPECT_TRUE(sameWorld(s.world, replayed));
 }
 
+// A machine leaves the match (its player the computer's, or out of the match): the host's
+// replay holds from which tick, and plays that machine's match to the same end.
+TEST_F(NetMatch, AReplayHoldsTheTimeALeaverWasGone) {
+    ReplayStart captured;
+    swapWorld(start);
+    captureReplayStart(captured, mapListFile);
+    swapWorld(start);
+    World played;
+    swapWorld(played);
+    startReplayMatch(captured);
+    swapWorld(played);
+    for (bool leave : {false, true}) {
+        SCOPED_TRACE(leave);
+        Wires wires;
+        wires.loss = 0.05f, wires.shortest = 1, wires.longest = 4;
+        Play p;
+        p.machines = 3;
+        p.lastTick = 800;
+        p.leaves = 1, p.leavesAtFrame = 300;
+        p.leaversLeave = leave;
+        p.owners = {0, 1, 2};
+        std::vector<NetSession> m;
+        play(m, wires, p, played);
+        const NetSession& host = m[0];
+        ASSERT_FALSE(host.stopped) << host.stopMessage;
+        std::string path = ::testing::TempDir() + "leaver.zrp";
+        ASSERT_TRUE(writeSessionReplay(path, sessionReplayStart(captured, host.setup), host, ReplayEnd()));
+        Replay r;
+        ReplayReading reading = readReplayFile(path, r);
+        ASSERT_TRUE(reading.usable) << reading.problem;
+        EXPECT_EQ(reading.problem, "");
+        ASSERT_EQ(r.start.handOvers.size(), 1u);
+        EXPECT_EQ(r.start.handOvers[0].slot, 1);
+        EXPECT_EQ(r.start.handOvers[0].from, host.computerFrom[1]);
+        EXPECT_EQ(r.start.handOvers[0].until, 0);
+        EXPECT_EQ(r.start.handOvers[0].leaves, leave);
+        World replayed;
+        swapWorld(replayed);
+        startReplayMatch(r.start);
+        swapWorld(replayed);
+        ASSERT_EQ(int32_t(r.ticks.size()), host.tick);
+        for (int32_t t = 1; t <= host.tick; ++t) {
+            applyHandOvers(replayed.players, r.start.handOvers, t);
+            step(replayed, r.ticks[size_t(t - 1)]);
+        }
+        EXPECT_TRUE(sameWorld(host.world, replayed));
+        std::remove(path.c_str());
+    }
+}
+
 TEST_F(NetMatch, ASetupNoMachineCanPlayIsRefused) {
     struct Case {
         const char* what;

@@ -516,6 +516,9 @@ int playOnline(OnlineOptions& o) {
     std::printf("machine=%d\n", setup.machine);
     std::printf("machines=%d\n", setup.machines);
     std::printf("left=%d\n", left ? 1 : 0);
+    int64_t out = 0;
+    for (int32_t i = 0; i < s.world.players.size(); ++i) out += s.world.players.at(i).leftMatch ? 1 : 0;
+    std::printf("players_out=%lld\n", (long long)out);
     std::printf("stepped_ticks=%d\n", s.tick);
     std::printf("bytes_sent_per_s=%.0f\n", double(sent) / seconds);
     std::printf("bytes_received_per_s=%.0f\n", double(received) / seconds);

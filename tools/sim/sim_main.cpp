@@ -346,7 +346,10 @@ int main(int argc, char** argv) {
             controls = e.down ? uint16_t(controls | bit) : uint16_t(controls & ~bit);
         }
 
-        if (!o.replay.empty()) input = replay.ticks[size_t(t - 1)];
+        if (!o.replay.empty()) {
+            input = replay.ticks[size_t(t - 1)];
+            applyHandOvers(world.players, replay.start.handOvers, int32_t(t));
+        }
         int32_t before = world.matchTick;
         auto start = std::chrono::steady_clock::now();
         step(world, input);
