@@ -299,15 +299,15 @@ void drawLobby() {
         if (net.host && lobbyCursor == l) text(x - 25, y, ">");
         text(x, y, s);
     };
-    line(LobbyTypeLine, 345, std::string("Game Type: ") + gameTypeName(match.gameType));
-    line(LobbyLimitLine, 315, lobbyLimitText(match));
-    line(LobbyPlayersLine, 285, "Players in the match: " + intToText(net.players) + "  (" + intToText(computers) +
+    line(LobbyTypeLine, 330, std::string("Game Type: ") + gameTypeName(match.gameType));
+    line(LobbyLimitLine, 300, lobbyLimitText(match));
+    line(LobbyPlayersLine, 270, "Players in the match: " + intToText(net.players) + "  (" + intToText(computers) +
                                (computers == 1 ? " computer player)" : " computer players)"));
-    line(LobbyFreeSlotsLine, 255, std::string("Free slots: ") + (match.computersFill ? "computer players" : "closed"));
-    line(LobbyLeaversLine, 225, std::string("A machine that leaves: ") +
+    line(LobbyFreeSlotsLine, 240, std::string("Free slots: ") + (match.computersFill ? "computer players" : "closed"));
+    line(LobbyLeaversLine, 210, std::string("A machine that leaves: ") +
                                     (match.leaversLeave ? "its players leave the match" : "computer players take over"));
-    if (net.host) line(LobbyStartLine, 190, "Start the match");
-    else line(LobbyStartLine, 190, "Waiting for the host to start the match...");
+    if (net.host) line(LobbyStartLine, 180, "Start the match");
+    else line(LobbyStartLine, 180, "Waiting for the host to start the match...");
 
     std::string problem = lobbyProblem();
     if (!problem.empty()) {
