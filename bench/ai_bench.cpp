@@ -29,9 +29,9 @@ void BM_EightComputerDecisionsPerTick(benchmark::State& state) {
     micros.reserve(20000);
     for (auto _ : state) {
         auto start = std::chrono::steady_clock::now();
-        for (int32_t i = 0; i < players.size(); ++i) {
-            Player& p = players.at(i);
-            if (p.worm.inPlay && p.worm.health > 0.0f) aiDecide(p);
+        for (int32_t i = 0; i < boundFight.players.size(); ++i) {
+            Player& p = boundFight.players.at(i);
+            if (p.worm.inPlay && p.worm.health > 0.0f) aiDecide(programWorld, p);
         }
         auto end = std::chrono::steady_clock::now();
         micros.push_back(std::chrono::duration<float, std::micro>(end - start).count());

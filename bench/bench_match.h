@@ -15,6 +15,8 @@
 #include "shell/main_loop.h"
 #include "shell/textures.h"
 #include "terrain/terrain.h"
+#include "match/world.h"
+#include "setup/user_settings.h"
 
 namespace zerk {
 namespace bench {
@@ -33,16 +35,16 @@ inline bool enterGameFolder(benchmark::State& state) {
 // Eight computer players, each its own team, in "Unlimited": the match outlasts any run.
 // The game's data must be loaded (runStartup) first.
 inline void beginEightWormMatch() {
-    for (int32_t i = 0; i < players.size(); ++i) {
-        players.at(i).worm.inPlay = 1;
-        players.at(i).aiControlled = 1;
-        players.at(i).team = i;
+    for (int32_t i = 0; i < boundFight.players.size(); ++i) {
+        boundFight.players.at(i).worm.inPlay = 1;
+        boundFight.players.at(i).aiControlled = 1;
+        boundFight.players.at(i).team = i;
     }
     settings.gameType = 0;
-    rebuildTeamRoster();
-    newGame();
+    rebuildTeamRoster(programWorld);
+    newGame(programWorld, userSettings.safeSpawns, userSettings.computerSkill);
     matchStarted = true;
-    if (GameState == ScreenMapLoading) openMap(chosenMapList(), ScreenMatch);
+    if (GameState == ScreenMapLoading) openMap(programWorld, chosenMapList(), ScreenMatch);
     clearAllKeys();
 }
 

@@ -98,8 +98,8 @@ void BM_StartupToSetupMenu(benchmark::State& state) {
     for (auto _ : state) {
         state.PauseTiming();
         // A level that was never loaded, so that the map is read as on a real start.
-        terrain.cells = BoundedArray2D<uint8_t>();
-        terrain.loadedCells = BoundedArray2D<uint8_t>();
+        boundLevel.cells = BoundedArray2D<uint8_t>();
+        boundLevel.loadedCells = BoundedArray2D<uint8_t>();
         state.ResumeTiming();
         runStartup();
         benchmark::DoNotOptimize(GameState);

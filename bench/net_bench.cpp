@@ -20,7 +20,7 @@ float shareOfFrame(float micros) { return micros / 15000.0f * 100.0f; }
 void BM_NetDeepestRollbackEightWorms(benchmark::State& state) {
     if (!enterGameFolder(state)) return;
     startEightWormMatch();
-    for (int32_t i = 0; i < 2; ++i) players.at(i).aiControlled = 0;
+    for (int32_t i = 0; i < 2; ++i) boundFight.players.at(i).aiControlled = 0;
     World start;
     swapWorld(start);
     const TickInput idle;
@@ -78,7 +78,7 @@ BENCHMARK(BM_NetDeepestRollbackEightWorms)->Iterations(600)->Unit(benchmark::kMi
 void BM_NetComingBackCatchUpFrame(benchmark::State& state) {
     if (!enterGameFolder(state)) return;
     startEightWormMatch();
-    for (int32_t i = 0; i < 2; ++i) players.at(i).aiControlled = 0;
+    for (int32_t i = 0; i < 2; ++i) boundFight.players.at(i).aiControlled = 0;
     World start;
     swapWorld(start);
     NetSetup setup;

@@ -54,7 +54,7 @@ Arsenal flyingWeapons() {
     return a;
 }
 
-float uniform(float low, float high) { return low + (high - low) * float(rand() % 10000) / 10000.0f; }
+float uniform(float low, float high) { return low + (high - low) * float(rand(boundLevel.random) % 10000) / 10000.0f; }
 
 void addProjectile(const ProjectileDef& def, float x, float y, float vx, float vy, int32_t owner) {
     Projectile* p = new Projectile(def);
@@ -64,23 +64,23 @@ void addProjectile(const ProjectileDef& def, float x, float y, float vx, float v
     p->vy = vy;
     p->owner = int16_t(owner);
     p->age = 0;
-    p->next = projectiles;
-    projectiles = p;
-    liveProjectileCount += 1;
+    p->next = boundFight.projectiles;
+    boundFight.projectiles = p;
+    boundFight.liveProjectileCount += 1;
 }
 
 int32_t particleCount() {
     int32_t n = 0;
-    for (const Particle* p = particles; p; p = p->next) n += (p->flags & Alive) != 0;
+    for (const Particle* p = boundLevel.particles; p; p = p->next) n += (p->flags & Alive) != 0;
     return n;
 }
 
 // Tops the level up to the stress load: what the last tick used up is made again.
 void topUp(const Arsenal& arsenal) {
     for (int32_t n = particleCount(); n < 20000; ++n)
-        particles = newDirtClod(int16_t(uniform(20, 1000)), int16_t(uniform(20, 1000)), uniform(1, 4), particles);
-    for (int32_t n = liveProjectileCount; n < 500 && !arsenal.flying.empty(); ++n) {
-        const WeaponDef* w = arsenal.flying[size_t(rand()) % arsenal.flying.size()];
+        boundLevel.particles = newDirtClod(boundLevel, int16_t(uniform(20, 1000)), int16_t(uniform(20, 1000)), uniform(1, 4), boundLevel.particles);
+    for (int32_t n = boundFight.liveProjectileCount; n < 500 && !arsenal.flying.empty(); ++n) {
+        const WeaponDef* w = arsenal.flying[size_t(rand(boundLevel.random)) % arsenal.flying.size()];
         addProjectile(w->projectile, uniform(20, 1000), uniform(20, 1000), uniform(-3, 3), uniform(-3, 3), n % 8);
     }
     for (int32_t n = bonusCount; n < 50 && !arsenal.flying.empty(); ++n) {
@@ -89,12 +89,12 @@ void topUp(const Arsenal& arsenal) {
         crate.crateY = uniform(20, 1000);
         crate.crateLife = 10000;
         crate.nextCrate = nullptr;
-        addCrate(crate);
+        addCrate(programWorld, crate);
     }
     // The chain: a first stage that bursts in this tick, its stages following it.
     if (arsenal.chain) {
         addProjectile(arsenal.chain->projectile, uniform(200, 800), uniform(200, 800), 0, 0, 0);
-        projectiles->age = projectiles->lifetime - 1;
+        boundFight.projectiles->age = boundFight.projectiles->lifetime - 1;
     }
 }
 
@@ -113,7 +113,7 @@ void BM_StressTick(benchmark::State& state) {
     for (auto _ : state) {
         topUp(arsenal);
         particlesSeen += particleCount();
-        projectilesSeen += liveProjectileCount;
+        projectilesSeen += boundFight.liveProjectileCount;
         cratesSeen += bonusCount;
         auto start = std::chrono::steady_clock::now();
         stepBound(TickInput{});
@@ -167,23 +167,23 @@ WeaponDef extremeWeapon(const WeaponDef& base) {
 void BM_ExtremeDataTick(benchmark::State& state) {
     if (!enterGameFolder(state)) return;
     startEightWormMatch();
-    for (int32_t t = 0; t < 300; ++t) matchUpdate();
+    for (int32_t t = 0; t < 300; ++t) matchUpdate(programWorld);
     std::vector<WeaponDef> arsenal;
-    for (int32_t i = 0; i < players.size(); ++i) arsenal.push_back(extremeWeapon(*weaponList.at(2)));
+    for (int32_t i = 0; i < boundFight.players.size(); ++i) arsenal.push_back(extremeWeapon(*weaponList.at(2)));
 
     std::vector<float> micros;
     int64_t particlesSeen = 0, projectilesSeen = 0;
     for (auto _ : state) {
-        particlesSeen += liveParticleCount;
-        projectilesSeen += liveProjectileCount;
+        particlesSeen += boundLevel.liveParticleCount;
+        projectilesSeen += boundFight.liveProjectileCount;
         auto start = std::chrono::steady_clock::now();
-        for (int32_t i = 0; i < players.size(); ++i) {
-            Worm& w = players.at(i).worm;
+        for (int32_t i = 0; i < boundFight.players.size(); ++i) {
+            Worm& w = boundFight.players.at(i).worm;
             if (!w.inPlay || w.health <= 0.0f) continue;
             arsenal[size_t(i)].rateAccumulator = 1.0e30f;
-            fireWeapon(arsenal[size_t(i)], w, projectiles);
+            fireWeapon(programWorld, arsenal[size_t(i)], w, boundFight.projectiles);
         }
-        matchUpdate();
+        matchUpdate(programWorld);
         auto end = std::chrono::steady_clock::now();
         float us = std::chrono::duration<float, std::micro>(end - start).count();
         micros.push_back(us);
@@ -203,8 +203,8 @@ void BM_StartupWithFontToSetupMenu(benchmark::State& state) {
     if (!enterGameFolder(state)) return;
     std::vector<float> micros;
     for (auto _ : state) {
-        terrain.cells = BoundedArray2D<uint8_t>();
-        terrain.loadedCells = BoundedArray2D<uint8_t>();
+        boundLevel.cells = BoundedArray2D<uint8_t>();
+        boundLevel.loadedCells = BoundedArray2D<uint8_t>();
         auto start = std::chrono::steady_clock::now();
         loadFont(gameCharset);
         runStartup();

@@ -69,7 +69,7 @@ void BM_DrawRealMatchFrames(benchmark::State& state) {
         stepBound(TickInput{});
         auto start = std::chrono::steady_clock::now();
         glClear(GL_COLOR_BUFFER_BIT);
-        drawGameView();
+        drawGameView(programWorld);
         glFinish();
         frameCounter += 1;
         state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
@@ -84,7 +84,7 @@ BENCHMARK(BM_DrawRealMatchFrames)
     ->ComputeStatistics("p99", percentile99);
 
 void buildFight() {
-    seedRandom(7);
+    seedRandom(boundLevel.random, 7);
     for (int32_t i = 0; i < 8; ++i) {
         Player& p = player(i);
         Worm& w = p.worm;
@@ -126,41 +126,41 @@ void buildFight() {
         w.rope.segmentCount = 12;
     }
 
-    freeAllParticles();
+    freeAllParticles(boundLevel);
     for (int32_t i = 0; i < 2000; ++i) {
         Particle* p = new Particle();
-        p->x = 300.0f + float(rand() % 420);
-        p->y = 350.0f + float(rand() % 300);
-        p->size = 1.0f + float(rand() % 4);
-        p->life = int16_t(100 + rand() % 250);
-        p->age = int16_t(rand() % 40);
-        p->angle = float(rand() % 360);
-        p->red = uint8_t(rand() % 256);
-        p->green = uint8_t(rand() % 128);
+        p->x = 300.0f + float(rand(boundLevel.random) % 420);
+        p->y = 350.0f + float(rand(boundLevel.random) % 300);
+        p->size = 1.0f + float(rand(boundLevel.random) % 4);
+        p->life = int16_t(100 + rand(boundLevel.random) % 250);
+        p->age = int16_t(rand(boundLevel.random) % 40);
+        p->angle = float(rand(boundLevel.random) % 360);
+        p->red = uint8_t(rand(boundLevel.random) % 256);
+        p->green = uint8_t(rand(boundLevel.random) % 128);
         p->blue = 40;
         p->flags = uint8_t(Alive | Airborne | (i % 3 == 0 ? Chunk : 0));
-        p->next = particles;
-        particles = p;
+        p->next = boundLevel.particles;
+        boundLevel.particles = p;
     }
 
-    freeAllProjectiles();
+    freeAllProjectiles(boundFight);
     const WeaponDef* source = weaponList.size() > 3 ? weaponList.at(3) : nullptr;
     for (int32_t i = 0; i < 100; ++i) {
         Projectile* p = new Projectile();
         if (source) *p = source->projectile;
-        p->x = 320.0f + float(rand() % 380);
-        p->y = 360.0f + float(rand() % 280);
-        p->vx = float(rand() % 11 - 5);
-        p->vy = float(rand() % 11 - 5);
+        p->x = 320.0f + float(rand(boundLevel.random) % 380);
+        p->y = 360.0f + float(rand(boundLevel.random) % 280);
+        p->vx = float(rand(boundLevel.random) % 11 - 5);
+        p->vy = float(rand(boundLevel.random) % 11 - 5);
         p->age = 0;
         p->lifetime = 1000;
         p->opacity = 1;
-        p->next = projectiles;
-        projectiles = p;
+        p->next = boundFight.projectiles;
+        boundFight.projectiles = p;
     }
 
-    explosions.resize(0);
-    for (int32_t i = 0; i < 24; ++i) explosions.append({400.0f + 12.0f * float(i), 450.0f + 5.0f * float(i % 7), 40.0f + float(i), 1 + i % 16});
+    boundFight.explosions.resize(0);
+    for (int32_t i = 0; i < 24; ++i) boundFight.explosions.append({400.0f + 12.0f * float(i), 450.0f + 5.0f * float(i % 7), 40.0f + float(i), 1 + i % 16});
 }
 
 void BM_DrawFullMatchFrame(benchmark::State& state) {
@@ -175,11 +175,11 @@ void BM_DrawFullMatchFrame(benchmark::State& state) {
     matchStarted = true;
     for (auto _ : state) {
         // Keep the explosions alive and the shake going frame after frame.
-        for (int32_t i = 0; i < explosions.size(); ++i) explosions.at(i).frame = 1 + i % 16;
+        for (int32_t i = 0; i < boundFight.explosions.size(); ++i) boundFight.explosions.at(i).frame = 1 + i % 16;
         viewState.shake[0] = 8;
         viewState.shake[1] = 8;
         glClear(GL_COLOR_BUFFER_BIT);
-        drawGameView();
+        drawGameView(programWorld);
         glFinish();
         frameCounter += 1;
     }

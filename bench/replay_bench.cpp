@@ -18,6 +18,8 @@
 #include "setup/map_choice.h"
 #include "setup/replays.h"
 #include "shell/textures.h"
+#include "match/world.h"
+#include "setup/user_settings.h"
 
 namespace zerk {
 namespace {
@@ -37,22 +39,22 @@ bool enterGameFolder(benchmark::State& state) {
 // The eight-worm match of the other benchmarks, its start and ticks kept as a replay.
 Replay recordEightWormMatch(int32_t ticks) {
     runStartup();
-    for (int32_t i = 0; i < players.size(); ++i) {
-        players.at(i).worm.inPlay = 1;
-        players.at(i).aiControlled = 1;
-        players.at(i).team = i;
+    for (int32_t i = 0; i < boundFight.players.size(); ++i) {
+        boundFight.players.at(i).worm.inPlay = 1;
+        boundFight.players.at(i).aiControlled = 1;
+        boundFight.players.at(i).team = i;
     }
     settings.gameType = 0;
-    rebuildTeamRoster();
+    rebuildTeamRoster(programWorld);
     Replay r;
-    captureReplayStart(r.start, chosenMapList());
-    newGame();
+    captureReplayStart(programWorld, r.start, chosenMapList());
+    newGame(programWorld, userSettings.safeSpawns, userSettings.computerSkill);
     matchStarted = true;
-    if (GameState == 3) openMap(chosenMapList(), 6);
+    if (GameState == 3) openMap(programWorld, chosenMapList(), 6);
     clearAllKeys();
     for (int32_t t = 0; t < ticks; ++t) {
-        r.ticks.push_back(readTickInput());
-        matchUpdate();
+        r.ticks.push_back(readTickInput(programWorld));
+        matchUpdate(programWorld);
     }
     return r;
 }
@@ -66,8 +68,8 @@ void BM_ReplayHeadless(benchmark::State& state) {
     double seconds = 0;
     for (auto _ : state) {
         auto start = std::chrono::steady_clock::now();
-        startReplayMatch(r.start);
-        for (int32_t t = 0; t < ticks; ++t) stepReplayTick(r.ticks[size_t(t)]);
+        startReplayMatch(programWorld, r.start, userSettings.safeSpawns, userSettings.computerSkill);
+        for (int32_t t = 0; t < ticks; ++t) stepReplayTick(programWorld, r.ticks[size_t(t)]);
         seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     }
     double perSecond = double(ticks) * double(state.iterations()) / seconds;
@@ -134,7 +136,7 @@ BENCHMARK(BM_ReplaySeek)->Iterations(200)->Unit(benchmark::kMillisecond);
 void BM_SnapshotKeepAndRestore(benchmark::State& state) {
     if (!enterGameFolder(state)) return;
     bench::startEightWormMatch();
-    for (int32_t t = 0; t < 60 * 107; ++t) matchUpdate();
+    for (int32_t t = 0; t < 60 * 107; ++t) matchUpdate(programWorld);
     World w = takeWorld();
     SnapshotStore store;
     std::vector<float> keep, restore;
@@ -163,7 +165,7 @@ void BM_RecordingPerTick(benchmark::State& state) {
     if (!enterGameFolder(state)) return;
     bench::startEightWormMatch();
     ReplayStart start;
-    captureReplayStart(start, chosenMapList());
+    captureReplayStart(programWorld, start, chosenMapList());
     std::string path = "/dev/null";
     ReplayRecorder rec;
     beginRecording(rec, path, start);
@@ -177,7 +179,7 @@ void BM_RecordingPerTick(benchmark::State& state) {
         in.controls[1] = uint16_t((t / 29) & 1023);
         ++t;
         auto begin = std::chrono::steady_clock::now();
-        readTickInput();
+        readTickInput(programWorld);
         recordTick(rec, in);
         auto end = std::chrono::steady_clock::now();
         micros.push_back(std::chrono::duration<float, std::micro>(end - begin).count());

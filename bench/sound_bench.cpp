@@ -36,8 +36,8 @@ void BM_SoundFrameInTheFight(benchmark::State& state) {
     int64_t busy = 0;  // channels playing after each frame, added up
     for (auto _ : state) {
         stepBound(TickInput{});
-        updateCamera(players.at(0).worm);
-        updateCamera(players.at(1).worm);
+        updateCamera(programWorld, boundFight.players.at(0).worm);
+        updateCamera(programWorld, boundFight.players.at(1).worm);
         auto start = std::chrono::steady_clock::now();
         soundFrame();
         auto end = std::chrono::steady_clock::now();

@@ -15,15 +15,15 @@ namespace zerk {
 namespace {
 
 void freshLevel(uint8_t fill) {
-    terrain.mapSize = 1024;
-    terrain.cells.resize(1024, 1024);
-    terrain.loadedCells.resize(1024, 1024);
-    std::memset(terrain.cells.cells, fill, 1024 * 1024);
-    std::memset(terrain.loadedCells.cells, fill, 1024 * 1024);
-    prepareTerrainImages();
+    boundLevel.mapSize = 1024;
+    boundLevel.cells.resize(1024, 1024);
+    boundLevel.loadedCells.resize(1024, 1024);
+    std::memset(boundLevel.cells.cells, fill, 1024 * 1024);
+    std::memset(boundLevel.loadedCells.cells, fill, 1024 * 1024);
+    prepareTerrainImages(boundLevel);
     for (int32_t slot = 0; slot < 8; ++slot) {
-        players.at(slot).worm.x = -5000.0f;
-        players.at(slot).worm.y = -5000.0f;
+        boundFight.players.at(slot).worm.x = -5000.0f;
+        boundFight.players.at(slot).worm.y = -5000.0f;
     }
 }
 
@@ -35,10 +35,10 @@ void FirstMapLoad(benchmark::State& state) {
     }
     for (auto _ : state) {
         state.PauseTiming();
-        terrain.cells.resize(0, 0);
-        terrain.loadedCells.resize(0, 0);
+        boundLevel.cells.resize(0, 0);
+        boundLevel.loadedCells.resize(0, 0);
         state.ResumeTiming();
-        loadMap("maps\\which map.txt");
+        loadMap(boundLevel, "maps\\which map.txt");
     }
     if (chdir(here) != 0) state.SkipWithError("could not return");
 }
@@ -50,12 +50,12 @@ void DigInSolidDirt(benchmark::State& state) {
     settings.dirtRecycling = 3;
     for (auto _ : state) {
         state.PauseTiming();
-        std::memset(terrain.cells.cells, Dirt, 1024 * 1024);
-        freeAllParticles();
+        std::memset(boundLevel.cells.cells, Dirt, 1024 * 1024);
+        freeAllParticles(boundLevel);
         state.ResumeTiming();
-        digCircle(512, 512, radius);
+        digCircle(boundLevel, livingWormCentres(boundFight), 512, 512, radius);
     }
-    freeAllParticles();
+    freeAllParticles(boundLevel);
 }
 BENCHMARK(DigInSolidDirt)->Arg(16)->Arg(60)->Unit(benchmark::kMicrosecond);
 
@@ -66,13 +66,13 @@ void ParticleTick(benchmark::State& state) {
     freshLevel(Empty);
     for (auto _ : state) {
         state.PauseTiming();
-        freeAllParticles();
+        freeAllParticles(boundLevel);
         if (settling) {
-            std::memset(terrain.cells.cells, Empty, 1024 * 1024);
+            std::memset(boundLevel.cells.cells, Empty, 1024 * 1024);
             for (int32_t x = 20; x < 1004; ++x)
-                for (int32_t y = 20; y <= 100; ++y) setCell(x, y, Dirt);
+                for (int32_t y = 20; y <= 100; ++y) setCell(boundLevel, x, y, Dirt);
         }
-        seedRandom(5);
+        seedRandom(boundLevel.random, 5);
         for (int32_t k = 0; k < 10000; ++k) {
             Particle* p = new Particle;
             p->x = 30.5f + float(k % 960);
@@ -80,14 +80,14 @@ void ParticleTick(benchmark::State& state) {
             p->velX = settling ? 0.0f : 0.5f;
             p->velY = settling ? -1.0f : 0.2f;
             p->flags = Alive | Settles | (k % 4 == 0 ? Chunk : 0);
-            p->next = particles;
-            particles = p;
+            p->next = boundLevel.particles;
+            boundLevel.particles = p;
         }
         state.ResumeTiming();
-        for (Particle* p = particles; p; p = p->next) updateParticle(*p);
-        removeDeadParticles();
+        for (Particle* p = boundLevel.particles; p; p = p->next) updateParticle(boundLevel, *p);
+        removeDeadParticles(boundLevel);
     }
-    freeAllParticles();
+    freeAllParticles(boundLevel);
 }
 BENCHMARK(ParticleTick)->Arg(0)->Arg(1)->ArgNames({"settling"})->Unit(benchmark::kMicrosecond);
 

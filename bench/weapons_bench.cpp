@@ -16,29 +16,29 @@ namespace {
 
 void fillBox(int32_t x0, int32_t y0, int32_t x1, int32_t y1, uint8_t type) {
     for (int32_t x = x0; x <= x1; ++x)
-        for (int32_t y = y0; y <= y1; ++y) setCell(x, y, type);
+        for (int32_t y = y0; y <= y1; ++y) setCell(boundLevel, x, y, type);
 }
 
 // Dirt below 700 with rock seams, tunnels dug through it, a water pool, green-rock pillars
 // and eight worms standing in the tunnels.
 void buildDugLevel() {
-    terrain.mapSize = 1024;
-    terrain.cells.resize(0, 0);
-    terrain.cells.resize(1024, 1024);
+    boundLevel.mapSize = 1024;
+    boundLevel.cells.resize(0, 0);
+    boundLevel.cells.resize(1024, 1024);
     fillBox(0, 0, 1023, 699, Dirt);
     for (int32_t y = 100; y < 700; y += 150) fillBox(0, y, 1023, y + 6, Rock);
     for (int32_t k = 0; k < 60; ++k) {
         int32_t cx = 30 + (k * 173) % 960, cy = 40 + (k * 97) % 640, r = 12 + k % 15;
         for (int32_t x = cx - r; x <= cx + r; ++x)
             for (int32_t y = cy - r; y <= cy + r; ++y)
-                if ((x - cx) * (x - cx) + (y - cy) * (y - cy) <= r * r) setCell(x, y, Empty);
+                if ((x - cx) * (x - cx) + (y - cy) * (y - cy) <= r * r) setCell(boundLevel, x, y, Empty);
     }
     fillBox(300, 600, 700, 699, Water);
     for (int32_t x = 100; x < 1000; x += 200) fillBox(x, 700, x + 8, 900, GreenRock);
     settings = GameSettings{};
-    players = BoundedArray<Player>(8);
+    boundFight.players = BoundedArray<Player>(8);
     for (int32_t i = 0; i < 8; ++i) {
-        Player& p = players.at(i);
+        Player& p = boundFight.players.at(i);
         p.team = i;
         Worm& w = p.worm;
         w.index = i;
@@ -77,35 +77,35 @@ Projectile mixedShot(int32_t k) {
 
 void BM_UpdateThousandMixedProjectiles(benchmark::State& state) {
     buildDugLevel();
-    BoundedArray2D<uint8_t> level = terrain.cells;
+    BoundedArray2D<uint8_t> level = boundLevel.cells;
     std::vector<Projectile> shots;
     for (int32_t k = 0; k < 1000; ++k) shots.push_back(mixedShot(k));
     int64_t frames = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        terrain.cells = level;
-        freeAllProjectiles();
+        boundLevel.cells = level;
+        freeAllProjectiles(boundFight);
         for (const Projectile& s : shots) {
             Projectile* p = new Projectile(s);
-            liveProjectileCount += 1;
-            p->next = projectiles;
-            projectiles = p;
+            boundFight.liveProjectileCount += 1;
+            p->next = boundFight.projectiles;
+            boundFight.projectiles = p;
         }
-        seedRandom(99);
+        seedRandom(boundLevel.random, 99);
         state.ResumeTiming();
         // Ten frames from the same start, so that shots settle into their kinds of motion.
         for (int32_t f = 0; f < 10; ++f) {
-            for (Projectile* p = projectiles; p != nullptr; p = p->next) updateProjectile(*p, players, projectiles);
-            removeDeadProjectiles();
+            for (Projectile* p = boundFight.projectiles; p != nullptr; p = p->next) updateProjectile(boundLevel, boundFight, *p, boundFight.players, boundFight.projectiles);
+            removeDeadProjectiles(boundFight);
             ++frames;
         }
         state.PauseTiming();
-        explosions.resize(0);
-        freeAllParticles();
+        boundFight.explosions.resize(0);
+        freeAllParticles(boundLevel);
         state.ResumeTiming();
     }
     state.counters["frames"] = benchmark::Counter(double(frames), benchmark::Counter::kIsRate);
-    freeAllProjectiles();
+    freeAllProjectiles(boundFight);
 }
 BENCHMARK(BM_UpdateThousandMixedProjectiles)->Unit(benchmark::kMicrosecond);
 
@@ -129,10 +129,10 @@ void BM_ChainExplosionOfTwoHundredChildren(benchmark::State& state) {
         p.x = 500.0f;
         p.y = 800.0f;
         p.vx = 3.0f;
-        explodeProjectile(p, players, projectiles);
+        explodeProjectile(boundLevel, boundFight, p, boundFight.players, boundFight.projectiles);
         state.PauseTiming();
-        freeAllProjectiles();
-        explosions.resize(0);
+        freeAllProjectiles(boundFight);
+        boundFight.explosions.resize(0);
         state.ResumeTiming();
     }
 }

@@ -6,22 +6,23 @@
 #include "shell/random.h"
 #include "terrain/particles.h"
 #include "terrain/terrain.h"
+#include "match/world.h"
 
 namespace zerk {
 namespace {
 
 void freshLevel() {
-    terrain.cells.resize(0, 0);
-    terrain.cells.resize(1024, 1024);
+    boundLevel.cells.resize(0, 0);
+    boundLevel.cells.resize(1024, 1024);
     for (int32_t x = 0; x < 1024; ++x)
-        for (int32_t y = 0; y < 100; ++y) setCell(x, y, Dirt);
+        for (int32_t y = 0; y < 100; ++y) setCell(boundLevel, x, y, Dirt);
     settings = GameSettings{};
-    seedRandom(1);
+    seedRandom(boundLevel.random, 1);
 }
 
 Worm& placedWorm(float x, float y) {
-    players.at(0) = Player{};
-    Worm& w = players.at(0).worm;
+    boundFight.players.at(0) = Player{};
+    Worm& w = boundFight.players.at(0).worm;
     w.index = 0;
     w.inPlay = 1;
     w.health = 100.0f;
@@ -36,10 +37,10 @@ void BM_WormStepResting(benchmark::State& state) {
     freshLevel();
     Worm& w = placedWorm(500.0f, 100.0f);
     for (auto _ : state) {
-        wormStep(w);
+        wormStep(programWorld, w);
         w.health = 100.0f;
     }
-    freeAllParticles();
+    freeAllParticles(boundLevel);
 }
 BENCHMARK(BM_WormStepResting);
 
@@ -54,10 +55,10 @@ void BM_WormStepFlying(benchmark::State& state) {
         w.velY = 6.0f;
         w.prevVelX = w.velX;
         w.prevVelY = w.velY;
-        wormStep(w);
+        wormStep(programWorld, w);
         w.health = 100.0f;
     }
-    freeAllParticles();
+    freeAllParticles(boundLevel);
 }
 BENCHMARK(BM_WormStepFlying);
 
@@ -65,7 +66,7 @@ BENCHMARK(BM_WormStepFlying);
 void BM_RopeUpdateLong(benchmark::State& state) {
     freshLevel();
     for (int32_t x = 0; x < 1024; ++x)
-        for (int32_t y = 1000; y < 1024; ++y) setCell(x, y, Rock);
+        for (int32_t y = 1000; y < 1024; ++y) setCell(boundLevel, x, y, Rock);
     Worm& w = placedWorm(500.0f, 300.0f);
     Rope& rope = w.rope;
     rope.hook = RopeSegment{};
@@ -85,7 +86,7 @@ void BM_RopeUpdateLong(benchmark::State& state) {
     }
     for (auto _ : state) {
         rope.ropeTicks = 10;
-        ropeUpdate(rope, w);
+        ropeUpdate(programWorld, rope, w);
         w.velX = w.velY = 0.0f;
     }
     state.counters["segments"] = float(rope.segmentCount);

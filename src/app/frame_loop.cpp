@@ -41,7 +41,7 @@ void stepFrame() {
         runStartup();
         setupMenuStep();
         break;
-    case ScreenMapLoading: openMap(chosenMapList(), ScreenMatch); break;
+    case ScreenMapLoading: openMap(programWorld, chosenMapList(), ScreenMatch); break;
     case ScreenSetupMenu: setupMenuStep(); break;
     case ScreenScoreBoard: stepScoreBoard(); break;
     case ScreenMatch: recordMatchTick(); break;
@@ -64,9 +64,9 @@ void drawFrame() {
     case ScreenStartUp:
     case ScreenMapLoading: drawLoadingScreen(); break;
     case ScreenSetupMenu: drawSetupMenu(); break;
-    case ScreenScoreBoard: drawScoreBoard(); break;
-    case ScreenMatch: drawGameView(); break;
-    case ScreenResults: drawResults(); break;
+    case ScreenScoreBoard: drawScoreBoard(programWorld); break;
+    case ScreenMatch: drawGameView(programWorld); break;
+    case ScreenResults: drawResults(programWorld); break;
     case ScreenReplayList: drawReplayList(); break;
     case ScreenReplayWatch: drawReplayWatch(); break;
     case ScreenNetwork: drawNetworkScreen(); break;

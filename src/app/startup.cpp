@@ -11,24 +11,25 @@
 #include "view/view.h"
 #include "weapons/projectiles.h"
 #include "weapons/weapon_defs.h"
+#include "match/world.h"
 
 namespace zerk {
 
 void runStartup() {
     loadEffectFrames();
 
-    seedRandom(processClockMs());
+    seedRandom(boundLevel.random, processClockMs());
 
     for (int32_t i = 0; i < 16; ++i) {
-        flameOffsetX.at(i) = rand() % 32 - 16;
-        flameOffsetY.at(i) = rand() % 15 + 5;
+        flameOffsetX.at(i) = rand(boundLevel.random) % 32 - 16;
+        flameOffsetY.at(i) = rand(boundLevel.random) % 15 + 5;
     }
 
-    explosions.growthPolicy = 4;
+    boundFight.explosions.growthPolicy = 4;
     floatingMessages.growthPolicy = 4;
     weaponList.growthPolicy = 7;
 
-    loadWeapons();
+    loadWeapons(boundLevel.random);
     loadCharacters();
     loadMiscTextures();
 
@@ -36,14 +37,14 @@ void runStartup() {
                             {200, 0, 200}, {0, 200, 200}, {150, 150, 150}, {255, 255, 255}};
     for (int32_t t = 0; t < 8; ++t) teamColours.at(t) = colours[t];
 
-    for (int32_t i = 0; i < players.size(); ++i) {
-        players.at(i).worm.index = i;
-        if (i >= 2) players.at(i).aiControlled = 1;
+    for (int32_t i = 0; i < boundFight.players.size(); ++i) {
+        boundFight.players.at(i).worm.index = i;
+        if (i >= 2) boundFight.players.at(i).aiControlled = 1;
     }
 
     // The user's settings say which map to play, so they come before it.
     readUserSettings();
-    openMap(chosenMapList(), ScreenMatch);
+    openMap(programWorld, chosenMapList(), ScreenMatch);
     readPreferences();
     GameState = ScreenSetupMenu;
 }

@@ -9,16 +9,17 @@
 #include "shell/sound_cues.h"
 #include "terrain/particles.h"
 #include "terrain/terrain.h"
+#include "match/world.h"
 
 namespace zerk {
 
 namespace {
 
-bool held(const Player& p, KeyRole role) { return isKeyDown(p.keys[role]); }
+bool held(World& world, const Player& p, KeyRole role) { return isKeyDown(world.keys, p.keys[role]); }
 
 // The inventory slots in use; the selection arithmetic needs at least one.
-int32_t usableSlots() {
-    int32_t n = settings.maxWeapons;
+int32_t usableSlots(World& world) {
+    int32_t n = world.settings.maxWeapons;
     if (n < 1) n = 1;
     if (n > inventorySlots) n = inventorySlots;
     return n;
@@ -28,12 +29,12 @@ bool isEmptyWeapon(const WeaponDef& w) { return w.name == "empty"; }
 
 WeaponDef& selected(Worm& w) { return w.inventory.at(w.weaponSlot); }
 
-bool drivenByComputer(const Player& p) { return p.aiControlled != 0 || !matchStarted; }
+bool drivenByComputer(World& world, const Player& p) { return p.aiControlled != 0 || !world.matchStarted; }
 
-void removeLeftOverBody(Worm& w) {
+void removeLeftOverBody(World& world, Worm& w) {
     float bx = w.x + 2.0f, by = w.y + 2.0f;
-    if (bx > 0.0f && bx < 1023.0f && by > 0.0f && by < 1023.0f && cellAt(int32_t(bx), int32_t(by)) >= PlayerCell)
-        unstampWorm(w);
+    if (bx > 0.0f && bx < 1023.0f && by > 0.0f && by < 1023.0f && cellAt(world.level, int32_t(bx), int32_t(by)) >= PlayerCell)
+        unstampWorm(world, w);
 }
 
 void advanceSwing(Worm& w) {
@@ -44,7 +45,7 @@ void advanceSwing(Worm& w) {
 
 // The blade sweeps through 13 points along its length; every point on another worm
 // hurts (unless it is a protected teammate) and knocks it along the blade's motion.
-void swingBlade(Player& p) {
+void swingBlade(World& world, Player& p) {
     Worm& w = p.worm;
     if (w.swing == 0) return;
     float s = float(w.swing);
@@ -59,14 +60,14 @@ void swingBlade(Player& p) {
         float fd = float(d);
         int32_t px = int32_t(cx + facing * cb * fd);
         int32_t py = int32_t(cy + sb * fd);
-        uint8_t c = cellAt(px, py);
+        uint8_t c = cellAt(world.level, px, py);
         if (c < PlayerCell) {
             if (c == Rock) break;
             continue;
         }
         if (c == PlayerCell + w.index) continue;
-        Player& victim = players.at(c - PlayerCell);
-        if (settings.teamAttack == 0 && victim.team == p.team) continue;
+        Player& victim = world.fight.players.at(c - PlayerCell);
+        if (world.settings.teamAttack == 0 && victim.team == p.team) continue;
         Worm& vw = victim.worm;
         float pushX = facing * fd * (cb - cbAhead);
         float pushY = fd * (sb - sbAhead);
@@ -79,15 +80,15 @@ void swingBlade(Player& p) {
             victim.damageTaken += loss;
             p.damageDealt += raw;
             if (vw.health <= 0.0f) victim.lastAttacker = w.index;
-            float drops = float(v) * 0.04f * float(v) * float(settings.bloodLevel) / 100.0f;
+            float drops = float(v) * 0.04f * float(v) * float(world.settings.bloodLevel) / 100.0f;
             for (int32_t k = 0; float(k) < drops; ++k) {
-                float size = float((rand() & 3) + 1);
-                Particle* before = particles;
-                Particle* drop = newBloodDrop(vw.x + 9.0f, vw.y + 9.0f, vw.velX, vw.velY, size, before);
-                float offsetX = float(rand() % 5 - 2);
-                float offsetY = float(rand() % 5 - 2);
+                float size = float((rand(world.level.random) & 3) + 1);
+                Particle* before = world.level.particles;
+                Particle* drop = newBloodDrop(world.level, vw.x + 9.0f, vw.y + 9.0f, vw.velX, vw.velY, size, before);
+                float offsetX = float(rand(world.level.random) % 5 - 2);
+                float offsetY = float(rand(world.level.random) % 5 - 2);
                 if (drop == nullptr || drop == before) continue;
-                particles = drop;
+                world.level.particles = drop;
                 drop->x = float(px) + offsetX;
                 drop->y = float(py) + offsetY;
                 drop->velX += pushX;
@@ -101,30 +102,30 @@ void swingBlade(Player& p) {
     }
 }
 
-void jumpAndSwim(Worm& w) {
-    uint8_t ground = groundUnder(w, 0), ceiling = ceilingOver(w, 0);
+void jumpAndSwim(World& world, Worm& w) {
+    uint8_t ground = groundUnder(world, w, 0), ceiling = ceilingOver(world, w, 0);
     float c = cosDeg(w.aimAngle), s = sinDeg(w.aimAngle);
     float facing = float(w.facing);
     if (ground > Liquid && ceiling != Water && (w.velY < 2.0f || ground == GreenRock))
-        w.velY += std::fabs(w.velX) * 0.4f * float(std::abs(settings.gravity + 1)) * 0.01f + 3.2f;
+        w.velY += std::fabs(w.velX) * 0.4f * float(std::abs(world.settings.gravity + 1)) * 0.01f + 3.2f;
     if (ceiling == Water || ground == Water) {
         w.velX += facing * 0.11f * c;
         w.velY += 0.11f * s;
         if (ground != Water) w.velY += 0.13f;
     }
-    if (settings.gravity == 0) {
+    if (world.settings.gravity == 0) {
         w.velX += facing * 0.01f * c;
         w.velY += 0.01f * s;
     }
 }
 
-void walkOrDig(Player& p) {
+void walkOrDig(World& world, Player& p) {
     Worm& w = p.worm;
-    bool left = held(p, MoveLeftKey), right = held(p, MoveRightKey);
+    bool left = held(world, p, MoveLeftKey), right = held(world, p, MoveRightKey);
     if (left && right) {
         if (!p.digLatch) {
             float cx = w.x + 9.0f, cy = w.y + 9.0f;
-            digCircle(int32_t(cx + 9.0f * float(w.facing) * cosDeg(w.aimAngle)),
+            digCircle(world.level, livingWormCentres(world.fight), int32_t(cx + 9.0f * float(w.facing) * cosDeg(w.aimAngle)),
                       int32_t(cy + 9.0f * sinDeg(w.aimAngle)), 16);
             addSoundCue(CueKind::Dig, cx, cy, w.index);
         }
@@ -132,7 +133,7 @@ void walkOrDig(Player& p) {
         return;
     }
     p.digLatch = false;
-    bool onGround = isSolid(groundUnder(w, 0)) || isSolid(groundUnder(w, -1)) || isSolid(groundUnder(w, -2));
+    bool onGround = isSolid(groundUnder(world, w, 0)) || isSolid(groundUnder(world, w, -1)) || isSolid(groundUnder(world, w, -2));
     if (left) {
         if (onGround) w.velX -= 0.085f;
         w.facing = -1;
@@ -145,13 +146,13 @@ void walkOrDig(Player& p) {
     }
 }
 
-void chooseWeapon(Player& p) {
+void chooseWeapon(World& world, Player& p) {
     Worm& w = p.worm;
-    if (!held(p, ChangeKey)) return;
-    if (isEmptyWeapon(selected(w))) setKey(p.keys[AimUpKey], true);
-    bool up = held(p, AimUpKey), down = held(p, AimDownKey);
+    if (!held(world, p, ChangeKey)) return;
+    if (isEmptyWeapon(selected(w))) setKey(world.keys, p.keys[AimUpKey], true);
+    bool up = held(world, p, AimUpKey), down = held(world, p, AimDownKey);
     if ((up || down) && !p.changeLatch) {
-        w.weaponSlot = nextWeaponSlot(w, w.weaponSlot, (up ? 1 : 0) - (down ? 1 : 0));
+        w.weaponSlot = nextWeaponSlot(world, w, w.weaponSlot, (up ? 1 : 0) - (down ? 1 : 0));
         p.changeLatch = true;
     }
     if (!up && !down) p.changeLatch = false;
@@ -159,9 +160,9 @@ void chooseWeapon(Player& p) {
 
 bool isLoaded(const WeaponDef& weapon) { return float(weapon.reloadTime) <= weapon.loadCounter; }
 
-void load(WeaponDef& weapon, const Worm& w) {
+void load(World& world, WeaponDef& weapon, const Worm& w) {
     if (weapon.rateAccumulator <= 1.0f)
-        weapon.rateAccumulator += float(rand()) / 32767.0f * (weapon.rateMax - weapon.rateMin) + weapon.rateMin;
+        weapon.rateAccumulator += float(rand(world.level.random)) / 32767.0f * (weapon.rateMax - weapon.rateMin) + weapon.rateMin;
     bool wasLoaded = isLoaded(weapon);
     weapon.loadCounter += 1.0f;
     // A weapon that reloads between every shot clicks on each; only a real reload is heard.
@@ -169,11 +170,11 @@ void load(WeaponDef& weapon, const Worm& w) {
         addSoundCue(CueKind::ReloadClick, w.x + 9.0f, w.y + 9.0f, weapon.listIndex);
 }
 
-void fire(Player& p) {
+void fire(World& world, Player& p) {
     Worm& w = p.worm;
-    if (held(p, ChangeKey)) return;
+    if (held(world, p, ChangeKey)) return;
     WeaponDef& weapon = selected(w);
-    if (held(p, FireKey)) {
+    if (held(world, p, FireKey)) {
         if (w.weaponSlot == 0) {
             if (w.fireReleased) {
                 w.swing = 1;
@@ -181,44 +182,44 @@ void fire(Player& p) {
                 addSoundCue(CueKind::MeleeSwing, w.x + 9.0f, w.y + 9.0f, w.index);
             }
         } else if (weapon.chargeSpeed == 0.0f) {
-            fireWeapon(weapon, w, projectiles);
+            fireWeapon(world, weapon, w, world.fight.projectiles);
         } else if (isLoaded(weapon) && weapon.charge < INT16_MAX) {
             weapon.charge = int16_t(weapon.charge + 1);
         }
     } else if (weapon.charge > 0) {
-        fireWeapon(weapon, w, projectiles);
+        fireWeapon(world, weapon, w, world.fight.projectiles);
     }
 }
 
-void throwWeapon(Player& p) {
+void throwWeapon(World& world, Player& p) {
     Worm& w = p.worm;
-    bool both = held(p, ChangeKey) && held(p, FireKey);
+    bool both = held(world, p, ChangeKey) && held(world, p, FireKey);
     if (both && w.weaponSlot > 1) p.throwCharge = (p.throwCharge + 1.0f) * 0.995f;
     if (!(p.throwCharge > 0.5f) || both || w.weaponSlot <= 1) return;
 
     WeaponDef& weapon = selected(w);
-    if (!weapon.name.empty() && !isEmptyWeapon(weapon) && weapon.ammo > 0) addCrate(thrownCrate(p, weapon));
+    if (!weapon.name.empty() && !isEmptyWeapon(weapon) && weapon.ammo > 0) addCrate(world, thrownCrate(p, weapon));
     weapon.name = "empty";
-    w.weaponSlot = nextWeaponSlot(w, w.weaponSlot, 1);
+    w.weaponSlot = nextWeaponSlot(world, w, w.weaponSlot, 1);
     p.throwCharge = 0.0f;
 }
 
-void aim(Player& p) {
+void aim(World& world, Player& p) {
     Worm& w = p.worm;
-    if (held(p, ChangeKey)) {
+    if (held(world, p, ChangeKey)) {
         p.aimHoldFrames = 0;
         return;
     }
-    bool up = held(p, AimUpKey), down = held(p, AimDownKey);
-    bool computer = drivenByComputer(p);
-    auto humanStep = [&p]() {
+    bool up = held(world, p, AimUpKey), down = held(world, p, AimDownKey);
+    bool computer = drivenByComputer(world, p);
+    auto humanStep = [&world, &p]() {
         float n = float(p.aimHoldFrames);
         p.aimHoldFrames += 1;
-        float r = float(rand());
+        float r = float(rand(world.level.random));
         return (std::pow(n, 0.65f) / 5.0f + r / 65534.0f + 0.4f) * float(p.aimSpeed) * 0.6f;
     };
-    if (up) w.aimAngle += computer ? float(rand()) / 32767.0f + 2.5f : humanStep();
-    if (down) w.aimAngle -= computer ? float(rand()) / 32767.0f + 2.5f : humanStep();
+    if (up) w.aimAngle += computer ? float(rand(world.level.random)) / 32767.0f + 2.5f : humanStep();
+    if (down) w.aimAngle -= computer ? float(rand(world.level.random)) / 32767.0f + 2.5f : humanStep();
     if (!up && !down) p.aimHoldFrames = 0;
     if (computer && std::fabs(w.aimAngle - p.aiAim) < 6.0f) w.aimAngle = p.aiAim;
     p.changeLatch = false;
@@ -230,25 +231,25 @@ void keepInLimits(Worm& w) {
     dropRunawaySpeed(w);
 }
 
-void throwCasing(const WeaponDef& weapon, const Worm& w) {
-    if (!particleRoomLeft()) return;  // no casing, no draws
+void throwCasing(World& world, const WeaponDef& weapon, const Worm& w) {
+    if (!particleRoomLeft(world.level)) return;  // no casing, no draws
     Particle* c = new Particle();
-    liveParticleCount += 1;
+    world.level.liveParticleCount += 1;
     c->x = float(int32_t(w.x + 9.0f - 9.0f * float(w.facing)));
     c->y = float(int32_t(w.y + 6.0f));
     c->size = 1.0f;
     c->life = 350;
     c->flags = Chunk | Alive | Settles;
-    uint8_t grey = uint8_t(80 + rand() % 90);
+    uint8_t grey = uint8_t(80 + rand(world.level.random) % 90);
     c->red = c->green = c->blue = grey;
-    float q1 = randomNormal(), q2 = randomNormal(), q3 = randomNormal(), q4 = randomNormal();
+    float q1 = randomNormal(world.level.random), q2 = randomNormal(world.level.random), q3 = randomNormal(world.level.random), q4 = randomNormal(world.level.random);
     float a = w.aimAngle;
     c->velX = 0.5f * w.velX + float(w.facing) * cosDeg(a + q1 * weapon.casingAngleSpread) *
                                   (q2 * weapon.casingSpeedSpread + weapon.casingSpeed);
     c->velY = 0.5f * w.velY + sinDeg(a + q3 * weapon.casingAngleSpread) *
                                   (q4 * weapon.casingSpeedSpread + weapon.casingSpeed);
-    c->next = particles;
-    particles = c;
+    c->next = world.level.particles;
+    world.level.particles = c;
 }
 
 }  // namespace
@@ -267,8 +268,8 @@ WeaponDef thrownCrate(const Player& p, const WeaponDef& weapon) {
     return crate;
 }
 
-int32_t nextWeaponSlot(const Worm& w, int32_t slot, int32_t step) {
-    int32_t n = usableSlots();
+int32_t nextWeaponSlot(World& world, const Worm& w, int32_t slot, int32_t step) {
+    int32_t n = usableSlots(world);
     int32_t s = ((slot % n) + n) % n;
     if (step == 0) return s;
     for (int32_t tries = 0; tries < n; ++tries) {
@@ -278,14 +279,14 @@ int32_t nextWeaponSlot(const Worm& w, int32_t slot, int32_t step) {
     return ((slot % n) + n) % n;
 }
 
-void shootRope(Worm& w) {
+void shootRope(World& world, Worm& w) {
     Rope& rope = w.rope;
     bool wasOut = rope.ropeTicks != 0;
     // Held, the key shoots the hook anew every tick (the rope's own step counted the last
     // one to 2): that is one shot to the ear.
     bool heardAlready = wasOut && rope.ropeTicks <= 2;
     rope.ropeTicks = 0;
-    ropeUpdate(rope, w);  // takes in what is out, so no segment is left behind
+    ropeUpdate(world, rope, w);  // takes in what is out, so no segment is left behind
 
     float c = cosDeg(w.aimAngle), s = sinDeg(w.aimAngle);
     float facing = float(w.facing);
@@ -303,26 +304,26 @@ void shootRope(Worm& w) {
     if (!heardAlready) addSoundCue(CueKind::RopeShot, hook.x, hook.y, w.index);
 }
 
-void playerFrame(Player& p) {
+void playerFrame(World& world, Player& p) {
     Worm& w = p.worm;
 
     p.idleFrames = int16_t(p.idleFrames + 1);
-    if (held(p, MoveLeftKey) || held(p, MoveRightKey) || held(p, JumpKey) || p.idleFrames < 0) p.idleFrames = 0;
+    if (held(world, p, MoveLeftKey) || held(world, p, MoveRightKey) || held(world, p, JumpKey) || p.idleFrames < 0) p.idleFrames = 0;
 
     if (p.leftMatch) {
-        leaveMatch(p);
+        leaveMatch(world, p);
         return;
     }
-    if (matchStarted && (isHumanSlot(w.index) || w.inPlay)) deathAndReturn(p);
+    if (world.matchStarted && (isHumanSlot(world.humanSlots, w.index) || w.inPlay)) deathAndReturn(world, p);
 
-    if (!w.inPlay || (p.aiControlled && p.lives < 1 && settings.gameType == GameLives)) {
-        removeLeftOverBody(w);
+    if (!w.inPlay || (p.aiControlled && p.lives < 1 && world.settings.gameType == GameLives)) {
+        removeLeftOverBody(world, w);
         return;
     }
 
     if (w.health <= 0.0f) {
         p.lastAttacker = -1;
-        respawn(w);
+        respawn(world, w);
         p.aiTimer = 0;
     }
 
@@ -331,43 +332,43 @@ void playerFrame(Player& p) {
 
     uint8_t ownKeys[10];
     for (int32_t i = 0; i < 10; ++i) ownKeys[i] = p.keys[i];
-    if (drivenByComputer(p)) {
+    if (drivenByComputer(world, p)) {
         for (int32_t i = 0; i < 10; ++i) p.keys[i] = uint8_t(i + 1);
-        aiDecide(p);
+        aiDecide(world, p);
     }
     // Change on an empty slot presses Aim Up for this frame only; the real key state
     // comes back with the key codes.
     uint8_t aimUpCode = p.keys[AimUpKey];
-    bool aimUpWasDown = isKeyDown(aimUpCode);
+    bool aimUpWasDown = isKeyDown(world.keys, aimUpCode);
 
     advanceSwing(w);
-    if (!held(p, FireKey)) w.fireReleased = true;
-    swingBlade(p);
+    if (!held(world, p, FireKey)) w.fireReleased = true;
+    swingBlade(world, p);
 
-    if (held(p, QuickMeleeKey)) w.weaponSlot = 0;
-    if (held(p, JumpKey)) jumpAndSwim(w);
+    if (held(world, p, QuickMeleeKey)) w.weaponSlot = 0;
+    if (held(world, p, JumpKey)) jumpAndSwim(world, w);
 
-    if (held(p, PutAwayKey) && w.rope.ropeTicks != 0) {
+    if (held(world, p, PutAwayKey) && w.rope.ropeTicks != 0) {
         addSoundCue(CueKind::RopeRelease, w.rope.hook.x, w.rope.hook.y, w.index);
         w.rope.ropeTicks = 0;
-        ropeUpdate(w.rope, w);
+        ropeUpdate(world, w.rope, w);
     }
-    if (held(p, ShootRopeKey)) shootRope(w);
+    if (held(world, p, ShootRopeKey)) shootRope(world, w);
 
     if (w.autoChangeFromEmpty && isEmptyWeapon(selected(w))) w.weaponSlot = 1;
-    walkOrDig(p);
-    chooseWeapon(p);
-    load(selected(w), w);
-    fire(p);
-    throwWeapon(p);
-    aim(p);
+    walkOrDig(world, p);
+    chooseWeapon(world, p);
+    load(world, selected(w), w);
+    fire(world, p);
+    throwWeapon(world, p);
+    aim(world, p);
     keepInLimits(w);
 
-    setKey(aimUpCode, aimUpWasDown);
+    setKey(world.keys, aimUpCode, aimUpWasDown);
     for (int32_t i = 0; i < 10; ++i) p.keys[i] = ownKeys[i];
 }
 
-void fireWeapon(WeaponDef& weapon, Worm& w, Projectile*& list) {
+void fireWeapon(World& world, WeaponDef& weapon, Worm& w, Projectile*& list) {
     if (weapon.charge > 1200) weapon.charge = 1200;
     if (weapon.ammo <= 0 || !isLoaded(weapon)) return;
     // Several shots may be due in one frame, but never more than the ammunition, nor more
@@ -382,9 +383,9 @@ void fireWeapon(WeaponDef& weapon, Worm& w, Projectile*& list) {
         addSoundCue(CueKind::Shot, w.x + 9.0f, w.y + 9.0f, weapon.listIndex, 0, float(weapon.charge));
         if (weapon.ammo == 0) weapon.name = "empty";
         // At a cap nothing more is made and nothing drawn, so the loops may end there.
-        for (int32_t i = 0; i < weapon.projectile.count && liveProjectileCount < maxLiveProjectiles; ++i)
-            list = launchProjectile(w, weapon, list);
-        for (int32_t i = 0; i < weapon.casingCount && particleRoomLeft(); ++i) throwCasing(weapon, w);
+        for (int32_t i = 0; i < weapon.projectile.count && world.fight.liveProjectileCount < maxLiveProjectiles; ++i)
+            list = launchProjectile(world.level, world.fight, w, weapon, list);
+        for (int32_t i = 0; i < weapon.casingCount && particleRoomLeft(world.level); ++i) throwCasing(world, weapon, w);
     }
     weapon.charge = 0;
 }

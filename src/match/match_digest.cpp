@@ -48,10 +48,10 @@ static uint64_t digestOf(const BoundedArray2D<uint8_t>& cells, const BoundedArra
     return h.value;
 }
 
-uint64_t matchDigest() { return digestOf(terrain.cells, players, projectiles, particles, bonusCrates); }
+uint64_t matchDigest() { return digestOf(boundLevel.cells, boundFight.players, boundFight.projectiles, boundLevel.particles, bonusCrates); }
 
 uint64_t matchDigest(const World& world) {
-    return digestOf(world.cells, world.players, world.projectiles, world.particles, world.bonusCrates);
+    return digestOf(world.level.cells, world.fight.players, world.fight.projectiles, world.level.particles, world.bonusCrates);
 }
 
 }  // namespace zerk

@@ -9,11 +9,11 @@
 #include "shell/printable.h"
 #include "shell/textures.h"
 #include "weapons/weapon_defs.h"
+#include "match/world.h"
 
 namespace zerk {
 
 // `settings` is constant-initialised, so its maxPlayers is in place before this runs.
-BoundedArray<Player> players(settings.maxPlayers);
 BoundedArray<Character> characters;
 
 // The loader keeps picture paths in a 255-byte buffer; a longer path is cut there.
@@ -52,9 +52,9 @@ void loadCharacters() {
     }
 }
 
-void resetForMatch(Player& p) {
+void resetForMatch(World& world, Player& p) {
     p.deathFrame = 0;
-    p.lives = settings.livesOrScoreLimit;
+    p.lives = world.settings.livesOrScoreLimit;
     p.deaths = 0;
     p.kills = 0;
     p.damageDealt = 0.0f;
@@ -62,7 +62,7 @@ void resetForMatch(Player& p) {
     p.worm.weaponSlot = 0;
     p.worm.health = awaitingSpawnHealth;
     p.worm.stamped = false;
-    chooseSpawnPlace(p.worm);
+    chooseSpawnPlace(world, p.worm);
     p.killList.resize(0);
 }
 

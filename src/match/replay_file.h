@@ -8,8 +8,6 @@
 #include <vector>
 
 #include "match/tick_input.h"
-#include "setup/settings.h"
-#include "weapons/player.h"
 
 namespace zerk {
 

@@ -8,7 +8,6 @@
 #include <ctime>
 
 #include "match/match.h"
-#include "setup/settings.h"
 #include "shell/keys.h"
 #include "shell/main_loop.h"
 #include "shell/random.h"
@@ -16,6 +15,7 @@
 #include "terrain/particles.h"
 #include "terrain/terrain.h"
 #include "weapons/projectiles.h"
+#include "match/world.h"
 
 namespace zerk {
 
@@ -89,8 +89,8 @@ ReplaySlot slotOf(const Player& p) {
 }
 
 // A player as start-up leaves one, with the setup of the slot.
-void resetPlayer(int32_t index, const ReplaySlot& s) {
-    Player& p = players.at(index);
+void resetPlayer(World& world, int32_t index, const ReplaySlot& s) {
+    Player& p = world.fight.players.at(index);
     freeSegments(p.worm.rope);
     // Where the worm's view sits on the screen only matters to drawing, and a human's view
     // is placed at its first spawn: until then it stays where it was.
@@ -111,24 +111,24 @@ void resetPlayer(int32_t index, const ReplaySlot& s) {
     std::memcpy(p.keys, s.keys, sizeof p.keys);
 }
 
-void clearLeftovers() {
-    for (Particle* p = particles; p; p = p->next) p->flags &= uint8_t(~Alive);
-    removeDeadParticles();
-    for (Projectile* p = projectiles; p; p = p->next) p->age = p->lifetime < INT32_MAX ? p->lifetime + 1 : p->lifetime;
-    removeDeadProjectiles();
-    freeAllCrates();
-    floatingMessages.resize(0);
-    explosions.resize(0);
+void clearLeftovers(World& world) {
+    for (Particle* p = world.level.particles; p; p = p->next) p->flags &= uint8_t(~Alive);
+    removeDeadParticles(world.level);
+    for (Projectile* p = world.fight.projectiles; p; p = p->next) p->age = p->lifetime < INT32_MAX ? p->lifetime + 1 : p->lifetime;
+    removeDeadProjectiles(world.fight);
+    freeAllCrates(world);
+    world.floatingMessages.resize(0);
+    world.fight.explosions.resize(0);
 }
 
 // The cells as they lie in memory, the way captureReplayStart took them, and the texels
 // drawn from them as the recording's were.
-void restoreLevel(const ReplayStart& s) {
-    BoundedArray2D<uint8_t>& cells = terrain.cells;
+void restoreLevel(World& world, const ReplayStart& s) {
+    BoundedArray2D<uint8_t>& cells = world.level.cells;
     if (s.levelSide == cells.rows && s.levelSide == cells.columns && cells.cells)
         std::memcpy(cells.cells, s.cells.data(), s.cells.size());
-    randomState = s.texelRandomState;
-    redrawLevelTexels();
+    world.level.random = s.texelRandomState;
+    redrawLevelTexels(world.level);
 }
 
 }  // namespace
@@ -165,7 +165,7 @@ std::string dataMismatch(const ReplayStart& s) {
     return text + (one ? " differs" : " differ") + " from this game folder's";
 }
 
-void captureReplayStart(ReplayStart& s, const std::string& mapList) {
+void captureReplayStart(World& world, ReplayStart& s, const std::string& mapList) {
     s = ReplayStart();
     std::time_t now = std::time(nullptr);
     char date[32] = "";
@@ -177,53 +177,53 @@ void captureReplayStart(ReplayStart& s, const std::string& mapList) {
     std::vector<std::string> files = mapFiles(mapList);
     s.mapName = files.size() > 2 ? baseName(files[2]) : "default map";
     dataHashes(mapList, s.weaponsHash, s.charactersHash, s.mapHash);
-    s.settings = settings;
-    for (int32_t i = 0; i < 8 && i < players.size(); ++i) s.slots[i] = slotOf(players.at(i));
-    s.randomState = randomState;
+    s.settings = world.settings;
+    for (int32_t i = 0; i < 8 && i < world.fight.players.size(); ++i) s.slots[i] = slotOf(world.fight.players.at(i));
+    s.randomState = world.level.random;
     s.texelRandomState = levelTexelsDrawnFrom;
     for (int32_t k = 0; k < 10; ++k)
-        if (isKeyDown(uint8_t(k + 1))) s.computerKeys = uint16_t(s.computerKeys | (1u << k));
-    s.humanSlots = humanSlots;
-    const BoundedArray2D<uint8_t>& cells = terrain.cells;
+        if (isKeyDown(world.keys, uint8_t(k + 1))) s.computerKeys = uint16_t(s.computerKeys | (1u << k));
+    s.humanSlots = world.humanSlots;
+    const BoundedArray2D<uint8_t>& cells = world.level.cells;
     if (cells.cells && cells.rows == cells.columns) {
         s.levelSide = cells.rows;
         s.cells.assign(cells.cells, cells.cells + size_t(cells.rows) * size_t(cells.columns));
     }
 }
 
-void putBackReplayStart(const ReplayStart& s, bool freshLevel) {
+void putBackReplayStart(World& world, const ReplayStart& s, bool freshLevel) {
     // First, as loading another map than the one in memory sends every worm back in.
-    if (freshLevel) openMap(s.levelList, GameState);
-    for (int32_t i = 0; i < 8 && i < players.size(); ++i) resetPlayer(i, s.slots[i]);
-    clearLeftovers();
+    if (freshLevel) openMap(world, s.levelList, world.gameState);
+    for (int32_t i = 0; i < 8 && i < world.fight.players.size(); ++i) resetPlayer(world, i, s.slots[i]);
+    clearLeftovers(world);
 
-    bool fullscreen = settings.fullscreen;
-    settings = s.settings;
-    settings.fullscreen = fullscreen;
+    bool fullscreen = world.settings.fullscreen;
+    world.settings = s.settings;
+    world.settings.fullscreen = fullscreen;
 
-    restoreLevel(s);
+    restoreLevel(world, s);
 
-    clearAllKeys();
+    std::memset(world.keys, 0, sizeof world.keys);
     for (int32_t k = 0; k < 10; ++k)
-        if (s.computerKeys & (1u << k)) setKey(uint8_t(k + 1), true);
-    randomState = s.randomState;
-    humanSlots = uint8_t(s.humanSlots | localHumanSlots);
-    rebuildTeamRoster();
+        if (s.computerKeys & (1u << k)) setKey(world.keys, uint8_t(k + 1), true);
+    world.level.random = s.randomState;
+    world.humanSlots = uint8_t(s.humanSlots | localHumanSlots);
+    rebuildTeamRoster(world);
 }
 
-void startReplayMatch(const ReplayStart& s) {
-    putBackReplayStart(s, true);
-    newGame();
-    matchStarted = true;
+void startReplayMatch(World& world, const ReplayStart& s, bool safeSpawns, int32_t computerSkill) {
+    putBackReplayStart(world, s, true);
+    newGame(world, safeSpawns, computerSkill);
+    world.matchStarted = true;
     // New Game on another map than the one in the level loads it, whatever the reload
     // setting says.
-    if (GameState == 6 && !loadedMapList.empty() && gamePath(s.mapList) != loadedMapList) GameState = 3;
-    if (GameState == 3) openMap(s.mapList, 6);
+    if (world.gameState == 6 && !loadedMapList.empty() && gamePath(s.mapList) != loadedMapList) world.gameState = 3;
+    if (world.gameState == 3) openMap(world, s.mapList, 6);
 }
 
-void stepReplayTick(const TickInput& input) {
-    applyTickInput(input);
-    matchUpdate();
+void stepReplayTick(World& world, const TickInput& input) {
+    applyTickInput(world, input);
+    matchUpdate(world);
 }
 
 }  // namespace zerk

@@ -5,6 +5,7 @@
 
 #include "match/replay_file.h"
 #include "match/tick_input.h"
+#include "match/world.h"
 
 namespace zerk {
 
@@ -15,7 +16,7 @@ extern const char* const zerkVersion;
 // settings, the eight slots, the generator, the computer players' keys, the level's cells,
 // the map's name and the hashes of the data in the game folder. Reads, changes nothing.
 // mapList is the map list the match is to be played on.
-void captureReplayStart(ReplayStart& s, const std::string& mapList);
+void captureReplayStart(World& world, ReplayStart& s, const std::string& mapList);
 // The hashes of the weapon and character files in the game folder, and of the map list and
 // the files it names.
 void dataHashes(const std::string& mapList, std::string& weapons, std::string& characters, std::string& map);
@@ -30,13 +31,13 @@ std::string dataMismatch(const ReplayStart& s);
 // loaded (no stains of whatever was played before). New Game of the setup menu goes
 // through it too, with the start it has just captured: so a match in the window starts
 // exactly as its replay does, whatever the match before it left behind.
-void putBackReplayStart(const ReplayStart& s, bool freshLevel);
+void putBackReplayStart(World& world, const ReplayStart& s, bool freshLevel);
 // Puts the match back where the recording found it and starts it as New Game does: the
 // players' setup, settings (but full screen), level cells, generator and computer keys
 // from the replay; no particles, shots, crates or messages left from before. The match
 // stands before its first tick afterwards (matchTick 0, GameState 6).
-void startReplayMatch(const ReplayStart& s);
+void startReplayMatch(World& world, const ReplayStart& s, bool safeSpawns, int32_t computerSkill);
 // One tick with the humans' controls of the record. Leaves the key state as the tick does.
-void stepReplayTick(const TickInput& input);
+void stepReplayTick(World& world, const TickInput& input);
 
 }  // namespace zerk

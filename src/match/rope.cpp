@@ -7,6 +7,7 @@
 #include "shell/random.h"
 #include "shell/sound_cues.h"
 #include "terrain/terrain.h"
+#include "match/world.h"
 
 namespace zerk {
 
@@ -32,34 +33,34 @@ RopeSegment* bendTowardsHook(RopeSegment* n, int32_t& count) {
     return n;
 }
 
-void anchorIfStretched(RopeSegment& n, int32_t k0) {
+void anchorIfStretched(World& world, RopeSegment& n, int32_t k0) {
     int32_t count = k0;
     RopeSegment* bend = bendTowardsHook(&n, count);
-    float reach = float(count) * 5.6f + float(rand() % 1000) / 7000.0f;
+    float reach = float(count) * 5.6f + float(rand(world.level.random) % 1000) / 7000.0f;
     if (reach < distanceBetween(n, *bend)) n.anchored = true;
 }
 
 // A segment walks to the target along x, then along y, in short steps; touching terrain
 // on the side it walks to, it bounces off and may come to rest there.
-void stepTowards(RopeSegment& n, float targetX, float targetY, int32_t k0) {
+void stepTowards(World& world, RopeSegment& n, float targetX, float targetY, int32_t k0) {
     for (int32_t i = 0; i < maxAxisSteps && std::fabs(targetX - n.x) > 0.15f; ++i) {
         bool right = targetX > n.x;
-        bool blocked = right ? isSolidRightOf(n.x, n.y) : isSolidLeftOf(n.x, n.y);
+        bool blocked = right ? isSolidRightOf(world.level, n.x, n.y) : isSolidLeftOf(world.level, n.x, n.y);
         if (blocked) {
             n.velX = right ? -0.3f : 0.3f;
             n.x = std::trunc(right ? n.x - 0.22f : n.x + 0.22f);
-            anchorIfStretched(n, k0);
+            anchorIfStretched(world, n, k0);
             break;
         }
         n.x += right ? 0.14f : -0.14f;
     }
     for (int32_t i = 0; i < maxAxisSteps && std::fabs(targetY - n.y) > 0.15f; ++i) {
         bool up = targetY > n.y;
-        bool blocked = up ? isSolidAbove(n.x, n.y) : isSolidBelow(n.x, n.y);
+        bool blocked = up ? isSolidAbove(world.level, n.x, n.y) : isSolidBelow(world.level, n.x, n.y);
         if (blocked) {
             n.velY = up ? -0.3f : 0.3f;
             n.y = std::trunc(up ? n.y - 0.22f : n.y + 0.22f);
-            anchorIfStretched(n, k0);
+            anchorIfStretched(world, n, k0);
             break;
         }
         n.y += up ? 0.14f : -0.14f;
@@ -67,13 +68,13 @@ void stepTowards(RopeSegment& n, float targetX, float targetY, int32_t k0) {
 }
 
 // The hook flies in steps of less than a cell and sticks in the middle of what it meets.
-void flyHook(RopeSegment& hook) {
+void flyHook(World& world, RopeSegment& hook) {
     float speed = std::sqrt(hook.velX * hook.velX + hook.velY * hook.velY) + 1.0f;
     if (!(speed < 4096.0f)) speed = 4096.0f;
     int32_t m = int32_t(speed);
     float stepX = hook.velX / float(m), stepY = hook.velY / float(m);
     for (int32_t i = 0; i < m; ++i) {
-        if (cellAtPoint(hook.x, hook.y) > Liquid) {
+        if (cellAtPoint(world.level, hook.x, hook.y) > Liquid) {
             hook.x = std::trunc(hook.x + stepX) + 0.5f;
             hook.y = std::trunc(hook.y + stepY) + 0.5f;
             if (speed > 1.5f) addSoundCue(CueKind::RopeCatch, hook.x, hook.y);
@@ -125,18 +126,18 @@ void letGo(Rope& rope) {
 }
 
 // The worm the hook rides on, if it is another worm.
-Worm* hookedWorm(const Rope& rope, const Worm& w) {
-    uint8_t v = cellAtPoint(rope.hook.x, rope.hook.y);
+Worm* hookedWorm(World& world, const Rope& rope, const Worm& w) {
+    uint8_t v = cellAtPoint(world.level, rope.hook.x, rope.hook.y);
     if (v < PlayerCell || v == PlayerCell + w.index) return nullptr;
-    return &players.at(v - PlayerCell).worm;
+    return &world.fight.players.at(v - PlayerCell).worm;
 }
 
-void pullWhenHeld(Rope& rope, Worm& w, const Reach& r, float length) {
+void pullWhenHeld(World& world, Rope& rope, Worm& w, const Reach& r, float length) {
     RopeSegment* last = rope.lastNode;
     int32_t k = 0;
     RopeSegment* bend = bendTowardsHook(last, k);
-    bool taut = distanceBetween(*bend, *last) > float(k) * 5.6f + float(rand() % 1000) / 7000.0f;
-    taut = taut || rope.ropeTicks > 800 - rand() % 300;
+    bool taut = distanceBetween(*bend, *last) > float(k) * 5.6f + float(rand(world.level.random) % 1000) / 7000.0f;
+    taut = taut || rope.ropeTicks > 800 - rand(world.level.random) % 300;
 
     if (!taut) {
         w.velX += 0.03f * r.ux;
@@ -144,7 +145,7 @@ void pullWhenHeld(Rope& rope, Worm& w, const Reach& r, float length) {
     } else if (rope.segmentCount > 4) {
         if (length > 150.0f) length = 150.0f;
         float pull = std::sqrt(length - 24.0f) * 0.015f;
-        Worm* q = hookedWorm(rope, w);
+        Worm* q = hookedWorm(world, rope, w);
         if (q != nullptr && rope.hook.next != nullptr) {
             float b = angleDeg(rope.hook.next->x - (q->x + 9.0f), rope.hook.next->y - (q->y + 9.0f));
             q->velX += pull * cosDeg(b);
@@ -186,32 +187,32 @@ void freeSegments(Rope& rope) {
     rope.lastNode = &rope.hook;
 }
 
-void moveChain(RopeSegment* node) {
+void moveChain(World& world, RopeSegment* node) {
     for (RopeSegment* n = node; n != nullptr; n = n->next) {
-        uint8_t v = cellAtPoint(n->x, n->y);
+        uint8_t v = cellAtPoint(world.level, n->x, n->y);
         if (n->fixed && isSolid(v)) {
             n->velX = 0.0f;
             n->velY = 0.0f;
             continue;
         }
         n->anchored = v != Empty;
-        int32_t k0 = -(rand() % 3);
-        if (isHook(n)) flyHook(*n);
-        else stepTowards(*n, n->x + n->velX, n->y + n->velY, k0);
+        int32_t k0 = -(rand(world.level.random) % 3);
+        if (isHook(n)) flyHook(world, *n);
+        else stepTowards(world, *n, n->x + n->velX, n->y + n->velY, k0);
 
-        if (cellAtPoint(n->x, n->y) > Liquid) {
+        if (cellAtPoint(world.level, n->x, n->y) > Liquid) {
             n->velX = 0.0f;
             n->velY = 0.0f;
         }
         float heavy = n->fixed ? 1.0f : 0.0f;
-        n->velY -= float(settings.gravity) / (500.0f * heavy + 4000.0f);
+        n->velY -= float(world.settings.gravity) / (500.0f * heavy + 4000.0f);
         float drag = 0.0007f * heavy + 0.999f;
         n->velX *= drag;
         n->velY *= drag;
     }
 }
 
-void relaxChain(RopeSegment* start, bool towardsHook) {
+void relaxChain(World& world, RopeSegment* start, bool towardsHook) {
     RopeSegment* current = start;
     while (current != nullptr) {
         RopeSegment* neighbour = towardsHook ? current->previous : current->next;
@@ -225,14 +226,14 @@ void relaxChain(RopeSegment* start, bool towardsHook) {
         current->velY += ey * 0.3f / weight;
         neighbour->velX -= ex * 0.4f;
         neighbour->velY -= ey * 0.4f;
-        stepTowards(*neighbour, tx, ty, 0);
+        stepTowards(world, *neighbour, tx, ty, 0);
         current = neighbour;
     }
 }
 
-void unstickSegments(RopeSegment* first) {
+void unstickSegments(World& world, RopeSegment* first) {
     for (RopeSegment* n = first; n != nullptr; n = n->next) {
-        if (!isSolid(cellAtPoint(n->x, n->y))) continue;
+        if (!isSolid(cellAtPoint(world.level, n->x, n->y))) continue;
         float startX = n->x, startY = n->y;
         bool free = false;
         for (int32_t direction = 45; direction <= 405 && !free; direction += 45) {
@@ -241,7 +242,7 @@ void unstickSegments(RopeSegment* first) {
                 float d = float(r) * 1.41421354f;
                 n->x = startX + d * c;
                 n->y = startY + d * s;
-                if (!isSolid(cellAtPoint(n->x, n->y))) {
+                if (!isSolid(cellAtPoint(world.level, n->x, n->y))) {
                     free = true;
                     break;
                 }
@@ -250,7 +251,7 @@ void unstickSegments(RopeSegment* first) {
     }
 }
 
-void ropeUpdate(Rope& rope, Worm& w) {
+void ropeUpdate(World& world, Rope& rope, Worm& w) {
     rope.hook.fixed = true;
     if (rope.ropeTicks == 0) {
         freeSegments(rope);
@@ -278,16 +279,16 @@ void ropeUpdate(Rope& rope, Worm& w) {
         rope.hookedBonus = nullptr;
     }
 
-    moveChain(&rope.hook);
+    moveChain(world, &rope.hook);
 
-    if (Worm* q = hookedWorm(rope, w)) {
+    if (Worm* q = hookedWorm(world, rope, w)) {
         rope.hook.x = q->x + 9.0f;
         rope.hook.y = q->y + 9.0f;
     }
 
-    relaxChain(rope.lastNode, true);
-    relaxChain(&rope.hook, false);
-    if (rope.segmentCount > 0) unstickSegments(rope.hook.next);
+    relaxChain(world, rope.lastNode, true);
+    relaxChain(world, &rope.hook, false);
+    if (rope.segmentCount > 0) unstickSegments(world, rope.hook.next);
 
     Reach r = reachOf(rope, w);
     if (r.length > 7.5f) {
@@ -308,7 +309,7 @@ void ropeUpdate(Rope& rope, Worm& w) {
         last->velY += (w.velY - last->velY) * 0.125f;
     }
 
-    if (isOpen(cellAtPoint(rope.hook.x, rope.hook.y))) {
+    if (isOpen(cellAtPoint(world.level, rope.hook.x, rope.hook.y))) {
         RopeSegment* last = rope.lastNode;
         if (rope.hookedBonus != nullptr) {
             last->velX -= 6.0f * r.ux;
@@ -328,7 +329,7 @@ void ropeUpdate(Rope& rope, Worm& w) {
         return;
     }
 
-    pullWhenHeld(rope, w, r, length);
+    pullWhenHeld(world, rope, w, r, length);
 }
 
 }  // namespace zerk

@@ -122,12 +122,12 @@ bool sameLevelShape(const Snapshot& a, const Snapshot& b) {
 // What a World takes besides its level, near enough to budget memory by.
 size_t restBytesOf(const World& w) {
     size_t n = sizeof(World);
-    for (const Particle* p = w.particles; p; p = p->next) n += sizeof(Particle);
-    for (const Projectile* p = w.projectiles; p; p = p->next) n += sizeof(Projectile) + p->name.capacity();
+    for (const Particle* p = w.level.particles; p; p = p->next) n += sizeof(Particle);
+    for (const Projectile* p = w.fight.projectiles; p; p = p->next) n += sizeof(Projectile) + p->name.capacity();
     for (const WeaponDef* c = w.bonusCrates; c; c = c->nextCrate) n += sizeof(WeaponDef) + c->name.capacity();
-    n += size_t(w.floatingMessages.size()) * sizeof(FloatingMessage) + size_t(w.explosions.size()) * sizeof(Explosion);
-    for (int32_t i = 0; i < w.players.size(); ++i) {
-        const Worm& worm = w.players.at(i).worm;
+    n += size_t(w.floatingMessages.size()) * sizeof(FloatingMessage) + size_t(w.fight.explosions.size()) * sizeof(Explosion);
+    for (int32_t i = 0; i < w.fight.players.size(); ++i) {
+        const Worm& worm = w.fight.players.at(i).worm;
         n += sizeof(Player) + size_t(worm.backdrop.rows) * size_t(worm.backdrop.columns);
         n += size_t(worm.inventory.size()) * sizeof(WeaponDef);
         n += size_t(worm.rope.segmentCount) * sizeof(RopeSegment);
@@ -164,23 +164,23 @@ void keepSnapshot(SnapshotStore& store, const World& w) {
 
     // Copy the whole World into the spare level, cut that level into tiles, and hand the
     // level back to the store: the rest stays without it.
-    s.rest.cells.swap(store.spareCells);
-    s.rest.loadedCells.swap(store.spareLoadedCells);
-    swapPixels(s.rest.levelTexture, store.spareTexels);
+    s.rest.level.cells.swap(store.spareCells);
+    s.rest.level.loadedCells.swap(store.spareLoadedCells);
+    swapPixels(s.rest.level.levelTexture, store.spareTexels);
     s.rest = w;
-    s.cells = shapeOf(s.rest.cells), s.loadedCells = shapeOf(s.rest.loadedCells);
-    const TextureImage& texels = s.rest.levelTexture;
+    s.cells = shapeOf(s.rest.level.cells), s.loadedCells = shapeOf(s.rest.level.loadedCells);
+    const TextureImage& texels = s.rest.level.levelTexture;
     s.texelWidth = texels.pixels ? texels.width : 0, s.texelHeight = texels.pixels ? texels.height : 0;
     s.texelChannels = texels.pixels ? texels.channels : 0;
 
     const Snapshot* before = index > 0 ? all[index - 1].get() : nullptr;
     if (before && !sameLevelShape(*before, s)) before = nullptr;
-    Plane planes[3] = {planeOf(s.rest.cells), planeOf(s.rest.loadedCells), planeOf(s.rest.levelTexture)};
+    Plane planes[3] = {planeOf(s.rest.level.cells), planeOf(s.rest.level.loadedCells), planeOf(s.rest.level.levelTexture)};
     for (const Plane& p : planes) cutPlane(p, s, before, s.tiles.size());
 
-    s.rest.cells.swap(store.spareCells);
-    s.rest.loadedCells.swap(store.spareLoadedCells);
-    swapPixels(s.rest.levelTexture, store.spareTexels);
+    s.rest.level.cells.swap(store.spareCells);
+    s.rest.level.loadedCells.swap(store.spareLoadedCells);
+    swapPixels(s.rest.level.levelTexture, store.spareTexels);
     s.restBytes = restBytesOf(s.rest);
     recount(all, index);
     recount(all, index + 1);
@@ -199,24 +199,24 @@ void restoreSnapshot(const SnapshotStore& store, int32_t index, World& into) {
     // The rest goes over into with its level set aside, so that the level's memory is kept.
     BoundedArray2D<uint8_t> cells, loadedCells;
     TextureImage texels;
-    cells.swap(into.cells);
-    loadedCells.swap(into.loadedCells);
-    swapPixels(texels, into.levelTexture);
+    cells.swap(into.level.cells);
+    loadedCells.swap(into.level.loadedCells);
+    swapPixels(texels, into.level.levelTexture);
     into = s.rest;
-    into.cells.swap(cells);
-    into.loadedCells.swap(loadedCells);
-    swapPixels(texels, into.levelTexture);
+    into.level.cells.swap(cells);
+    into.level.loadedCells.swap(loadedCells);
+    swapPixels(texels, into.level.levelTexture);
 
-    giveShape(into.cells, s.cells);
-    giveShape(into.loadedCells, s.loadedCells);
-    TextureImage& t = into.levelTexture;
+    giveShape(into.level.cells, s.cells);
+    giveShape(into.level.loadedCells, s.loadedCells);
+    TextureImage& t = into.level.levelTexture;
     if (s.texelWidth == 0) t.release();
     else if (!t.pixels || t.width != s.texelWidth || t.height != s.texelHeight || t.channels != s.texelChannels)
         t.allocate(s.texelWidth, s.texelHeight, s.texelChannels);
 
-    size_t next = pastePlane(planeOf(into.cells), s, 0);
-    next = pastePlane(planeOf(into.loadedCells), s, next);
-    pastePlane(planeOf(into.levelTexture), s, next);
+    size_t next = pastePlane(planeOf(into.level.cells), s, 0);
+    next = pastePlane(planeOf(into.level.loadedCells), s, next);
+    pastePlane(planeOf(into.level.levelTexture), s, next);
 }
 
 void thinSnapshots(SnapshotStore& store, int32_t every) {

@@ -18,9 +18,9 @@ inline bool operator!=(const TickInput& a, const TickInput& b) { return !(a == b
 
 // The humans' controls as the tick is about to read them: the key state of each one's
 // bound keys (two humans with the same key bound both see it).
-TickInput readTickInput();
+TickInput readTickInput(World& world);
 // Sets the human slots' bound keys as input says. A key two humans have bound is held when
 // either one's record holds it (both were read from the same key).
-void applyTickInput(const TickInput& input);
+void applyTickInput(World& world, const TickInput& input);
 
 }  // namespace zerk

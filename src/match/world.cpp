@@ -11,9 +11,6 @@
 
 namespace zerk {
 
-// What the bound match's previous tick was told; it travels with the match.
-static TickInput boundInput;
-
 // --- copying ---
 
 template <typename Node>
@@ -97,24 +94,14 @@ static void swapTexels(TextureImage& a, TextureImage& b) {
 
 // The parts of a match, wherever they live: a World's fields or the bound match.
 struct MatchParts {
-    int32_t& mapSize;
-    BoundedArray2D<uint8_t>& cells;
-    BoundedArray2D<uint8_t>& loadedCells;
-    TextureImage& levelTexture;
-    Particle*& particles;
-    int32_t& liveParticleCount;
-    Projectile*& projectiles;
-    int32_t& liveProjectileCount;
+    Level& level;
     WeaponDef*& bonusCrates;
     int32_t& bonusCount;
-    int64_t& craterAreaThisTick;
     BoundedArray<FloatingMessage>& floatingMessages;
-    BoundedArray<Explosion>& explosions;
-    BoundedArray<Player>& players;
+    Fight& fight;
     BoundedArray2D<int32_t>& teamRoster;
     int32_t& matchTick;
     int32_t& matchEndTick;
-    uint32_t& randomState;
     GameSettings& settings;
     bool &matchRunning, &mapLoaded, &matchStarted, &setupEscapeArmed;
     int32_t& gameState;
@@ -124,31 +111,20 @@ struct MatchParts {
 };
 
 static MatchParts partsOf(World& w) {
-    return {w.mapSize,      w.cells,        w.loadedCells,  w.levelTexture,     w.particles,
-            w.liveParticleCount, w.projectiles,  w.liveProjectileCount, w.bonusCrates, w.bonusCount,
-            w.craterAreaThisTick, w.floatingMessages,
-            w.explosions,   w.players,      w.teamRoster,   w.matchTick,        w.matchEndTick,
-            w.randomState,  w.settings,     w.matchRunning, w.mapLoaded,        w.matchStarted,
+    return {w.level, w.bonusCrates, w.bonusCount, w.floatingMessages, w.fight, w.teamRoster,   w.matchTick,        w.matchEndTick,
+            w.settings,     w.matchRunning, w.mapLoaded,        w.matchStarted,
             w.setupEscapeArmed, w.gameState, w.keys,        w.lastInput, w.humanSlots};
 }
 
-static MatchParts boundParts() {
-    return {terrain.mapSize, terrain.cells, terrain.loadedCells, terrain.levelTexture, zerk::particles,
-            zerk::liveParticleCount, zerk::projectiles, zerk::liveProjectileCount, zerk::bonusCrates,
-            zerk::bonusCount, zerk::craterAreaThisTick, zerk::floatingMessages, zerk::explosions, zerk::players, zerk::teamRoster, zerk::matchTick,
-            zerk::matchEndTick, zerk::randomState, zerk::settings, zerk::matchRunning, zerk::mapLoaded,
-            zerk::matchStarted, zerk::setupEscapeArmed, GameState, KeyState, boundInput, zerk::humanSlots};
-}
-
 static void freeParts(MatchParts m) {
-    freeList(m.particles, &Particle::next);
-    m.liveParticleCount = 0;
-    freeList(m.projectiles, &Projectile::next);
-    m.liveProjectileCount = 0;
+    freeList(m.level.particles, &Particle::next);
+    m.level.liveParticleCount = 0;
+    freeList(m.fight.projectiles, &Projectile::next);
+    m.fight.liveProjectileCount = 0;
     freeList(m.bonusCrates, &WeaponDef::nextCrate);
     m.bonusCount = 0;
-    for (int32_t i = 0; i < m.players.size(); ++i) {
-        Rope& rope = m.players.at(i).worm.rope;
+    for (int32_t i = 0; i < m.fight.players.size(); ++i) {
+        Rope& rope = m.fight.players.at(i).worm.rope;
         freeRope(rope);
         rope.hookedBonus = nullptr;
     }
@@ -156,27 +132,28 @@ static void freeParts(MatchParts m) {
 
 // A deep copy: no pointer of the copy leads into the original.
 static void copyParts(MatchParts to, const MatchParts& from) {
-    to.mapSize = from.mapSize;
-    copyGrid(to.cells, from.cells);
-    copyGrid(to.loadedCells, from.loadedCells);
-    copyTexels(to.levelTexture, from.levelTexture);
+    to.level.random = from.level.random;
+    to.level.mapSize = from.level.mapSize;
+    copyGrid(to.level.cells, from.level.cells);
+    copyGrid(to.level.loadedCells, from.level.loadedCells);
+    copyTexels(to.level.levelTexture, from.level.levelTexture);
 
-    to.particles = cloneList(from.particles, &Particle::next);
-    to.liveParticleCount = from.liveParticleCount;
-    to.craterAreaThisTick = from.craterAreaThisTick;
-    to.projectiles = cloneList(from.projectiles, &Projectile::next);
-    to.liveProjectileCount = from.liveProjectileCount;
+    to.level.particles = cloneList(from.level.particles, &Particle::next);
+    to.level.liveParticleCount = from.level.liveParticleCount;
+    to.fight.craterAreaThisTick = from.fight.craterAreaThisTick;
+    to.fight.projectiles = cloneList(from.fight.projectiles, &Projectile::next);
+    to.fight.liveProjectileCount = from.fight.liveProjectileCount;
     to.bonusCrates = cloneList(from.bonusCrates, &WeaponDef::nextCrate);
     to.bonusCount = from.bonusCount;
     to.floatingMessages = from.floatingMessages;
-    to.explosions = from.explosions;
+    to.fight.explosions = from.fight.explosions;
 
     std::unordered_map<const WeaponDef*, WeaponDef*> crateCopy;
     WeaponDef* c = to.bonusCrates;
     for (const WeaponDef* o = from.bonusCrates; o; o = o->nextCrate, c = c->nextCrate) crateCopy[o] = c;
-    to.players = from.players;
-    for (int32_t i = 0; i < to.players.size(); ++i) {
-        Rope& rope = to.players.at(i).worm.rope;
+    to.fight.players = from.fight.players;
+    for (int32_t i = 0; i < to.fight.players.size(); ++i) {
+        Rope& rope = to.fight.players.at(i).worm.rope;
         cloneRope(rope);
         if (rope.hookedBonus) {
             auto found = crateCopy.find(rope.hookedBonus);
@@ -187,7 +164,6 @@ static void copyParts(MatchParts to, const MatchParts& from) {
 
     to.matchTick = from.matchTick;
     to.matchEndTick = from.matchEndTick;
-    to.randomState = from.randomState;
     to.settings = from.settings;
     to.matchRunning = from.matchRunning;
     to.mapLoaded = from.mapLoaded;
@@ -200,24 +176,24 @@ static void copyParts(MatchParts to, const MatchParts& from) {
 }
 
 static void swapParts(MatchParts a, MatchParts b) {
-    std::swap(a.mapSize, b.mapSize);
-    a.cells.swap(b.cells);
-    a.loadedCells.swap(b.loadedCells);
-    swapTexels(a.levelTexture, b.levelTexture);
-    std::swap(a.particles, b.particles);
-    std::swap(a.liveParticleCount, b.liveParticleCount);
-    std::swap(a.craterAreaThisTick, b.craterAreaThisTick);
-    std::swap(a.projectiles, b.projectiles);
-    std::swap(a.liveProjectileCount, b.liveProjectileCount);
+    std::swap(a.level.random, b.level.random);
+    std::swap(a.level.mapSize, b.level.mapSize);
+    a.level.cells.swap(b.level.cells);
+    a.level.loadedCells.swap(b.level.loadedCells);
+    swapTexels(a.level.levelTexture, b.level.levelTexture);
+    std::swap(a.level.particles, b.level.particles);
+    std::swap(a.level.liveParticleCount, b.level.liveParticleCount);
+    std::swap(a.fight.craterAreaThisTick, b.fight.craterAreaThisTick);
+    std::swap(a.fight.projectiles, b.fight.projectiles);
+    std::swap(a.fight.liveProjectileCount, b.fight.liveProjectileCount);
     std::swap(a.bonusCrates, b.bonusCrates);
     std::swap(a.bonusCount, b.bonusCount);
     a.floatingMessages.swap(b.floatingMessages);
-    a.explosions.swap(b.explosions);
-    a.players.swap(b.players);  // the players stay where they are: hooks keep their chains
+    a.fight.explosions.swap(b.fight.explosions);
+    a.fight.players.swap(b.fight.players);  // the players stay where they are: hooks keep their chains
     a.teamRoster.swap(b.teamRoster);
     std::swap(a.matchTick, b.matchTick);
     std::swap(a.matchEndTick, b.matchEndTick);
-    std::swap(a.randomState, b.randomState);
     std::swap(a.settings, b.settings);
     std::swap(a.matchRunning, b.matchRunning);
     std::swap(a.mapLoaded, b.mapLoaded);
@@ -240,19 +216,43 @@ World& World::operator=(const World& other) {
 
 World::~World() { freeParts(partsOf(*this)); }
 
-World takeWorld() {
+void swapWorlds(World& a, World& b) { swapParts(partsOf(a), partsOf(b)); }
+
+// The program's match starts as the program does: on the start-up screen, every player
+// slot there, nothing loaded.
+static World programStart() {
     World w;
-    copyParts(partsOf(w), boundParts());
+    w.fight.players = BoundedArray<Player>(GameSettings().maxPlayers);
+    w.gameState = ScreenStartUp;
     return w;
 }
 
-void putWorld(const World& w) {
-    freeParts(boundParts());
-    copyParts(boundParts(), partsOf(const_cast<World&>(w)));
-}
+World programWorld = programStart();
+
+// The program's names for the parts of its match.
+Level& boundLevel = programWorld.level;
+Fight& boundFight = programWorld.fight;
+WeaponDef*& bonusCrates = programWorld.bonusCrates;
+int32_t& bonusCount = programWorld.bonusCount;
+BoundedArray<FloatingMessage>& floatingMessages = programWorld.floatingMessages;
+int32_t& matchTick = programWorld.matchTick;
+int32_t& matchEndTick = programWorld.matchEndTick;
+BoundedArray2D<int32_t>& teamRoster = programWorld.teamRoster;
+GameSettings& settings = programWorld.settings;
+bool& matchRunning = programWorld.matchRunning;
+bool& mapLoaded = programWorld.mapLoaded;
+bool& matchStarted = programWorld.matchStarted;
+bool& setupEscapeArmed = programWorld.setupEscapeArmed;
+int32_t& GameState = programWorld.gameState;
+uint8_t (&KeyState)[32] = programWorld.keys;
+uint8_t& humanSlots = programWorld.humanSlots;
+
+World takeWorld() { return programWorld; }
+
+void putWorld(const World& w) { programWorld = w; }
 
 void swapWorld(World& w) {
-    swapParts(partsOf(w), boundParts());
+    swapWorlds(w, programWorld);
     swapSoundCues(w.soundCues);
 }
 
@@ -261,53 +261,51 @@ void swapWorld(World& w) {
 // Like the keyboard's own events, an input changes a key only where it differs from the
 // input before it: a key the match pressed or released itself stays so until the player
 // changes it.
-static void applyInput(const TickInput& input) {
-    for (int32_t h = 0; h < tickInputSlots && h < players.size(); ++h) {
-        if (!isHumanSlot(h)) continue;
-        uint16_t changed = uint16_t(input.controls[h] ^ boundInput.controls[h]);
+static void applyInput(World& w, const TickInput& input) {
+    for (int32_t h = 0; h < tickInputSlots && h < w.fight.players.size(); ++h) {
+        if (!isHumanSlot(w.humanSlots, h)) continue;
+        uint16_t changed = uint16_t(input.controls[h] ^ w.lastInput.controls[h]);
         for (int32_t k = 0; k < 10; ++k)
-            if (changed & (1u << k)) setKey(players.at(h).keys[k], (input.controls[h] >> k) & 1u);
+            if (changed & (1u << k)) setKey(w.keys, w.fight.players.at(h).keys[k], (input.controls[h] >> k) & 1u);
     }
-    if (input.escape != boundInput.escape) setKey(KeyEscape, input.escape);
-    boundInput = input;
-}
-
-void stepBound(const TickInput& input) {
-    applyInput(input);
-    matchUpdate();
+    if (input.escape != w.lastInput.escape) setKey(w.keys, KeyEscape, input.escape);
+    w.lastInput = input;
 }
 
 void step(World& w, const TickInput& input) {
-    swapWorld(w);
-    stepBound(input);
-    swapWorld(w);
+    // The program's match is heard as it goes; a World of a caller's own keeps its cues.
+    const bool own = &w != &programWorld;
+    if (own) swapSoundCues(w.soundCues);
+    applyInput(w, input);
+    matchUpdate(w);
+    if (own) swapSoundCues(w.soundCues);
 }
 
-static void giveSlots(BoundedArray<Player>& players, uint8_t (&keys)[32], uint8_t& humans, TickInput& last,
-                      uint8_t slots) {
-    humans = uint8_t(slots | localHumanSlots);
-    for (int32_t i = 0; i < players.size() && i < tickInputSlots; ++i) {
-        if (!((humans >> i) & 1u)) continue;
-        Player& p = players.at(i);
+void stepBound(const TickInput& input) { step(programWorld, input); }
+
+void giveHumanSlots(World& w, uint8_t slots) {
+    w.humanSlots = uint8_t(slots | localHumanSlots);
+    for (int32_t i = 0; i < w.fight.players.size() && i < tickInputSlots; ++i) {
+        if (!((w.humanSlots >> i) & 1u)) continue;
+        Player& p = w.fight.players.at(i);
         // Keys the previous codes held are let go, as the slot's controls start from none.
         for (int32_t k = 0; k < 10; ++k) {
             uint8_t old = p.keys[k];
-            if (old > 10) keys[old >> 3] = uint8_t(keys[old >> 3] & ~(1u << (old & 7)));
+            if (old > 10) w.keys[old >> 3] = uint8_t(w.keys[old >> 3] & ~(1u << (old & 7)));
         }
         for (int32_t k = 0; k < 10; ++k) p.keys[k] = slotKeyCode(i, k);
         if ((slots >> i) & 1u) p.aiControlled = 0;
     }
-    last = TickInput();
+    w.lastInput = TickInput();
 }
 
-void giveHumanSlots(World& w, uint8_t slots) { giveSlots(w.players, w.keys, w.humanSlots, w.lastInput, slots); }
-void giveHumanSlotsBound(uint8_t slots) { giveSlots(players, KeyState, humanSlots, boundInput, slots); }
+void giveHumanSlotsBound(uint8_t slots) { giveHumanSlots(programWorld, slots); }
 
-TickInput readTickInput(const uint8_t keyState[32]) {
+TickInput readTickInput(const World& w, const uint8_t keyState[32]) {
     TickInput in;
     for (int32_t h = 0; h < 2; ++h)
         for (int32_t k = 0; k < 10; ++k) {
-            uint8_t code = players.at(h).keys[k];
+            uint8_t code = w.fight.players.at(h).keys[k];
             if (keyState[code >> 3] & (1u << (code & 7))) in.controls[h] |= uint16_t(1u << k);
         }
     in.escape = keyState[KeyEscape >> 3] & (1u << (KeyEscape & 7));
@@ -387,22 +385,23 @@ struct Record {
         worm(p.worm, world);
     }
     void world(const World& w) {
-        i(w.mapSize);
-        grid(w.cells);
-        grid(w.loadedCells);
-        i(w.levelTexture.width), i(w.levelTexture.height), i(w.levelTexture.channels);
-        if (w.levelTexture.pixels)
-            raw(w.levelTexture.pixels,
-                size_t(w.levelTexture.width) * size_t(w.levelTexture.height) * size_t(w.levelTexture.channels));
-        for (const Particle* p = w.particles; p; p = p->next) {
+        const Level& lv = w.level;
+        i(lv.mapSize);
+        grid(lv.cells);
+        grid(lv.loadedCells);
+        i(lv.levelTexture.width), i(lv.levelTexture.height), i(lv.levelTexture.channels);
+        if (lv.levelTexture.pixels)
+            raw(lv.levelTexture.pixels,
+                size_t(lv.levelTexture.width) * size_t(lv.levelTexture.height) * size_t(lv.levelTexture.channels));
+        for (const Particle* p = lv.particles; p; p = p->next) {
             f(p->x), f(p->y), f(p->velX), f(p->velY), f(p->size), i(p->life), i(p->age), f(p->angle);
             f(p->spin), i(p->red), i(p->green), i(p->blue), i(p->flags);
         }
         i(-1);
-        i(w.liveParticleCount), i(w.craterAreaThisTick);
-        for (const Projectile* p = w.projectiles; p; p = p->next) projectile(*p);
+        i(lv.liveParticleCount), i(w.fight.craterAreaThisTick);
+        for (const Projectile* p = w.fight.projectiles; p; p = p->next) projectile(*p);
         i(-1);
-        i(w.liveProjectileCount);
+        i(w.fight.liveProjectileCount);
         for (const WeaponDef* c = w.bonusCrates; c; c = c->nextCrate) weapon(*c);
         i(-1);
         i(w.bonusCount);
@@ -411,16 +410,16 @@ struct Record {
             f(m.x), f(m.y), f(m.velX), f(m.velY), s(m.text), i(m.age), i(m.life);
         }
         i(-1);
-        for (int32_t j = 0; j < w.explosions.size(); ++j) {
-            const Explosion& e = w.explosions.at(j);
+        for (int32_t j = 0; j < w.fight.explosions.size(); ++j) {
+            const Explosion& e = w.fight.explosions.at(j);
             f(e.x), f(e.y), f(e.size), i(e.frame);
         }
         i(-1);
-        for (int32_t j = 0; j < w.players.size(); ++j) player(w.players.at(j), w);
+        for (int32_t j = 0; j < w.fight.players.size(); ++j) player(w.fight.players.at(j), w);
         i(w.teamRoster.rows), i(w.teamRoster.columns);
         for (int32_t r = 0; r < w.teamRoster.rows; ++r)
             for (int32_t c = 0; c < w.teamRoster.columns; ++c) i(w.teamRoster.get(r, c));
-        i(w.matchTick), i(w.matchEndTick), i(w.randomState);
+        i(w.matchTick), i(w.matchEndTick), i(lv.random);
         const GameSettings& s = w.settings;
         i(s.gravity), i(s.mapRegrowth), i(s.bloodLevel), i(s.gameSpeed), i(s.maxWeapons), i(s.dirtRecycling);
         i(s.weaponRarity), i(s.teamAttack), i(s.reloadMapOnNewGame), i(s.gameType), i(s.timeLimit);

@@ -40,30 +40,21 @@ struct TickInput {
 constexpr uint8_t localHumanSlots = 0x03;
 
 struct World {
-    // The level: its cells, the cells as loaded and the level's texels, which carry the
-    // random colours of the dirt and every stain.
-    int32_t mapSize = 1024;
-    BoundedArray2D<uint8_t> cells;
-    BoundedArray2D<uint8_t> loadedCells;
-    TextureImage levelTexture;
+    // The level: the match's generator, its cells, the cells as loaded, the level's texels
+    // (they carry the random colours of the dirt and every stain) and its particles.
+    Level level;
 
-    // What flies and lies about: newest first, each list as the tick walks it.
-    Particle* particles = nullptr;
-    int32_t liveParticleCount = 0;
-    Projectile* projectiles = nullptr;
-    int32_t liveProjectileCount = 0;
+    // The fight: projectiles, explosions and the players (worms, ropes and inventories inside).
+    Fight fight;
+
+    // What lies about: newest first, as the tick walks it.
     WeaponDef* bonusCrates = nullptr;
     int32_t bonusCount = 0;
-    int64_t craterAreaThisTick = 0;  // what the blasts of the tick under way have dug
-    BoundedArray<FloatingMessage> floatingMessages;
-    BoundedArray<Explosion> explosions;
-
-    BoundedArray<Player> players;  // worms, ropes and inventories inside
-    BoundedArray2D<int32_t> teamRoster;
+    BoundedArray<FloatingMessage> floatingMessages = messageList();  // growth policy 4
+    BoundedArray2D<int32_t> teamRoster = BoundedArray2D<int32_t>(8, 8, -1);  // 8 teams x 8 places, -1 where free
 
     int32_t matchTick = 0;
     int32_t matchEndTick = 0;
-    uint32_t randomState = 1;
     GameSettings settings;
     bool matchRunning = false, mapLoaded = false, matchStarted = false, setupEscapeArmed = true;
     int32_t gameState = ScreenMatch;  // the screen the match leaves the program on: 6 on, 7 over, 4 menu
@@ -86,18 +77,25 @@ struct World {
     ~World();
 };
 
-// The bound match: a copy of it, and putting a World in its place (both deep copies).
+// The program's own match: the one the match screen plays and the menus run behind them.
+// Until the program's screens take it as a value of their own, the names the program
+// has always used for its parts (the level, the fight, the settings, the flags, the
+// screen, the keys) refer into it.
+extern World programWorld;
+
+// The program's match: a copy of it, and putting a World in its place (both deep copies).
 World takeWorld();
 void putWorld(const World& w);
-// Exchanges w with the bound match, nothing copied.
+// Exchanges w with the program's match, nothing copied.
 void swapWorld(World& w);
+void swapWorlds(World& a, World& b);
 
 // One match tick of w with the players' controls of that tick.
 void step(World& w, const TickInput& input);
-// The same on the bound match (the game's own match screen).
+// The same on the program's match (the game's own match screen).
 void stepBound(const TickInput& input);
-// The controls of the two humans as the keyboard (or any key state) holds them now.
-TickInput readTickInput(const uint8_t keyState[32]);
+// The controls of the two humans of w as the keyboard (or any key state) holds them now.
+TickInput readTickInput(const World& w, const uint8_t keyState[32]);
 
 // Makes the slots humans' for a network match: each human slot gets key codes of its own
 // (the same on every machine, none a computer player's or another slot's) and no computer

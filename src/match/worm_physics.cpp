@@ -9,6 +9,7 @@
 #include "shell/text.h"
 #include "terrain/particles.h"
 #include "terrain/terrain.h"
+#include "match/world.h"
 
 namespace zerk {
 
@@ -16,37 +17,37 @@ namespace {
 
 inline uint8_t maxOf(uint8_t a, uint8_t b) { return a > b ? a : b; }
 
-Player& owner(const Worm& w) { return players.at(w.index); }
+Player& owner(World& world, const Worm& w) { return world.fight.players.at(w.index); }
 
-void hurt(Worm& w, float damage) {
+void hurt(World& world, Worm& w, float damage) {
     w.health -= damage;
-    owner(w).damageTaken += damage;
+    owner(world, w).damageTaken += damage;
 }
 
 // Columns trunc(x), trunc(x) + 1, ... while the column lies left of x + 18.
-uint8_t scanRow(const Worm& w, int32_t row) {
+uint8_t scanRow(World& world, const Worm& w, int32_t row) {
     uint8_t best = 0;
     float end = w.x + 18.0f;
-    for (int32_t c = int32_t(w.x); float(c) < end; ++c) best = maxOf(best, cellAt(c, row));
+    for (int32_t c = int32_t(w.x); float(c) < end; ++c) best = maxOf(best, cellAt(world.level, c, row));
     return best;
 }
 
-uint8_t scanColumn(const Worm& w, int32_t column) {
+uint8_t scanColumn(World& world, const Worm& w, int32_t column) {
     uint8_t best = 0;
     float end = w.y + 18.0f;
-    for (int32_t r = int32_t(w.y); float(r) < end; ++r) best = maxOf(best, cellAt(column, r));
+    for (int32_t r = int32_t(w.y); float(r) < end; ++r) best = maxOf(best, cellAt(world.level, column, r));
     return best;
 }
 
 // The depth of open ground below the point, for the slope estimate. Another worm's body
 // is ground here, the worm's own is not. Below the level everything reads as open, so the
 // search ends at the level's bottom row instead of running on forever.
-int32_t openDepth(const Worm& w, int32_t column) {
+int32_t openDepth(World& world, const Worm& w, int32_t column) {
     uint8_t own = uint8_t(PlayerCell + w.index);
     int32_t d = -1;
     while (true) {
         int32_t row = int32_t(w.y - float(d));
-        uint8_t v = cellAt(column, row);
+        uint8_t v = cellAt(world.level, column, row);
         if (isSolid(v) || (v >= PlayerCell && v != own)) break;
         if (row <= 0) break;
         ++d;
@@ -54,11 +55,11 @@ int32_t openDepth(const Worm& w, int32_t column) {
     return d;
 }
 
-void bleed(Worm& w) {
-    int32_t level = settings.bloodLevel;
+void bleed(World& world, Worm& w) {
+    int32_t level = world.settings.bloodLevel;
     if (level == 0) return;
     int32_t b = level / 100;
-    int32_t r = rand();
+    int32_t r = rand(world.level.random);
     bool drip;
     if (level > 100) {
         drip = true;
@@ -69,50 +70,50 @@ void bleed(Worm& w) {
         drip = r % int32_t(1.0f + inverse) == 0;
     }
     if (!drip) return;
-    auto dropIfHurt = [&w]() {
-        if (float(rand() % 120) < 90.0f - w.health) {
-            float size = float(rand() % 1000) / 1800.0f + 0.7f;
-            particles = newBloodDrop(w.x + 9.0f, w.y + 9.0f, w.velX, w.velY, size, particles);
+    auto dropIfHurt = [&world, &w]() {
+        if (float(rand(world.level.random) % 120) < 90.0f - w.health) {
+            float size = float(rand(world.level.random) % 1000) / 1800.0f + 0.7f;
+            world.level.particles = newBloodDrop(world.level, w.x + 9.0f, w.y + 9.0f, w.velX, w.velY, size, world.level.particles);
         }
     };
     if (level < 100) dropIfHurt();
     for (int32_t i = 0; i < b; ++i) dropIfHurt();
 }
 
-void heal(Worm& w) {
-    if (w.health < 100.0f && rand() % 62 == 0) {
-        float r1 = float(rand());
-        float r2 = float(rand());
-        float r3 = float(rand());
+void heal(World& world, Worm& w) {
+    if (w.health < 100.0f && rand(world.level.random) % 62 == 0) {
+        float r1 = float(rand(world.level.random));
+        float r2 = float(rand(world.level.random));
+        float r3 = float(rand(world.level.random));
         float inner = r2 * (r1 / 32767.0f) / 32767.0f;
         w.health += r3 * inner / 65534.0f;
     }
     if (w.health > 100.0f) w.health = 100.0f;
 }
 
-void liftOut(Worm& w) {
+void liftOut(World& world, Worm& w) {
     int32_t left = int32_t(w.x), bottom = int32_t(w.y);
     for (int32_t i = 0; i < 18; ++i) {
         BoundedArray<uint8_t>& saved = w.backdrop.row(i);
-        for (int32_t j = 0; j < 18; ++j) setCell(left + i, bottom + j, saved.at(j));
+        for (int32_t j = 0; j < 18; ++j) setCell(world.level, left + i, bottom + j, saved.at(j));
     }
 }
 
-void bubble(Worm& w, int32_t k) {
+void bubble(World& world, Worm& w, int32_t k) {
     int16_t column = int16_t(int32_t(w.x + float(k)));
-    float rowOffset = float(rand() % 3);
+    float rowOffset = float(rand(world.level.random) % 3);
     int16_t row = int16_t(int32_t(w.y + 18.0f + rowOffset - float(w.facing * (8 - k))));
-    float size = float(rand() % 1000) / 500.0f + 0.7f;
-    Particle* before = particles;
-    Particle* made = newDirtClod(column, row, size, before);
-    float n = randomNormal();
+    float size = float(rand(world.level.random) % 1000) / 500.0f + 0.7f;
+    Particle* before = world.level.particles;
+    Particle* made = newDirtClod(world.level, column, row, size, before);
+    float n = randomNormal(world.level.random);
     float velX = float(k - 9) / 54.0f + 0.2f * n;
-    float velY = float(rand() % 100) / 200.0f + 0.2f;
-    Rgb colour = cellColour(Liquid);
-    int32_t m = rand() % 40;
-    uint8_t red = uint8_t(colour.red + rand() % 80 + m + 100);
-    uint8_t green = uint8_t(colour.green + rand() % 40 + m + 50);
-    uint8_t blue = uint8_t(colour.blue + rand() % 20 + m % 10 + 10);
+    float velY = float(rand(world.level.random) % 100) / 200.0f + 0.2f;
+    Rgb colour = cellColour(world.level, Liquid);
+    int32_t m = rand(world.level.random) % 40;
+    uint8_t red = uint8_t(colour.red + rand(world.level.random) % 80 + m + 100);
+    uint8_t green = uint8_t(colour.green + rand(world.level.random) % 40 + m + 50);
+    uint8_t blue = uint8_t(colour.blue + rand(world.level.random) % 20 + m % 10 + 10);
     if (made == nullptr || made == before) return;  // no particle could be made
     made->velX = velX;
     made->velY = velY;
@@ -120,7 +121,7 @@ void bubble(Worm& w, int32_t k) {
     made->red = red;
     made->green = green;
     made->blue = blue;
-    particles = made;
+    world.level.particles = made;
 }
 
 // Speeds above 0.15 count only by a third and a half of their excess.
@@ -157,7 +158,7 @@ void liquidDrag(Worm& w, uint8_t ground, uint8_t ceiling, uint8_t left, uint8_t 
     if (right == Liquid || left == Liquid) w.velX *= 0.94f;
 }
 
-void moveInSubSteps(Worm& w) {
+void moveInSubSteps(World& world, Worm& w) {
     float speed = std::sqrt(w.velX * w.velX + w.velY * w.velY) + 1.0f;
     // A speed that is not a number must not become an endless count of sub-steps.
     if (!(speed < 4096.0f)) speed = 4096.0f;
@@ -165,19 +166,19 @@ void moveInSubSteps(Worm& w) {
     float sx = w.velX / float(n), sy = w.velY / float(n);
     for (int32_t i = 0; i < n; ++i) {
         if (sx > 0.00001f) {
-            uint8_t wall = wallRight(w, 0);
+            uint8_t wall = wallRight(world, w, 0);
             if (!isSolid(wall)) {
                 w.x += sx;
             } else if (wall == GreenRock) {
                 w.velX = -0.5f * w.velX - 1.2f;
                 sx = 0.0f;
             } else {
-                if (!isSolid(groundUnder(w, 1)) && !isSolid(ceilingOver(w, -1))) w.velX = -0.25f * w.velX;
+                if (!isSolid(groundUnder(world, w, 1)) && !isSolid(ceilingOver(world, w, -1))) w.velX = -0.25f * w.velX;
                 sx = 0.0f;
             }
         }
         if (sy > 0.00001f) {
-            uint8_t ceiling = ceilingOver(w, 0);
+            uint8_t ceiling = ceilingOver(world, w, 0);
             if (!isSolid(ceiling)) {
                 w.y += sy;
             } else if (ceiling == GreenRock) {
@@ -189,19 +190,19 @@ void moveInSubSteps(Worm& w) {
             }
         }
         if (sx < -0.00001f) {
-            uint8_t wall = wallLeft(w, 0);
+            uint8_t wall = wallLeft(world, w, 0);
             if (!isSolid(wall)) {
                 w.x += sx;
             } else if (wall == GreenRock) {
                 w.velX = 1.2f - 0.5f * w.velX;
                 sx = 0.0f;
             } else {
-                if (!isSolid(groundUnder(w, 1)) && !isSolid(ceilingOver(w, -1))) w.velX = -0.25f * w.velX;
+                if (!isSolid(groundUnder(world, w, 1)) && !isSolid(ceilingOver(world, w, -1))) w.velX = -0.25f * w.velX;
                 sx = 0.0f;
             }
         }
         if (sy < -0.00001f) {
-            uint8_t ground = groundUnder(w, 0);
+            uint8_t ground = groundUnder(world, w, 0);
             if (!isSolid(ground)) {
                 w.y += sy;
             } else if (ground == GreenRock) {
@@ -215,10 +216,10 @@ void moveInSubSteps(Worm& w) {
     }
 }
 
-void drown(Worm& w) {
+void drown(World& world, Worm& w) {
     int32_t column = int32_t(w.x + 9.0f);
-    uint8_t above = cellAt(column, int32_t(w.y + 20.0f));
-    uint8_t head = cellAt(column, int32_t(w.y + 19.0f));
+    uint8_t above = cellAt(world.level, column, int32_t(w.y + 20.0f));
+    uint8_t head = cellAt(world.level, column, int32_t(w.y + 19.0f));
     bool underWater = above == Water || (head == Water && above != Empty);
     if (underWater) {
         if (w.underwaterFrames == 0) addSoundCue(CueKind::Splash, w.x + 9.0f, w.y + 18.0f, 0, 0, std::fabs(w.velY));
@@ -226,7 +227,7 @@ void drown(Worm& w) {
         w.burn = 0.0f;
         if (w.underwaterFrames > 535 && w.invincibleFrames == 0) {
             float rate = float(w.underwaterFrames - 535) / 22000.0f + 0.005f;
-            hurt(w, rate * float(owner(w).damageTakenPercent) / 100.0f);
+            hurt(world, w, rate * float(owner(world, w).damageTakenPercent) / 100.0f);
         }
     } else {
         w.underwaterFrames -= 3;
@@ -234,14 +235,14 @@ void drown(Worm& w) {
     if (w.underwaterFrames < 0) w.underwaterFrames = 0;
 }
 
-void touchLava(Worm& w) {
+void touchLava(World& world, Worm& w) {
     for (int32_t i = 0; i < 19; ++i) {
         float fi = float(i);
         int32_t throwX = 0, throwY = 0;
-        if (cellAt(int32_t(w.x + fi), int32_t(w.y - 2.0f)) == Lava) throwY = 4;
-        else if (cellAt(int32_t(w.x + fi), int32_t(w.y + 20.0f)) == Lava) throwY = -4;
-        else if (cellAt(int32_t(w.x - 2.0f), int32_t(w.y + fi)) == Lava) throwX = 4;
-        else if (cellAt(int32_t(w.x + 20.0f), int32_t(w.y + fi)) == Lava) throwX = -4;
+        if (cellAt(world.level, int32_t(w.x + fi), int32_t(w.y - 2.0f)) == Lava) throwY = 4;
+        else if (cellAt(world.level, int32_t(w.x + fi), int32_t(w.y + 20.0f)) == Lava) throwY = -4;
+        else if (cellAt(world.level, int32_t(w.x - 2.0f), int32_t(w.y + fi)) == Lava) throwX = 4;
+        else if (cellAt(world.level, int32_t(w.x + 20.0f), int32_t(w.y + fi)) == Lava) throwX = -4;
         else continue;
         addSoundCue(CueKind::LavaHiss, w.x + 9.0f, w.y + 9.0f, w.index);
         if (throwY != 0) w.velY = float(throwY);
@@ -249,77 +250,77 @@ void touchLava(Worm& w) {
         w.burn += 200.0f;
         // Ten percent of the handicap, truncated as 10 * p / 100 would be, without the
         // product that overflows for a handicap above 214 748 364.
-        if (w.invincibleFrames <= 0) hurt(w, float(owner(w).damageTakenPercent / 10));
+        if (w.invincibleFrames <= 0) hurt(world, w, float(owner(world, w).damageTakenPercent / 10));
         return;
     }
 }
 
-void burnDown(Worm& w) {
+void burnDown(World& world, Worm& w) {
     if (w.burn <= 0.01f) return;
     if (w.health <= 0.1f && w.burn < 50.0f) w.burn = 1.0f;
-    if (rand() % 3 == 0) {
-        if (w.invincibleFrames <= 0) hurt(w, w.burn * 0.0015f * float(owner(w).damageTakenPercent) / 100.0f);
+    if (rand(world.level.random) % 3 == 0) {
+        if (w.invincibleFrames <= 0) hurt(world, w, w.burn * 0.0015f * float(owner(world, w).damageTakenPercent) / 100.0f);
         w.burn -= 1.0f;
     }
 }
 
-void extinguish(Worm& w) {
-    uint8_t body = cellAt(int32_t(w.x + 9.0f), int32_t(w.y + 6.0f));
-    uint8_t top = cellAt(int32_t(w.x + 9.0f), int32_t(w.y + 18.0f));
+void extinguish(World& world, Worm& w) {
+    uint8_t body = cellAt(world.level, int32_t(w.x + 9.0f), int32_t(w.y + 6.0f));
+    uint8_t top = cellAt(world.level, int32_t(w.x + 9.0f), int32_t(w.y + 18.0f));
     if (body == Water || body == Liquid || top == Liquid) w.burn = 0.0f;
 }
 
 // Saves what lies under the box, and kills a worm with rock in the inner part of its body.
-void saveBackdrop(Worm& w) {
+void saveBackdrop(World& world, Worm& w) {
     int32_t left = int32_t(w.x), bottom = int32_t(w.y);
     for (int32_t i = 0; i < 18; ++i) {
         for (int32_t j = 0; j < 18; ++j) {
-            uint8_t v = cellAt(left + i, bottom + j);
-            if (i >= 3 && i <= 15 && j >= 3 && j <= 15 && (v == Rock || v == GreenRock)) crush(w);
+            uint8_t v = cellAt(world.level, left + i, bottom + j);
+            if (i >= 3 && i <= 15 && j >= 3 && j <= 15 && (v == Rock || v == GreenRock)) crush(world, w);
             w.backdrop.row(i).at(j) = v >= PlayerCell ? uint8_t(Empty) : v;
         }
     }
 }
 
-void stampIn(Worm& w) {
+void stampIn(World& world, Worm& w) {
     int32_t left = int32_t(w.x), bottom = int32_t(w.y);
     uint8_t body = uint8_t(PlayerCell + w.index);
     for (int32_t i = 0; i < 18; ++i)
-        for (int32_t j = 0; j < 18; ++j) setCell(left + i, bottom + j, body);
+        for (int32_t j = 0; j < 18; ++j) setCell(world.level, left + i, bottom + j, body);
     w.stamped = true;
 }
 
-void landing(Worm& w, bool bouncy, bool rocky) {
+void landing(World& world, Worm& w, bool bouncy, bool rocky) {
     float q = 1.0f + 1.2f * float(bouncy) - 0.3f * float(rocky);
     float dx = w.prevVelX - w.velX, dy = w.prevVelY - w.velY;
     float jolt = std::sqrt(dx * dx + dy * dy);
     if (!(jolt * 1.35f / q > 10.0f) || w.invincibleFrames != 0) return;
-    float damage = (jolt * 0.7f / q - 4.0f) * float(owner(w).damageTakenPercent) / 100.0f;
-    float velX = float(rand() % 100) / 500.0f - 0.1f;
-    float velY = float(rand() % 100) / 500.0f;
-    addFloatingMessage(fallDamageText(damage), w.x + 9.0f, w.y + 9.0f, velX, velY, 500);
-    hurt(w, damage);
+    float damage = (jolt * 0.7f / q - 4.0f) * float(owner(world, w).damageTakenPercent) / 100.0f;
+    float velX = float(rand(world.level.random) % 100) / 500.0f - 0.1f;
+    float velY = float(rand(world.level.random) % 100) / 500.0f;
+    addFloatingMessage(world, fallDamageText(damage), w.x + 9.0f, w.y + 9.0f, velX, velY, 500);
+    hurt(world, w, damage);
 }
 
 }  // namespace
 
-uint8_t groundUnder(const Worm& w, int32_t k) {
+uint8_t groundUnder(World& world, const Worm& w, int32_t k) {
     int32_t row = int32_t(w.y - 1.0f + float(k));
-    uint8_t best = scanRow(w, row);
+    uint8_t best = scanRow(world, w, row);
     int32_t footRow = int32_t(w.y + 3.0f + float(k));
     // The worm stands on the corner of a step beside it, but not on the foot of a wall.
     int32_t leftColumn = int32_t(w.x - 1.0f);
-    uint8_t left = cellAt(leftColumn, row);
-    if (left > best && !isSolid(cellAt(leftColumn, footRow))) best = left;
+    uint8_t left = cellAt(world.level, leftColumn, row);
+    if (left > best && !isSolid(cellAt(world.level, leftColumn, footRow))) best = left;
     int32_t rightColumn = int32_t(w.x + 19.0f);
-    uint8_t right = cellAt(rightColumn, row);
-    if (right > best && !isSolid(cellAt(rightColumn, footRow))) best = right;
+    uint8_t right = cellAt(world.level, rightColumn, row);
+    if (right > best && !isSolid(cellAt(world.level, rightColumn, footRow))) best = right;
     return best;
 }
 
-float slopeAngle(const Worm& w) {
-    int32_t dL = openDepth(w, int32_t(w.x + 6.0f));
-    int32_t dR = openDepth(w, int32_t(w.x + 12.0f));
+float slopeAngle(World& world, const Worm& w) {
+    int32_t dL = openDepth(world, w, int32_t(w.x + 6.0f));
+    int32_t dR = openDepth(world, w, int32_t(w.x + 12.0f));
     int32_t s = dL - dR;
     float sign = s > 0 ? 1.0f : -1.0f;
     float a = sign * angleDeg(6.0f, float(s));
@@ -327,9 +328,9 @@ float slopeAngle(const Worm& w) {
     return a;
 }
 
-uint8_t ceilingOver(const Worm& w, int32_t k) { return scanRow(w, int32_t(w.y + 19.0f + float(k))); }
-uint8_t wallLeft(const Worm& w, int32_t k) { return scanColumn(w, int32_t(w.x - 1.0f + float(k))); }
-uint8_t wallRight(const Worm& w, int32_t k) { return scanColumn(w, int32_t(w.x + 19.0f + float(k))); }
+uint8_t ceilingOver(World& world, const Worm& w, int32_t k) { return scanRow(world, w, int32_t(w.y + 19.0f + float(k))); }
+uint8_t wallLeft(World& world, const Worm& w, int32_t k) { return scanColumn(world, w, int32_t(w.x - 1.0f + float(k))); }
+uint8_t wallRight(World& world, const Worm& w, int32_t k) { return scanColumn(world, w, int32_t(w.x + 19.0f + float(k))); }
 
 std::string fallDamageText(float damage) {
     // A huge handicap gives a damage no 32-bit whole number holds; the text says a billion.
@@ -341,27 +342,27 @@ std::string fallDamageText(float damage) {
 
 // The crushed worm loses what health it had left, as a killing shot would take it, and
 // the statistic keeps what the player suffered before.
-void crush(Worm& w) {
-    if (w.health > 0.0f) owner(w).damageTaken += w.health;
+void crush(World& world, Worm& w) {
+    if (w.health > 0.0f) owner(world, w).damageTaken += w.health;
     w.health = -1.0f;
 }
 
-int32_t pushOut(Worm& w) {
+int32_t pushOut(World& world, Worm& w) {
     for (int32_t pass = 1; pass <= pushOutPassLimit; ++pass) {
         bool moved = false;
-        if (isSolid(ceilingOver(w, -1)) && !isSolid(groundUnder(w, 0))) {
+        if (isSolid(ceilingOver(world, w, -1)) && !isSolid(groundUnder(world, w, 0))) {
             w.y -= 1.0f;
             moved = true;
         }
-        if (isSolid(groundUnder(w, 1)) && !isSolid(ceilingOver(w, 0))) {
+        if (isSolid(groundUnder(world, w, 1)) && !isSolid(ceilingOver(world, w, 0))) {
             w.y += 1.0f;
             moved = true;
         }
-        if (isSolid(wallLeft(w, 1)) && !isSolid(wallRight(w, 0))) {
+        if (isSolid(wallLeft(world, w, 1)) && !isSolid(wallRight(world, w, 0))) {
             w.x += 1.0f;
             moved = true;
         }
-        if (isSolid(wallRight(w, -1)) && !isSolid(wallLeft(w, 0))) {
+        if (isSolid(wallRight(world, w, -1)) && !isSolid(wallLeft(world, w, 0))) {
             w.x -= 1.0f;
             moved = true;
         }
@@ -370,33 +371,33 @@ int32_t pushOut(Worm& w) {
     return pushOutPassLimit + 1;
 }
 
-void wormStep(Worm& w) {
+void wormStep(World& world, Worm& w) {
     if (!w.inPlay || w.health <= 0.0f) return;
 
     w.invisibleFrames = w.invisibleFrames > 1 ? w.invisibleFrames - 1 : 0;
     w.invincibleFrames = w.invincibleFrames > 1 ? w.invincibleFrames - 1 : 0;
 
     dropRunawaySpeed(w);
-    bleed(w);
-    heal(w);
-    liftOut(w);
-    ropeUpdate(w.rope, w);
+    bleed(world, w);
+    heal(world, w);
+    liftOut(world, w);
+    ropeUpdate(world, w.rope, w);
 
-    float g = float(settings.gravity);
-    uint8_t ground = groundUnder(w, 0);
+    float g = float(world.settings.gravity);
+    uint8_t ground = groundUnder(world, w, 0);
     if (ground == Water) w.velY -= g / 5000.0f;
     else w.velY -= g / 1000.0f;
-    if (ground == Liquid) w.velY -= float(rand() % 100) / 1600.0f;
+    if (ground == Liquid) w.velY -= float(rand(world.level.random) % 100) / 1600.0f;
 
     int32_t topRow = int32_t(w.y + 18.0f);
     for (int32_t k = 0; k <= 18; ++k)
-        if (cellAt(int32_t(w.x + float(k)), topRow) == Liquid && rand() % 36 == 0) bubble(w, k);
+        if (cellAt(world.level, int32_t(w.x + float(k)), topRow) == Liquid && rand(world.level.random) % 36 == 0) bubble(world, w, k);
 
-    if (ground > 2 || groundUnder(w, -1) > 2 || groundUnder(w, -2) > 2 || groundUnder(w, -3) > 2)
-        w.velX -= g * sinDeg(slopeAngle(w)) / 1200.0f;
+    if (ground > 2 || groundUnder(world, w, -1) > 2 || groundUnder(world, w, -2) > 2 || groundUnder(world, w, -3) > 2)
+        w.velX -= g * sinDeg(slopeAngle(world, w)) / 1200.0f;
 
-    uint8_t ceiling = ceilingOver(w, 0);
-    uint8_t left = wallLeft(w, 0), right = wallRight(w, 0);
+    uint8_t ceiling = ceilingOver(world, w, 0);
+    uint8_t left = wallLeft(world, w, 0), right = wallRight(world, w, 0);
     floorFriction(w, ground, ceiling);
     wallFriction(w, left, right);
     liquidDrag(w, ground, ceiling, left, right);
@@ -404,27 +405,27 @@ void wormStep(Worm& w) {
     w.velY *= 0.99922f;
     w.velX *= 0.99922f;
 
-    moveInSubSteps(w);
-    pushOut(w);
+    moveInSubSteps(world, w);
+    pushOut(world, w);
 
-    drown(w);
-    touchLava(w);
-    burnDown(w);
-    extinguish(w);
+    drown(world, w);
+    touchLava(world, w);
+    burnDown(world, w);
+    extinguish(world, w);
 
-    if (isSolid(wallLeft(w, 0))) w.velX += 0.005f;
-    if (isSolid(wallRight(w, 0))) w.velX -= 0.005f;
+    if (isSolid(wallLeft(world, w, 0))) w.velX += 0.005f;
+    if (isSolid(wallRight(world, w, 0))) w.velX -= 0.005f;
 
-    uint8_t surfaces[4] = {ceilingOver(w, 0), groundUnder(w, 0), wallLeft(w, 0), wallRight(w, 0)};
+    uint8_t surfaces[4] = {ceilingOver(world, w, 0), groundUnder(world, w, 0), wallLeft(world, w, 0), wallRight(world, w, 0)};
     bool bouncy = false, rocky = false;
     for (uint8_t s : surfaces) {
         bouncy = bouncy || s == GreenRock;
         rocky = rocky || s == Rock;
     }
 
-    saveBackdrop(w);
-    stampIn(w);
-    landing(w, bouncy, rocky);
+    saveBackdrop(world, w);
+    stampIn(world, w);
+    landing(world, w, bouncy, rocky);
 
     w.prevVelX = w.velX;
     w.prevVelY = w.velY;
@@ -435,9 +436,9 @@ void dropRunawaySpeed(Worm& w) {
     if (!(std::fabs(w.velY) <= maxWormSpeed)) w.velY = 0.0f;
 }
 
-void unstampWorm(Worm& w) {
+void unstampWorm(World& world, Worm& w) {
     if (!w.stamped || w.backdrop.rows == 0 || w.backdrop.columns == 0) return;
-    liftOut(w);
+    liftOut(world, w);
 }
 
 }  // namespace zerk

@@ -97,11 +97,11 @@ void stepTick(NetSession& s, int32_t tick) {
         in.controls[slot] = controlsFor(s, slot, tick);
         s.used[slot][size_t(tick)] = in.controls[slot];
     }
-    for (int32_t slot = 0; slot < netSlots && slot < s.world.players.size(); ++slot) {
+    for (int32_t slot = 0; slot < netSlots && slot < s.world.fight.players.size(); ++slot) {
         if (!drivenByMachine(s, slot)) continue;
         // The computer's time, or the time out of the match, is part of the World's history,
         // set on the tick it began whichever way the tick is reached.
-        Player& p = s.world.players.at(slot);
+        Player& p = s.world.fight.players.at(slot);
         auto gone = [&](bool g) {
             if (s.setup.leaversLeave) p.leftMatch = g;
             else p.aiControlled = g ? 1 : 0;
@@ -181,13 +181,13 @@ struct CheckHash {
 
 uint64_t checkHash(const World& w) {
     CheckHash c;
-    c.word(uint64_t(w.matchTick)), c.word(w.randomState), c.word(uint64_t(w.gameState));
-    if (w.cells.cells) c.block(w.cells.cells, size_t(w.cells.rows) * size_t(w.cells.columns));
-    if (w.levelTexture.pixels)
-        c.block(w.levelTexture.pixels,
-                size_t(w.levelTexture.width) * size_t(w.levelTexture.height) * size_t(w.levelTexture.channels));
-    for (int32_t i = 0; i < w.players.size(); ++i) {
-        const Player& p = w.players.at(i);
+    c.word(uint64_t(w.matchTick)), c.word(w.level.random), c.word(uint64_t(w.gameState));
+    if (w.level.cells.cells) c.block(w.level.cells.cells, size_t(w.level.cells.rows) * size_t(w.level.cells.columns));
+    if (w.level.levelTexture.pixels)
+        c.block(w.level.levelTexture.pixels,
+                size_t(w.level.levelTexture.width) * size_t(w.level.levelTexture.height) * size_t(w.level.levelTexture.channels));
+    for (int32_t i = 0; i < w.fight.players.size(); ++i) {
+        const Player& p = w.fight.players.at(i);
         const Worm& m = p.worm;
         c.f(m.x), c.f(m.y), c.f(m.velX), c.f(m.velY), c.f(m.health), c.f(m.aimAngle), c.f(m.burn);
         c.word(uint64_t(m.inPlay)), c.word(uint64_t(m.weaponSlot)), c.word(uint64_t(m.rope.segmentCount));
@@ -195,8 +195,8 @@ uint64_t checkHash(const World& w) {
         c.word(uint64_t(p.kills)), c.word(uint64_t(p.deaths)), c.word(uint64_t(p.lives)), c.word(uint64_t(p.aiControlled));
         for (int32_t k = 0; k < m.inventory.size(); ++k) c.word(uint64_t(m.inventory.at(k).ammo));
     }
-    for (const Projectile* p = w.projectiles; p; p = p->next) c.f(p->x), c.f(p->y), c.f(p->vx), c.f(p->vy);
-    for (const Particle* p = w.particles; p; p = p->next) c.f(p->x), c.f(p->y), c.word(p->flags);
+    for (const Projectile* p = w.fight.projectiles; p; p = p->next) c.f(p->x), c.f(p->y), c.f(p->vx), c.f(p->vy);
+    for (const Particle* p = w.level.particles; p; p = p->next) c.f(p->x), c.f(p->y), c.word(p->flags);
     for (const WeaponDef* k = w.bonusCrates; k; k = k->nextCrate) c.f(k->crateX), c.f(k->crateY);
     return c.h;
 }

@@ -243,7 +243,7 @@ bool openNetGame(bool host) {
         me.shown.pingMs = 0;
         net.machines.push_back(me);
         int32_t inPlay = 0;
-        for (int32_t i = 0; i < players.size(); ++i) inPlay += i < 2 || players.at(i).worm.inPlay;
+        for (int32_t i = 0; i < boundFight.players.size(); ++i) inPlay += i < 2 || boundFight.players.at(i).worm.inPlay;
         net.view.match.players = uint8_t(std::clamp(inPlay, 2, netSlots));
         refreshView();
     }
@@ -302,14 +302,14 @@ std::string lobbyProblem() {
 }
 
 std::vector<uint8_t> netMatchStart(const uint8_t slotOwner[netSlots], int32_t playerCount) {
-    for (int32_t i = 0; i < players.size(); ++i) {
-        Player& p = players.at(i);
+    for (int32_t i = 0; i < boundFight.players.size(); ++i) {
+        Player& p = boundFight.players.at(i);
         p.worm.inPlay = i < playerCount;
         p.aiControlled = slotOwner[i] == netComputerSlot ? 1 : 0;
     }
-    rebuildTeamRoster();
+    rebuildTeamRoster(programWorld);
     ReplayStart start;
-    captureReplayStart(start, chosenMapList());
+    captureReplayStart(programWorld, start, chosenMapList());
     // As New Game does: the level's texels drawn afresh, not the stains of the last match.
     start.texelRandomState = start.randomState;
     return replayFileStart(start);

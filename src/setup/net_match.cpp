@@ -15,6 +15,7 @@
 #include "match/match_digest.h"
 #include "net/session_replay.h"
 #include "net/transport.h"
+#include "setup/user_settings.h"
 #include "setup/net_game.h"
 #include "setup/net_state.h"
 #include "setup/replays.h"
@@ -174,8 +175,8 @@ void drawFollowed(int32_t view) {
     w.viewTop = seat.viewTop, w.viewBottom = seat.viewBottom;
     w.viewLeft = seat.viewLeft, w.viewRight = seat.viewRight;
     w.index = view;
-    updateCamera(w);
-    drawPlayerView(shown);
+    updateCamera(programWorld, w);
+    drawPlayerView(programWorld, shown);
     w.viewTop = place[0], w.viewBottom = place[1], w.viewLeft = place[2], w.viewRight = place[3];
     w.index = place[4];
 }
@@ -252,8 +253,8 @@ void beginNetMatch(const ReplayStart& start) {
     net.recorded = false;
     keepUserWorld();
     // This machine's humans play with the keys its own setup gives players 1 and 2.
-    for (int32_t h = 0; h < 2; ++h) std::memcpy(net.localKeys[h], net.userWorld.players.at(h).keys, 10);
-    startReplayMatch(start);
+    for (int32_t h = 0; h < 2; ++h) std::memcpy(net.localKeys[h], net.userWorld.fight.players.at(h).keys, 10);
+    startReplayMatch(programWorld, start, userSettings.safeSpawns, userSettings.computerSkill);
     World first;
     swapWorld(first);
     // What stays bound is only a stand-in; the frame loop paces frames by its settings.
@@ -361,15 +362,15 @@ void drawNetMatch() {
     // This machine's humans in the two views, as players 1 and 2 are in a match on one
     // machine; the margin says who plays which.
     if (net.follow[0] == 0 && net.follow[1] == 1) {
-        drawGameView();
+        drawGameView(programWorld);
     } else {
-        shakeForNewExplosions();
+        shakeForNewExplosions(programWorld);
         drawFollowed(0);
         glFlush();
         drawFollowed(1);
         bindTexture(whiteTexture);
         white();
-        std::string clock = clockText();
+        std::string clock = clockText(programWorld);
         setPen(float(int32_t(512.0f - textWidth(clock) / 2)), 753);
         drawText(clock);
     }
@@ -418,7 +419,7 @@ void stepNetResults() {
 
 void drawNetResults() {
     swapWorld(net.session.world);
-    drawResults();
+    drawResults(programWorld);
     swapWorld(net.session.world);
     bindTexture(whiteTexture);
     colour(0, 0, 0, 1);

@@ -102,7 +102,7 @@ void text(float x, float y, const std::string& s) {
 
 void backdrop() {
     glEnable(GL_BLEND);
-    drawGameView();
+    drawGameView(programWorld);
     bindTexture(whiteTexture);
     darkenScreen();
     white();

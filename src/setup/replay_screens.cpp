@@ -7,6 +7,7 @@
 #include "match/replay_match.h"
 #include "match/snapshots.h"
 #include "match/world.h"
+#include "setup/user_settings.h"
 #include "setup/replays.h"
 #include "setup/settings.h"
 #include "shell/keys.h"
@@ -104,7 +105,7 @@ struct MatchKeys {
 void restartWatch() {
     std::memset(watch.matchKeys, 0, sizeof watch.matchKeys);
     MatchKeys k;
-    startReplayMatch(watch.replay.start);
+    startReplayMatch(programWorld, watch.replay.start, userSettings.safeSpawns, userSettings.computerSkill);
     watch.over = false;
     clearSnapshots(seeking.store);
     seeking.spacing = firstSpacing;
@@ -121,8 +122,8 @@ void tickWatch() {
     if (watch.over || matchTick >= length()) return;
     MatchKeys k;
     GameState = ScreenMatch;
-    applyHandOvers(players, watch.replay.start.handOvers, matchTick + 1);
-    stepReplayTick(watch.replay.ticks[size_t(matchTick)]);
+    applyHandOvers(programWorld.fight.players, watch.replay.start.handOvers, matchTick + 1);
+    stepReplayTick(programWorld, watch.replay.ticks[size_t(matchTick)]);
     if (GameState != ScreenMatch) watch.over = true;
 }
 
@@ -138,11 +139,11 @@ void scoutTick() {
         return;
     }
     swapWorld(scout);
-    uint32_t shown = terrain.levelTexture.textureId;
-    terrain.levelTexture.textureId = 0;
-    applyHandOvers(players, watch.replay.start.handOvers, matchTick + 1);
-    stepReplayTick(watch.replay.ticks[size_t(matchTick)]);
-    terrain.levelTexture.textureId = shown;
+    uint32_t shown = levelTextureName;
+    levelTextureName = 0;
+    applyHandOvers(programWorld.fight.players, watch.replay.start.handOvers, matchTick + 1);
+    stepReplayTick(programWorld, watch.replay.ticks[size_t(matchTick)]);
+    levelTextureName = shown;
     swapWorld(scout);
     scout.soundCues.clear();  // heard when the watched match gets there
     if (scout.gameState != ScreenMatch) seeking.scoutDone = true;
@@ -169,7 +170,7 @@ void restoreWatched(int32_t index) {
         restoreSnapshot(seeking.store, index, held);
         swapWorld(held);
     }
-    uploadWholeLevel();
+    uploadWholeLevel(boundLevel);
     watch.over = false;
 }
 
@@ -428,15 +429,15 @@ static void drawFollowed(int32_t view) {
     w.viewTop = seat.viewTop, w.viewBottom = seat.viewBottom;
     w.viewLeft = seat.viewLeft, w.viewRight = seat.viewRight;
     w.index = view;
-    updateCamera(w);
-    drawPlayerView(shown);
+    updateCamera(programWorld, w);
+    drawPlayerView(programWorld, shown);
     w.viewTop = place[0], w.viewBottom = place[1], w.viewLeft = place[2], w.viewRight = place[3];
     w.index = place[4];
 }
 
 void drawReplayWatch() {
     glEnable(GL_BLEND);
-    shakeForNewExplosions();
+    shakeForNewExplosions(programWorld);
     drawFollowed(0);
     glFlush();
     drawFollowed(1);

@@ -14,6 +14,7 @@
 #include "setup/settings.h"
 #include "shell/main_loop.h"
 #include "view/view.h"
+#include "match/world.h"
 
 namespace zerk {
 
@@ -34,7 +35,7 @@ std::string replayFolder() {
 }
 
 std::string winnerText() {
-    BoundedArray<int32_t> w = winningTeams();
+    BoundedArray<int32_t> w = winningTeams(programWorld);
     if (w.size() == 0) return "none";
     std::string text = w.size() == 1 ? "Team " : "Teams ";
     for (int32_t i = 0; i < w.size(); ++i) {
@@ -50,9 +51,9 @@ ReplayEnd replayEndNow(bool matchOver) {
     e.digest = matchDigest();
     e.matchOver = matchOver;
     e.winner = matchOver ? winnerText() : "";
-    for (int32_t i = 0; i < players.size(); ++i) {
-        e.kills += players.at(i).kills;
-        e.deaths += players.at(i).deaths;
+    for (int32_t i = 0; i < boundFight.players.size(); ++i) {
+        e.kills += boundFight.players.at(i).kills;
+        e.deaths += boundFight.players.at(i).deaths;
     }
     return e;
 }
@@ -107,21 +108,21 @@ void recordNewGame() {
     std::string folder = replayFolder();
     pruneReplays(folder, replaysKept - 1);
     ReplayStart s;
-    captureReplayStart(s, chosenMapList());
+    captureReplayStart(programWorld, s, chosenMapList());
     // What the last match left in the players, the lists and the level's stains would be
     // part of this one, and the replay could not know it: the match starts from what the
     // replay holds, its texels drawn afresh from the cells.
     s.texelRandomState = s.randomState;
-    putBackReplayStart(s, false);
+    putBackReplayStart(programWorld, s, false);
     if (!beginRecording(matchRecording, newReplayName(folder, s), s))
         std::fprintf(stderr, "zerk: %s could not be written; this match is not recorded\n",
                      matchRecording.path.c_str());
 }
 
 void recordMatchTick() {
-    TickInput in = readTickInput();
+    TickInput in = readTickInput(programWorld);
     int32_t before = matchTick;
-    matchUpdate();
+    matchUpdate(programWorld);
     if (matchTick != before) recordTick(matchRecording, in);
     if (GameState != 6) recordMatchLeft();
 }

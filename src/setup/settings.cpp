@@ -4,13 +4,7 @@
 
 namespace zerk {
 
-GameSettings settings;
-bool matchRunning = false;
-bool mapLoaded = false;
-bool matchStarted = false;
-uint8_t humanSlots = 0x03;
 int32_t setupCursor = setupNewGameLine;
-bool setupEscapeArmed = true;
 
 // The value after v in a cycle that returns to its start; other when v is not in it.
 template <size_t N>

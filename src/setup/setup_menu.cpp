@@ -122,7 +122,7 @@ static bool changeLine(int32_t line) {
         case 18: settings.dirtRecycling = nextDirtRecycling(settings.dirtRecycling); break;
         case 19:
             settings.maxWeapons = nextMaxWeapons(settings.maxWeapons);
-            for (int32_t i = 0; i < players.size(); ++i) players.at(i).throwCharge = 0;
+            for (int32_t i = 0; i < boundFight.players.size(); ++i) boundFight.players.at(i).throwCharge = 0;
             break;
         case 20: settings.gameSpeed = nextGameSpeed(settings.gameSpeed); break;
         case 21: settings.mapRegrowth = nextMapRegrowth(settings.mapRegrowth); break;
@@ -191,7 +191,7 @@ void setupMenuStep() {
                     // network match or its replay left.
                     humanSlots = localHumanSlots;
                     recordNewGame();
-                    newGame();
+                    newGame(programWorld, userSettings.safeSpawns, userSettings.computerSkill);
                     // Another map than the one in the level is read whatever the reload
                     // setting says.
                     if (GameState == 6 && !loadedMapList.empty() && chosenMapList() != loadedMapList) GameState = 3;
@@ -230,10 +230,10 @@ void setupMenuStep() {
         setupCursor = setupResumeLine;
         matchStarted = true;
     } else if (!matchStarted && mapLoaded && settings.resumable && !isKeyDown(KeyUp) && !isKeyDown(KeyDown)) {
-        stepBound(readTickInput(KeyState));
+        stepBound(readTickInput(programWorld, KeyState));
     }
 
-    rebuildTeamRoster();
+    rebuildTeamRoster(programWorld);
 }
 
 static void text(float x, float y, const std::string& s) {
@@ -326,7 +326,7 @@ static void drawQuitQuestion() {
 
 void drawSetupMenu() {
     glEnable(GL_BLEND);
-    drawGameView();
+    drawGameView(programWorld);
     darkenScreen();
 
     bindTexture(whiteTexture);

@@ -36,19 +36,22 @@ struct GameSettings {
     int32_t computerSkill = ClassicComputers;
 };
 
-extern GameSettings settings;
+// The program's own match's settings, which the menus and the preferences edit (defined
+// with that match, in match/world.cpp).
+extern GameSettings& settings;
 
 // Where the program's match stands: one is running (the menu offers to resume it), a map
 // has been loaded, and "New Game" has started it (before that the menus run one in the
 // background, untimed).
-extern bool matchRunning;
-extern bool mapLoaded;
-extern bool matchStarted;
-// The bound match's human slots (World::humanSlots).
-extern uint8_t humanSlots;
-inline bool isHumanSlot(int32_t index) { return index >= 0 && index < 8 && ((humanSlots >> index) & 1u); }
+extern bool& matchRunning;
+extern bool& mapLoaded;
+extern bool& matchStarted;
+// The program's match's human slots (World::humanSlots); bit i: slot i is a human's.
+extern uint8_t& humanSlots;
+inline bool isHumanSlot(uint8_t slots, int32_t index) { return index >= 0 && index < 8 && ((slots >> index) & 1u); }
+inline bool isHumanSlot(int32_t index) { return isHumanSlot(humanSlots, index); }
 // The setup menu quits on an Escape only once it has seen Escape up; a started match disarms
 // it every tick, so the Escape that leaves the match does not quit the program too.
-extern bool setupEscapeArmed;
+extern bool& setupEscapeArmed;
 
 }  // namespace zerk

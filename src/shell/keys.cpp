@@ -7,9 +7,16 @@
 
 namespace zerk {
 
-uint8_t KeyState[32] = {};
 
-bool isKeyDown(uint8_t code) { return (KeyState[code >> 3] >> (code & 7)) & 1; }
+bool isKeyDown(uint8_t code) { return isKeyDown(KeyState, code); }
+bool isKeyDown(const uint8_t keys[32], uint8_t code) { return (keys[code >> 3] >> (code & 7)) & 1; }
+
+void setKey(uint8_t keys[32], uint8_t code, bool down) {
+    if (down)
+        keys[code >> 3] |= uint8_t(1u << (code & 7));
+    else
+        keys[code >> 3] &= uint8_t(~(1u << (code & 7)));
+}
 
 void setKey(uint8_t code, bool down) {
     if (down)

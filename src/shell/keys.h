@@ -29,11 +29,15 @@ constexpr uint8_t gamepadCode(int32_t pad, GamepadInput input) { return uint8_t(
 // The pad (0 or 1) a code belongs to, or -1 for any other code; input gets which one.
 int32_t gamepadOfCode(uint8_t code, GamepadInput* input = nullptr);
 
-extern uint8_t KeyState[32];
+// The keyboard, which is the program's own match's key state (match/world.cpp).
+extern uint8_t (&KeyState)[32];
 
 bool isKeyDown(uint8_t code);
 void setKey(uint8_t code, bool down);
 void clearAllKeys();
+// The same on a key state of the caller's (a match's own keys).
+bool isKeyDown(const uint8_t keys[32], uint8_t code);
+void setKey(uint8_t keys[32], uint8_t code, bool down);
 
 // Draws the display name of a key code at the text pen (see text.h).
 void drawKeyName(uint8_t code);

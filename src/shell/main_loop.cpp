@@ -6,7 +6,6 @@
 
 namespace zerk {
 
-int32_t GameState = ScreenStartUp;
 int32_t previousGameState = 0;
 int32_t frameCounter = 0;
 int32_t framesPerSecond = 0;

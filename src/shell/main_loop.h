@@ -13,7 +13,7 @@ enum ScreenId : int32_t {
     ScreenResults = 7, ScreenReplayList = 8, ScreenReplayWatch = 9, ScreenNetwork = 10, ScreenLobby = 11,
     ScreenNetMatch = 12, ScreenNetResults = 13,
 };
-extern int32_t GameState;          // the ScreenId that runs
+extern int32_t& GameState;          // the ScreenId that runs: the program's match's record of it (match/world.cpp)
 extern int32_t previousGameState;  // as the last step left it; a change clears the screen
 extern int32_t frameCounter;       // frames drawn; animation timers read it
 extern int32_t framesPerSecond;    // smoothed estimate shown by the game view

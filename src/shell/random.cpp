@@ -4,16 +4,12 @@
 
 namespace zerk {
 
-uint32_t randomState = 1;
-
-void seedRandom(uint32_t seed) { randomState = seed; }
+void seedRandom(uint32_t& state, uint32_t seed) { state = seed; }
 
 int32_t rand(uint32_t& state) {
     state = state * 214013u + 2531011u;
     return int32_t((state >> 16) & 32767u);
 }
-
-int32_t rand() { return rand(randomState); }
 
 float randomUnit(uint32_t& state) {
     float r1 = float(rand(state));
@@ -23,10 +19,8 @@ float randomUnit(uint32_t& state) {
     return sum / 1073676288.0f;
 }
 
-float randomUnit() { return randomUnit(randomState); }
-
-float randomBetween(float a, float b) {
-    float u = randomUnit();
+float randomBetween(uint32_t& state, float a, float b) {
+    float u = randomUnit(state);
     float span = b - a;
     float scaled = span * u;
     return a + scaled;
@@ -51,8 +45,6 @@ float logisticQuantile(float p) {
 
 // The bell-shaped draw takes the natural logarithm itself, without the quantile's change of
 // base.
-float randomNormal() { return randomNormal(randomState); }
-
 float randomNormal(uint32_t& state) {
     float u = randomUnit(state);
     float scaled = u * 0.9998989701271057f;
@@ -62,7 +54,7 @@ float randomNormal(uint32_t& state) {
     return std::log(odds) / 1.813865f;
 }
 
-float randomTruncatedLogistic(float mean, float deviation, float low, float high) {
+float randomTruncatedLogistic(uint32_t& state, float mean, float deviation, float low, float high) {
     if (std::fabs(low - high) < 1e-8f) return (low + high) * 0.5f;
     const float k = 1.8138649463653564f;
     const float e = 2.7182817459106445f;
@@ -70,7 +62,7 @@ float randomTruncatedLogistic(float mean, float deviation, float low, float high
     float highExponent = k * (high - mean) / deviation;
     float a = 1.0f / (std::pow(e, lowExponent) + 0.99999f);
     float b = 1.0f / (std::pow(e, highExponent) + 1.0f) + 0.000001f;
-    float u = randomBetween(b, a);
+    float u = randomBetween(state, b, a);
     float q = logisticQuantile(u);
     return mean + deviation * q;
 }

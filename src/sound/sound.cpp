@@ -123,8 +123,8 @@ ScreenLook lookAtScreens() {
                               settings.livesOrScoreLimit, settings.damageScoreLimit, userSettings.soundVolume,
                               int32_t(userSettings.soundEffects), int32_t(matchRunning)};
     for (int32_t v : fields) h = mixIn(h, v);
-    for (int32_t i = 0; i < players.size(); ++i) {
-        const Player& p = players.at(i);
+    for (int32_t i = 0; i < boundFight.players.size(); ++i) {
+        const Player& p = boundFight.players.at(i);
         const int32_t options[] = {p.aiControlled, p.aimSpeed, p.worm.autoChangeFromMeleeAndPistol,
                                    p.worm.autoChangeFromEmpty, p.worm.character, p.team, p.damageTakenPercent,
                                    p.damageDealtPercent, p.worm.inPlay};

@@ -32,7 +32,7 @@ static std::string readListLine(FILE* f) {
 // The raw map: byte x * 1024 + y is cell (x, y). Bytes the file lacks, and values that
 // are no material, leave open space; the frame is rock whatever the file holds. A missing
 // or short file is said, as the level it gives is not what its maker drew.
-static void readRawMap(FILE* raw, const std::string& path, int openError) {
+static void readRawMap(Level& level, FILE* raw, const std::string& path, int openError) {
     static uint8_t bytes[rawMapBytes];
     size_t got = raw ? std::fread(bytes, 1, rawMapBytes, raw) : 0;
     if (!raw)
@@ -46,7 +46,7 @@ static void readRawMap(FILE* raw, const std::string& path, int openError) {
         for (int32_t y = 0; y < levelSide; ++y) {
             bool frame = x < 13 || x > 1011 || y < 13 || y > 1011;
             uint8_t v = bytes[size_t(x) * levelSide + size_t(y)];
-            setCell(x, y, frame ? uint8_t(Rock) : v <= GreenRock ? v : uint8_t(Empty));
+            setCell(level, x, y, frame ? uint8_t(Rock) : v <= GreenRock ? v : uint8_t(Empty));
         }
     }
 }
@@ -60,7 +60,7 @@ static void readRawMap(FILE* raw, const std::string& path, int openError) {
     std::exit(1);
 }
 
-static void readMapPicture(const std::string& listFileName, const std::string& mapName) {
+static void readMapPicture(Level& level, const std::string& listFileName, const std::string& mapName) {
     BoundedArray2D<Rgb> image;
     if (!loadMapPicture(mapName, image)) endForMissingMap(listFileName, mapName, "could not be read");
     if (image.rows != levelSide || image.columns != levelSide)
@@ -68,7 +68,7 @@ static void readMapPicture(const std::string& listFileName, const std::string& m
     for (int32_t x = 0; x < levelSide; ++x)
         for (int32_t y = 0; y < levelSide; ++y) {
             Rgb p = image.get(x, 1023 - y);
-            setCell(x, y, classifyMapColour(p.red, p.green, p.blue));
+            setCell(level, x, y, classifyMapColour(p.red, p.green, p.blue));
         }
 }
 
@@ -101,11 +101,11 @@ static void loadLevelPicture(bool& has, const std::string& name, TextureImage& p
 
 uint32_t levelTexelsDrawnFrom = 1;
 
-void redrawLevelTexels() {
-    levelTexelsDrawnFrom = randomState;
+void redrawLevelTexels(Level& level) {
+    levelTexelsDrawnFrom = level.random;
     for (int32_t x = 0; x < levelSide; ++x)
-        for (int32_t y = 0; y < levelSide; ++y) refreshCellPixel(x, y, false);
-    uploadWholeLevel();
+        for (int32_t y = 0; y < levelSide; ++y) refreshCellPixel(level, x, y, false);
+    uploadWholeLevel(level);
 }
 
 std::string mapListFile = "maps\\which map.txt";
@@ -116,14 +116,14 @@ static void copyCells(BoundedArray2D<uint8_t>& to, const BoundedArray2D<uint8_t>
 
 std::string loadedMapList;
 
-bool loadMap(const std::string& listFileName) {
-    prepareTerrainImages();
+bool loadMap(Level& level, const std::string& listFileName) {
+    prepareTerrainImages(level);
 
     const bool sameList = loadedMapList.empty() || gamePath(listFileName) == loadedMapList;
-    if (sameList && terrain.cells.rows == levelSide && terrain.loadedCells.rows == levelSide &&
-        terrain.cells.columns == levelSide && terrain.loadedCells.columns == levelSide) {
-        copyCells(terrain.cells, terrain.loadedCells);
-        redrawLevelTexels();
+    if (sameList && level.cells.rows == levelSide && level.loadedCells.rows == levelSide &&
+        level.cells.columns == levelSide && level.loadedCells.columns == levelSide) {
+        copyCells(level.cells, level.loadedCells);
+        redrawLevelTexels(level);
         return false;
     }
 
@@ -133,29 +133,29 @@ bool loadMap(const std::string& listFileName) {
     std::string backgroundName = readListLine(list);
     std::string terrainName = readListLine(list);
     if (list) std::fclose(list);
-    terrain.hasBackgroundPicture = backgroundName.size() >= 4;
-    terrain.hasTerrainPicture = terrainName.size() >= 4;
+    mapPictures.hasBackgroundPicture = backgroundName.size() >= 4;
+    mapPictures.hasTerrainPicture = terrainName.size() >= 4;
 
     const std::string rawPath = gamePath("maps\\default map.map");
     FILE* raw = std::fopen(rawPath.c_str(), "rb");
     int rawError = errno;
-    terrain.mapSize = levelSide;
-    terrain.cells.resize(levelSide, levelSide);
-    terrain.loadedCells.resize(levelSide, levelSide);
+    level.mapSize = levelSide;
+    level.cells.resize(levelSide, levelSide);
+    level.loadedCells.resize(levelSide, levelSide);
     if (mapName.find(".map") != std::string::npos) {
-        readRawMap(raw, rawPath, rawError);
+        readRawMap(level, raw, rawPath, rawError);
     } else {
         if (raw) std::fclose(raw);
         raw = nullptr;
-        readMapPicture(listFileName, mapName);
+        readMapPicture(level, listFileName, mapName);
     }
     if (raw) std::fclose(raw);
 
-    loadLevelPicture(terrain.hasBackgroundPicture, backgroundName, terrain.backgroundPicture);
-    loadLevelPicture(terrain.hasTerrainPicture, terrainName, terrain.terrainPicture);
+    loadLevelPicture(mapPictures.hasBackgroundPicture, backgroundName, mapPictures.backgroundPicture);
+    loadLevelPicture(mapPictures.hasTerrainPicture, terrainName, mapPictures.terrainPicture);
 
-    copyCells(terrain.loadedCells, terrain.cells);
-    redrawLevelTexels();
+    copyCells(level.loadedCells, level.cells);
+    redrawLevelTexels(level);
     return true;
 }
 

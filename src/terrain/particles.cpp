@@ -9,8 +9,6 @@
 
 namespace zerk {
 
-Particle* particles = nullptr;
-int32_t liveParticleCount = 0;
 
 namespace {
 
@@ -67,15 +65,15 @@ static uint8_t unblend(uint8_t texel, uint8_t background) {
     return uint8_t(int32_t(v));  // modulo 256
 }
 
-Particle* newDirtClod(int16_t x, int16_t y, float size, Particle* next) {
-    if (!particleRoomLeft()) return next;
+Particle* newDirtClod(Level& level, int16_t x, int16_t y, float size, Particle* next) {
+    if (!particleRoomLeft(level)) return next;
     Particle* p = new (std::nothrow) Particle;
     if (!p) return next;
-    liveParticleCount += 1;
+    level.liveParticleCount += 1;
     p->x = float(x);
     p->y = float(y);
-    p->velX = 0.8f * randomNormal();
-    p->velY = 0.8f * randomNormal();
+    p->velX = 0.8f * randomNormal(level.random);
+    p->velY = 0.8f * randomNormal(level.random);
     p->next = next;
     p->life = 350;
     p->age = 0;
@@ -85,7 +83,7 @@ Particle* newDirtClod(int16_t x, int16_t y, float size, Particle* next) {
     p->spin = 0;
 
     // A texel that is a blood stain gives back the blood it was made from.
-    Rgb t = levelTexel(x, y), b = backgroundTexel(x, y);
+    Rgb t = levelTexel(level, x, y), b = backgroundTexel(x, y);
     Rgb v{unblend(t.red, b.red), unblend(t.green, b.green), unblend(t.blue, b.blue)};
     Rgb c = isBloodColour(v.red, v.green, v.blue) ? v : t;
     p->red = c.red;
@@ -100,15 +98,15 @@ Particle* newDirtClod(int16_t x, int16_t y, float size, Particle* next) {
     return p;
 }
 
-Particle* newBloodDrop(float x, float y, float velX, float velY, float size, Particle* next) {
-    if (!particleRoomLeft()) return next;
+Particle* newBloodDrop(Level& level, float x, float y, float velX, float velY, float size, Particle* next) {
+    if (!particleRoomLeft(level)) return next;
     Particle* p = new (std::nothrow) Particle;
     if (!p) return next;
-    liveParticleCount += 1;
+    level.liveParticleCount += 1;
     p->x = x;
     p->y = y;
-    p->velX = 0.25f * randomTruncatedLogistic(0.0f, 1.0f, -1.6f, 1.2f) + velX;
-    p->velY = 0.5f * randomTruncatedLogistic(0.0f, 1.0f, -1.2f, 1.5f) + velY + 0.1f;
+    p->velX = 0.25f * randomTruncatedLogistic(level.random, 0.0f, 1.0f, -1.6f, 1.2f) + velX;
+    p->velY = 0.5f * randomTruncatedLogistic(level.random, 0.0f, 1.0f, -1.2f, 1.5f) + velY + 0.1f;
     p->life = 350;
     p->age = 0;
     p->next = next;
@@ -117,39 +115,39 @@ Particle* newBloodDrop(float x, float y, float velX, float velY, float size, Par
     p->spin = 0;
 
     const int32_t m = settings.bloodLevel >= 2000 ? 1 : 2;
-    bool settles = rand() % m == 0 || rand() % m == 0 || size >= 3.0f;
+    bool settles = rand(level.random) % m == 0 || rand(level.random) % m == 0 || size >= 3.0f;
     p->flags = uint8_t(Alive | (settles ? Settles : 0));
 
-    p->red = uint8_t(130 + rand() % 90);
-    p->green = uint8_t(11 + rand() % 22);
-    p->blue = uint8_t(7 + rand() % 12);
+    p->red = uint8_t(130 + rand(level.random) % 90);
+    p->green = uint8_t(11 + rand(level.random) % 22);
+    p->blue = uint8_t(7 + rand(level.random) % 12);
     return p;
 }
 
-void removeDeadParticles() {
-    for (Particle* p = particles; p; p = p->next) {
+void removeDeadParticles(Level& level) {
+    for (Particle* p = level.particles; p; p = p->next) {
         while (p->next && !(p->next->flags & Alive)) {
             Particle* dead = p->next;
             p->next = dead->next;
             delete dead;
-            liveParticleCount -= 1;
+            level.liveParticleCount -= 1;
         }
     }
-    if (particles && !(particles->flags & Alive)) {
-        Particle* dead = particles;
-        particles = dead->next;
+    if (level.particles && !(level.particles->flags & Alive)) {
+        Particle* dead = level.particles;
+        level.particles = dead->next;
         delete dead;
-        liveParticleCount -= 1;
+        level.liveParticleCount -= 1;
     }
 }
 
-void freeAllParticles() {
-    while (particles) {
-        Particle* p = particles;
-        particles = p->next;
+void freeAllParticles(Level& level) {
+    while (level.particles) {
+        Particle* p = level.particles;
+        level.particles = p->next;
         delete p;
     }
-    liveParticleCount = 0;
+    level.liveParticleCount = 0;
 }
 
 }  // namespace zerk

@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <new>
 
+#include "terrain/terrain.h"
+
 namespace zerk {
 
 enum ParticleFlag : uint8_t { Airborne = 1, Chunk = 2, Splash = 4, Alive = 8, Settles = 16 };
@@ -28,25 +30,22 @@ struct Particle {
     static void operator delete(void* p) noexcept;
 };
 
-extern Particle* particles;  // newest first; only removeDeadParticles frees them
-
-// Particles made by the constructors below and not yet freed. Blood, clods and casings
+// The level's liveParticleCount: particles made by the constructors below and not yet freed. Blood, clods and casings
 // the data asks for in millions would fill memory and stall every tick, so none is made
 // while maxLiveParticles exist: the constructor then returns next unchanged and makes no
 // random draws. Matches of the menu's settings stay far below it (blood at 2000 %
 // peaks near 27 000).
-extern int32_t liveParticleCount;
 constexpr int32_t maxLiveParticles = 50000;
-inline bool particleRoomLeft() { return liveParticleCount < maxLiveParticles; }
+inline bool particleRoomLeft(const Level& level) { return level.liveParticleCount < maxLiveParticles; }
 
-Particle* newDirtClod(int16_t x, int16_t y, float size, Particle* next);
+Particle* newDirtClod(Level& level, int16_t x, int16_t y, float size, Particle* next);
 // A drop from a worm whose centre is (x, y), moving at (velX, velY).
-Particle* newBloodDrop(float x, float y, float velX, float velY, float size, Particle* next);
+Particle* newBloodDrop(Level& level, float x, float y, float velX, float velY, float size, Particle* next);
 bool isBloodColour(int32_t r, int32_t g, int32_t b);
-void updateParticle(Particle& p);
-bool landParticle(Particle& p);
-void placeDirt(int32_t x, int32_t y, uint8_t red, uint8_t green, uint8_t blue, bool hard);
-void removeDeadParticles();
-void freeAllParticles();  // program exit and tests
+void updateParticle(Level& level, Particle& p);
+bool landParticle(Level& level, Particle& p);
+void placeDirt(Level& level, int32_t x, int32_t y, uint8_t red, uint8_t green, uint8_t blue, bool hard);
+void removeDeadParticles(Level& level);
+void freeAllParticles(Level& level);  // program exit and tests
 
 }  // namespace zerk

@@ -8,14 +8,15 @@
 
 namespace zerk {
 
-Terrain terrain;
+MapPictures mapPictures;
+uint32_t levelTextureName = 0;
 
 constexpr int32_t textureSide = 1024;
 
-void prepareTerrainImages() {
-    if (!terrain.levelTexture.pixels) terrain.levelTexture.allocate(textureSide, textureSide, 3);
-    if (!terrain.backgroundPicture.pixels) terrain.backgroundPicture.allocate(textureSide, textureSide, 3);
-    if (!terrain.terrainPicture.pixels) terrain.terrainPicture.allocate(textureSide, textureSide, 3);
+void prepareTerrainImages(Level& level) {
+    if (!level.levelTexture.pixels) level.levelTexture.allocate(textureSide, textureSide, 3);
+    if (!mapPictures.backgroundPicture.pixels) mapPictures.backgroundPicture.allocate(textureSide, textureSide, 3);
+    if (!mapPictures.terrainPicture.pixels) mapPictures.terrainPicture.allocate(textureSide, textureSide, 3);
 }
 
 static bool insideTexture(int32_t x, int32_t y) {
@@ -30,26 +31,26 @@ static Rgb readTexel(const TextureImage& image, int32_t x, int32_t y) {
     return Rgb{p[0], p[1], p[2]};
 }
 
-Rgb levelTexel(int32_t x, int32_t y) { return readTexel(terrain.levelTexture, x, y); }
+Rgb levelTexel(const Level& level, int32_t x, int32_t y) { return readTexel(level.levelTexture, x, y); }
 
 Rgb backgroundTexel(int32_t x, int32_t y) {
     // A map without a background picture has a black one: blood stains blended over
     // it then invert exactly, and nothing ever reads pixels that are not there.
-    if (!terrain.hasBackgroundPicture) return Rgb{};
-    return readTexel(terrain.backgroundPicture, x, y);
+    if (!mapPictures.hasBackgroundPicture) return Rgb{};
+    return readTexel(mapPictures.backgroundPicture, x, y);
 }
 
-void setLevelTexel(int32_t x, int32_t y, Rgb c) {
-    prepareTerrainImages();
+void setLevelTexel(Level& level, int32_t x, int32_t y, Rgb c) {
+    prepareTerrainImages(level);
     if (!insideTexture(x, y)) return;
-    uint8_t* p = terrain.levelTexture.pixels + texelOffset(x, y);
+    uint8_t* p = level.levelTexture.pixels + texelOffset(x, y);
     p[0] = c.red;
     p[1] = c.green;
     p[2] = c.blue;
 }
 
-Rgb cellColour(uint8_t type, Rgb previous) {
-    auto channel = [](int32_t base, int32_t spread) { return uint8_t(base + rand() % spread); };
+Rgb cellColour(Level& level, uint8_t type, Rgb previous) {
+    auto channel = [&level](int32_t base, int32_t spread) { return uint8_t(base + rand(level.random) % spread); };
     Rgb c;
     switch (type) {
     case Empty:
@@ -91,72 +92,72 @@ Rgb cellColour(uint8_t type, Rgb previous) {
     }
 }
 
-static bool solidAt(float x, float y) { return isSolid(terrain.cells.get(int32_t(x), int32_t(y))); }
+static bool solidAt(const Level& level, float x, float y) { return isSolid(level.cells.get(int32_t(x), int32_t(y))); }
 
-bool isSolidLeftOf(float x, float y) {
-    return solidAt(x - 1, y) || solidAt(x - 1, y + 1) || solidAt(x - 1, y - 1);
+bool isSolidLeftOf(const Level& level, float x, float y) {
+    return solidAt(level, x - 1, y) || solidAt(level, x - 1, y + 1) || solidAt(level, x - 1, y - 1);
 }
-bool isSolidRightOf(float x, float y) {
-    return solidAt(x + 1, y) || solidAt(x + 1, y + 1) || solidAt(x + 1, y - 1);
+bool isSolidRightOf(const Level& level, float x, float y) {
+    return solidAt(level, x + 1, y) || solidAt(level, x + 1, y + 1) || solidAt(level, x + 1, y - 1);
 }
-bool isSolidAbove(float x, float y) {
-    return solidAt(x, y + 1) || solidAt(x + 1, y + 1) || solidAt(x - 1, y + 1);
+bool isSolidAbove(const Level& level, float x, float y) {
+    return solidAt(level, x, y + 1) || solidAt(level, x + 1, y + 1) || solidAt(level, x - 1, y + 1);
 }
-bool isSolidBelow(float x, float y) {
-    return solidAt(x, y - 1) || solidAt(x + 1, y - 1) || solidAt(x - 1, y - 1);
+bool isSolidBelow(const Level& level, float x, float y) {
+    return solidAt(level, x, y - 1) || solidAt(level, x + 1, y - 1) || solidAt(level, x - 1, y - 1);
 }
 
-void refreshCellPixel(int32_t x, int32_t y, bool upload) {
-    prepareTerrainImages();
-    const uint8_t t = terrain.cells.get(x, y);
-    const uint8_t o = terrain.loadedCells.get(x, y);
+void refreshCellPixel(Level& level, int32_t x, int32_t y, bool upload) {
+    prepareTerrainImages(level);
+    const uint8_t t = level.cells.get(x, y);
+    const uint8_t o = level.loadedCells.get(x, y);
     const bool underWorm = t >= PlayerCell;
 
     bool liquidLook = t == Water;
-    Rgb c = cellColour(t);
+    Rgb c = cellColour(level, t);
     if (underWorm) {
         // The worm's own pixels are drawn elsewhere; its cells show what lies under it,
         // and dirt it stands in counts as dug out.
         if (o == Dirt || o == HardDirt) {
-            c = cellColour(Empty);
+            c = cellColour(level, Empty);
         } else if (o == WetDirt) {
-            c = cellColour(Water);
+            c = cellColour(level, Water);
             liquidLook = true;
         } else {
-            c = cellColour(o, c);
+            c = cellColour(level, o, c);
             liquidLook = o == Water;
         }
     }
     const bool loadedLiquid = o == Liquid || o == Water || (o == WetDirt && underWorm);
-    if (loadedLiquid) c = cellColour(Water);
+    if (loadedLiquid) c = cellColour(level, Water);
 
-    Rgb texel = terrain.hasTerrainPicture && !liquidLook ? readTexel(terrain.terrainPicture, x, y) : c;
+    Rgb texel = mapPictures.hasTerrainPicture && !liquidLook ? readTexel(mapPictures.terrainPicture, x, y) : c;
 
     if (t == Water || t == Liquid || loadedLiquid) {
-        Rgb p = terrain.hasBackgroundPicture ? readTexel(terrain.backgroundPicture, x, y) : c;
+        Rgb p = mapPictures.hasBackgroundPicture ? readTexel(mapPictures.backgroundPicture, x, y) : c;
         texel.red = uint8_t((texel.red + p.red) / 2);
         texel.green = uint8_t((texel.green + p.green) / 2);
         texel.blue = uint8_t((texel.blue + p.blue) / 2);
     } else if (t == Empty || underWorm) {
-        texel = terrain.hasBackgroundPicture ? readTexel(terrain.backgroundPicture, x, y) : c;
+        texel = mapPictures.hasBackgroundPicture ? readTexel(mapPictures.backgroundPicture, x, y) : c;
     }
 
-    if (!isSolid(t) && x < 1018 && y < 1018 && isSolid(terrain.cells.get(x + 6, y + 6))) {
+    if (!isSolid(t) && x < 1018 && y < 1018 && isSolid(level.cells.get(x + 6, y + 6))) {
         texel.red >>= 1;
         texel.green >>= 1;
         texel.blue >>= 1;
     }
-    setLevelTexel(x, y, texel);
+    setLevelTexel(level, x, y, texel);
 
-    if (upload) uploadLevelBlock(x - 8, y - 8, 8, 8);
+    if (upload) uploadLevelBlock(level, x - 8, y - 8, 8, 8);
 }
 
-void uploadLevelBlock(int32_t x, int32_t y, int32_t width, int32_t height) {
+void uploadLevelBlock(Level& level, int32_t x, int32_t y, int32_t width, int32_t height) {
     int32_t left = x < 0 ? 0 : x, bottom = y < 0 ? 0 : y;
     int32_t right = x + width > textureSide ? textureSide : x + width;
     int32_t top = y + height > textureSide ? textureSide : y + height;
     if (left >= right || bottom >= top) return;
-    prepareTerrainImages();
+    prepareTerrainImages(level);
 
     // Rows go packed, three bytes a texel: the render state unpacks with alignment 1, so a
     // block clipped to an odd width at the level's edge arrives unskewed.
@@ -165,14 +166,14 @@ void uploadLevelBlock(int32_t x, int32_t y, int32_t width, int32_t height) {
     static std::vector<uint8_t> block;
     if (block.size() < rowBytes * size_t(h)) block.resize(rowBytes * size_t(h));
     for (int32_t row = 0; row < h; ++row)
-        std::memcpy(block.data() + rowBytes * size_t(row), terrain.levelTexture.pixels + texelOffset(left, bottom + row),
+        std::memcpy(block.data() + rowBytes * size_t(row), level.levelTexture.pixels + texelOffset(left, bottom + row),
                     size_t(w) * 3);
-    uploadTextureRegion(terrain.levelTexture.textureId, left, bottom, w, h, 3, block.data());
+    uploadTextureRegion(levelTextureName, left, bottom, w, h, 3, block.data());
 }
 
-void uploadWholeLevel() {
-    prepareTerrainImages();
-    uploadTexture(terrain.levelTexture.textureId, textureSide, textureSide, 3, terrain.levelTexture.pixels);
+void uploadWholeLevel(Level& level) {
+    prepareTerrainImages(level);
+    uploadTexture(levelTextureName, textureSide, textureSide, 3, level.levelTexture.pixels);
 }
 
 }  // namespace zerk

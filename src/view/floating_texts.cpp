@@ -1,6 +1,7 @@
 // The floating texts of one view (pick-ups, fall damage, kill streaks). The match moves
 // each one from where it was made; the view only decides where to write it, so that no
 // two texts overlap, none covers a worm and each stays inside its own view.
+#include "match/world.h"
 #include "match/match.h"
 #include "shell/text.h"
 #include "view/gl_draw.h"
@@ -48,7 +49,7 @@ bool stackBox(ScreenBox& box, const BoundedArray<ScreenBox>& taken, const Screen
     return true;
 }
 
-void drawFloatingMessages(const Worm& viewer, float originX, float originY, BoundedArray<ScreenBox>& taken) {
+void drawFloatingMessages(const World& world, const Worm& viewer, float originX, float originY, BoundedArray<ScreenBox>& taken) {
     ScreenBox area{float(viewer.viewLeft) + 2.0f, float(viewer.viewBottom) + 2.0f, float(viewer.viewRight) - 2.0f,
                    float(viewer.viewTop) - 2.0f};
 
@@ -56,8 +57,8 @@ void drawFloatingMessages(const Worm& viewer, float originX, float originY, Boun
     float height = float(textRenderer.cellHeight);
     glEnable(GL_BLEND);
     // Oldest first: a text keeps its place and the newer ones make room around it.
-    for (int32_t i = 0; i < floatingMessages.size(); ++i) {
-        const FloatingMessage& m = floatingMessages.at(i);
+    for (int32_t i = 0; i < world.floatingMessages.size(); ++i) {
+        const FloatingMessage& m = world.floatingMessages.at(i);
         // A message without a life has nothing left to fade from.
         if (m.age > m.life || m.life <= 0 || m.text.empty() || !insideCamera(viewer, m.x, m.y)) continue;
         float x = m.x - originX, y = m.y - originY;

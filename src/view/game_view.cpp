@@ -1,3 +1,4 @@
+#include "match/world.h"
 #include "match/match.h"
 #include "setup/settings.h"
 #include "shell/main_loop.h"
@@ -95,7 +96,7 @@ static Camera& cameraSlot(const Worm& w) {
 
 const Camera& cameraOf(const Worm& w) { return cameraSlot(w); }
 
-void updateCamera(const Worm& w) {
+void updateCamera(const World& world, const Worm& w) {
     Camera& c = cameraSlot(w);
     int32_t h = w.viewTop - w.viewBottom, width = w.viewRight - w.viewLeft;
     int32_t halfH = h / 2, halfW = width / 2;
@@ -116,7 +117,7 @@ void updateCamera(const Worm& w) {
         c.top = h;
     }
 
-    int32_t mapSize = terrain.mapSize;
+    int32_t mapSize = world.level.mapSize;
     if (c.right > mapSize) {
         c.right = mapSize;
         c.left = mapSize - width;
@@ -127,10 +128,10 @@ void updateCamera(const Worm& w) {
     }
 }
 
-float wormScreenX(const Worm& w) {
+float wormScreenX(const World& world, const Worm& w) {
     const Camera& c = cameraOf(w);
     if (c.left == 0) return float(w.viewLeft) + w.x;
-    if (c.right == terrain.mapSize) return w.x - float(terrain.mapSize) + float(w.viewRight);
+    if (c.right == world.level.mapSize) return w.x - float(world.level.mapSize) + float(w.viewRight);
     return float((w.viewRight + w.viewLeft) / 2);
 }
 
@@ -144,71 +145,71 @@ float wormScreenY(const Worm& w) {
 // An explosion's animation frame counts the ticks since it went off (1 in its own tick),
 // so the ones this view has not seen yet are those younger than the ticks since it last
 // looked. A match put back to an earlier tick has none new until it passes that tick again.
-void shakeForNewExplosions() {
-    int32_t ticks = matchTick - viewState.lastTickSeen;
-    if (matchTick < viewState.lastTickSeen) viewState.lastTickSeen = matchTick;
+void shakeForNewExplosions(const World& world) {
+    int32_t ticks = world.matchTick - viewState.lastTickSeen;
+    if (world.matchTick < viewState.lastTickSeen) viewState.lastTickSeen = world.matchTick;
     if (ticks <= 0) return;
-    for (int32_t i = 0; i < explosions.size(); ++i) {
-        const Explosion& e = explosions.at(i);
+    for (int32_t i = 0; i < world.fight.explosions.size(); ++i) {
+        const Explosion& e = world.fight.explosions.at(i);
         if (e.frame > ticks) continue;
         for (int32_t k = 0; k < 2; ++k)
-            if (insideCamera(player(k).worm, e.x, e.y)) {
+            if (insideCamera(player(world.fight, k).worm, e.x, e.y)) {
                 float& shake = viewState.shake[k];
                 shake += e.size / 15.0f;
                 shake = std::min(shake, 24.0f);
             }
     }
-    viewState.lastTickSeen = matchTick;
+    viewState.lastTickSeen = world.matchTick;
 }
 
 float miniMapDotAlpha(int32_t frame) { return 1.0f - 0.3f * float(frame % 3); }
 
-int32_t clockSeconds() {
-    int32_t t = settings.gameType == 1 || settings.gameType == 2 ? matchEndTick - matchTick : matchTick;
+int32_t clockSeconds(const World& world) {
+    int32_t t = world.settings.gameType == 1 || world.settings.gameType == 2 ? world.matchEndTick - world.matchTick : world.matchTick;
     return t / 107;
 }
 
-std::string clockText() {
-    int32_t t = clockSeconds();
+std::string clockText(const World& world) {
+    int32_t t = clockSeconds(world);
     std::string time = (t >= 0 && t < 60 ? "0" : "") + formatSeconds(t);
-    return (settings.gameType == 1 || settings.gameType == 2 ? "Time left " : "Time ") + time;
+    return (world.settings.gameType == 1 || world.settings.gameType == 2 ? "Time left " : "Time ") + time;
 }
 
-static void drawMiniMap() {
+static void drawMiniMap(const World& world) {
     framedPanel(456.8f, 12.0f, 567.2f, 122.4f, 1.0f);
     bindTexture(whiteTexture);
     white();
-    bindTexture(terrain.levelTexture.textureId);
+    bindTexture(levelTextureName);
     pictureQuad(460.8f, 16.0f, 563.2f, 118.4f);
 
     bindTexture(whiteTexture);
-    for (int32_t i = 0; i < players.size(); ++i) {
-        const Worm& w = players.at(i).worm;
+    for (int32_t i = 0; i < world.fight.players.size(); ++i) {
+        const Worm& w = world.fight.players.at(i).worm;
         if (!w.inPlay || !(w.health > 0)) continue;
-        teamColour(players.at(i).team, miniMapDotAlpha(frameCounter));
+        teamColour(world.fight.players.at(i).team, miniMapDotAlpha(frameCounter));
         float x = w.x / 10.0f + 460.8f, y = w.y / 10.0f + 16.0f;
         pictureQuad(x, y, x + 2, y + 2);
     }
 }
 
-void drawGameView() {
-    drawMiniMap();
+void drawGameView(const World& world) {
+    drawMiniMap(world);
 
     // The cameras of the last frame decide which views the new explosions shake.
-    shakeForNewExplosions();
-    updateCamera(player(0).worm);
-    updateCamera(player(1).worm);
-    drawPlayerView(player(0));
+    shakeForNewExplosions(world);
+    updateCamera(world, player(world.fight, 0).worm);
+    updateCamera(world, player(world.fight, 1).worm);
+    drawPlayerView(world, player(world.fight, 0));
     // A software renderer starts filling the first view while the second is described.
     glFlush();
-    drawPlayerView(player(1));
+    drawPlayerView(world, player(world.fight, 1));
 
     // Before the first match is started the menus run one in the background, untimed. The
     // clock stands in the margin over the split line, between the two views.
-    if (matchStarted) {
+    if (world.matchStarted) {
         bindTexture(whiteTexture);
         white();
-        std::string clock = clockText();
+        std::string clock = clockText(world);
         setPen(float(int32_t(512.0f - textWidth(clock) / 2)), 753);
         drawText(clock);
     }

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <string>
 
+#include "match/world.h"
 #include "match/match.h"
 #include "shell/gl_bridge.h"
 #include "shell/textures.h"
@@ -36,19 +37,19 @@ void centredText(float x, float y, const std::string& text);
 void framedPanel(float left, float bottom, float right, float top);
 void drawKeyHint(const std::string& hint);
 
-void drawProjectiles(const Worm& viewer, float originX, float originY);  // those the camera holds
+void drawProjectiles(const World& world, const Worm& viewer, float originX, float originY);  // those the camera holds
 void drawRope(const Worm& w, float originX, float originY, const Worm& viewer);
-void drawWormShadow(const Player& p, float originX, float originY, const Worm& viewer);
-void drawWorm(const Player& p, float originX, float originY, const Worm& viewer);
-void drawLaserDot(const Player& p, float originX, float originY, const Worm& viewer);
+void drawWormShadow(const World& world, const Player& p, float originX, float originY, const Worm& viewer);
+void drawWorm(const World& world, const Player& p, float originX, float originY, const Worm& viewer);
+void drawLaserDot(const World& world, const Player& p, float originX, float originY, const Worm& viewer);
 void drawBonus(const WeaponDef& crate, float originX, float originY);
 // The name tags of the worms in this view (when userSettings.nameTags), drawn over all of
 // them and kept clear of each other; taken gets the boxes of the worms and their tags.
-void drawNameTags(const Worm& viewer, float originX, float originY, BoundedArray<ScreenBox>& taken);
+void drawNameTags(const World& world, const Worm& viewer, float originX, float originY, BoundedArray<ScreenBox>& taken);
 // The view's floating texts, stacked clear of each other and of what is taken, inside the view.
-void drawFloatingMessages(const Worm& viewer, float originX, float originY, BoundedArray<ScreenBox>& taken);
+void drawFloatingMessages(const World& world, const Worm& viewer, float originX, float originY, BoundedArray<ScreenBox>& taken);
 // The particles the viewer's camera holds, blended, in one draw of plain-colour squares.
-void drawParticles(const Worm& viewer, float originX, float originY);
+void drawParticles(const World& world, const Worm& viewer, float originX, float originY);
 void drawExplosion(const Explosion& e, float originX, float originY);
 
 // Whether the viewer sees this worm at all: an invisible worm shows only in its own view.

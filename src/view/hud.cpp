@@ -1,3 +1,4 @@
+#include "match/world.h"
 #include "match/match.h"
 #include "setup/settings.h"
 #include "shell/keys.h"
@@ -9,10 +10,10 @@
 
 namespace zerk {
 
-BoundedArray<PanelCell> weaponPanelCells(const Player& p, int32_t viewerIndex) {
+BoundedArray<PanelCell> weaponPanelCells(const World& world, const Player& p, int32_t viewerIndex) {
     BoundedArray<PanelCell> cells;
     int32_t hidden = 0;
-    for (int32_t i = 0; i < settings.maxWeapons; ++i) {
+    for (int32_t i = 0; i < world.settings.maxWeapons; ++i) {
         const WeaponDef& w = p.worm.inventory.at(i);
         if (i >= 1 && (w.name == "empty" || w.ammo == 0)) {
             hidden += 1;
@@ -90,8 +91,8 @@ static void weaponLabel(const Player& p, float left, float bottom, float rightLi
     }
 }
 
-static void drawWeaponPanel(const Player& p, int32_t n) {
-    BoundedArray<PanelCell> cells = weaponPanelCells(p, n);
+static void drawWeaponPanel(const World& world, const Player& p, int32_t n) {
+    BoundedArray<PanelCell> cells = weaponPanelCells(world, p, n);
     if (cells.size() == 0) return;
 
     // One solid panel behind all the cells, so the level does not show through.
@@ -182,14 +183,14 @@ static void shadowedText(float x, float y, const std::string& text) {
     drawText(text);
 }
 
-std::string respawnText(const Player& p) {
-    if (settings.gameType == 3 && p.lives <= 0) return "Out of lives";
-    int32_t left = p.deathFrame + 800 - matchTick;
+std::string respawnText(const World& world, const Player& p) {
+    if (world.settings.gameType == 3 && p.lives <= 0) return "Out of lives";
+    int32_t left = p.deathFrame + 800 - world.matchTick;
     if (left <= 0) return "";
     return "Back in " + intToText((left + 106) / 107) + "  -  Fire: now";
 }
 
-static void drawHealthBar(const Player& p, float x0, float b) {
+static void drawHealthBar(const World& world, const Player& p, float x0, float b) {
     const Worm& w = p.worm;
     bindTexture(whiteTexture);
     glEnable(GL_BLEND);
@@ -221,14 +222,14 @@ static void drawHealthBar(const Player& p, float x0, float b) {
         // Dead: the statistics sink under a shade until the worm returns.
         colour(0, 0, 0, 0.7f);
         filledQuad(x0, 0, x0 + 430, b - 35);
-        std::string text = p.deathFrame + 800 > matchTick || (settings.gameType == 3 && p.lives <= 0)
-                               ? respawnText(p) : "";
+        std::string text = p.deathFrame + 800 > world.matchTick || (world.settings.gameType == 3 && p.lives <= 0)
+                               ? respawnText(world, p) : "";
         if (!text.empty()) shadowedText(x0 + 215 - textWidth(text) / 2, b - 32, text);
         white();
     }
 }
 
-void drawHud(const Player& p) {
+void drawHud(const World& world, const Player& p) {
     const Worm& w = p.worm;
     int32_t n = w.index;
     float b = float(w.viewBottom), tx = float(560 * n);
@@ -237,7 +238,7 @@ void drawHud(const Player& p) {
     framedPanel(n == 0 ? 10.0f : 572.0f, 2, n == 0 ? 452.0f : 1014.0f, b - 4, 1.0f);
     white();
 
-    if (settings.gameType != 3) {
+    if (world.settings.gameType != 3) {
         setPen(tx + 25, 7);
         drawText("Kills: ");
         pictureRow(n, p.kills, &p.killList, w.character);
@@ -256,7 +257,7 @@ void drawHud(const Player& p) {
     setPen(tx + 25, b - 75);
     drawText("Times Killed: " + intToText(p.deaths));
     setPen(tx + 175, b - 75);
-    if (settings.gameType == 3) drawText("Kills: " + intToText(p.kills));
+    if (world.settings.gameType == 3) drawText("Kills: " + intToText(p.kills));
     setPen(tx + 275, b - 75);
     drawText("Score: " + intToText(p.kills - p.deaths));
 
@@ -266,11 +267,11 @@ void drawHud(const Player& p) {
     drawText("Damage Dealt: " + intToText(int32_t(p.damageDealt)));
 
     glEnable(GL_BLEND);
-    if (isKeyDown(p.keys[ChangeKey]) || GameState == 7) drawWeaponPanel(p, n);
+    if (isKeyDown(p.keys[ChangeKey]) || GameState == 7) drawWeaponPanel(world, p, n);
 
     glDisable(GL_BLEND);
     float x0 = n == 0 ? float(w.viewLeft) : float(w.viewRight - 429);
-    drawHealthBar(p, x0, b);
+    drawHealthBar(world, p, x0, b);
 }
 
 }  // namespace zerk

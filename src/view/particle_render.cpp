@@ -1,5 +1,6 @@
 #include <vector>
 
+#include "match/world.h"
 #include "shell/random.h"
 #include "shell/textures.h"
 #include "terrain/terrain.h"
@@ -27,7 +28,7 @@ struct ParticleBatch {
     }
 };
 
-static void addParticle(ParticleBatch& batch, const Particle& p, float originX, float originY) {
+static void addParticle(const World& world, ParticleBatch& batch, const Particle& p, float originX, float originY) {
     bool chunk = (p.flags & Chunk) != 0;
     // Dust and drops show as small specks whatever size they were made with (the picture
     // once wrote that size back into the particle while it was young, so specks they stayed;
@@ -43,17 +44,17 @@ static void addParticle(ParticleBatch& batch, const Particle& p, float originX, 
         for (int32_t k = 1; k <= 2; ++k)
             batch.square(cx + float(k) * s * cosDeg(p.angle), cy + float(k) * s * sinDeg(p.angle), s, body);
 
-    if ((cellAt(int32_t(p.x - 6), int32_t(p.y - 6)) <= 2 && s > 1.2f) || chunk) {
+    if ((cellAt(world.level, int32_t(p.x - 6), int32_t(p.y - 6)) <= 2 && s > 1.2f) || chunk) {
         const float shadow[4] = {0, 0, 0, life / 750.0f};
         batch.square(cx - 6, cy - 6, s, shadow);
     }
 }
 
-void drawParticles(const Worm& viewer, float originX, float originY) {
+void drawParticles(const World& world, const Worm& viewer, float originX, float originY) {
     static ParticleBatch batch;
     batch.clear();
-    for (const Particle* p = particles; p; p = p->next)
-        if (insideCamera(viewer, p->x, p->y)) addParticle(batch, *p, originX, originY);
+    for (const Particle* p = world.level.particles; p; p = p->next)
+        if (insideCamera(viewer, p->x, p->y)) addParticle(world, batch, *p, originX, originY);
     if (batch.corners.empty()) return;
 
     glEnable(GL_BLEND);

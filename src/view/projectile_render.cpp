@@ -1,5 +1,6 @@
 #include <cmath>
 
+#include "match/world.h"
 #include "shell/random.h"
 #include "view/gl_draw.h"
 #include "view/view.h"
@@ -21,12 +22,12 @@ static void flightQuad(float cx, float cy, float a, float shift, const VisibleAr
 
 // Each shot is its shadow, then itself. Shots that share a picture follow each other in one
 // run of quads: the same shapes in the same order, without a draw call for each.
-void drawProjectiles(const Worm& viewer, float originX, float originY) {
+void drawProjectiles(const World& world, const Worm& viewer, float originX, float originY) {
     glEnable(GL_BLEND);
     bool open = false;
     uint32_t bound = 0;
     VisibleArea area;
-    for (const Projectile* p = projectiles; p; p = p->next) {
+    for (const Projectile* p = world.fight.projectiles; p; p = p->next) {
         if (!insideCamera(viewer, p->x, p->y) || p->age > p->lifetime) continue;
         if (!open || p->picture != bound) {
             if (open) glEnd();

@@ -1,6 +1,7 @@
 #include <cstdlib>
 #include <vector>
 
+#include "match/world.h"
 #include "match/match.h"
 #include "setup/settings.h"
 #include "shell/main_loop.h"
@@ -11,59 +12,59 @@
 
 namespace zerk {
 
-static bool teamExists(int32_t t) { return teamRoster.get(t, 0) != -1; }
+static bool teamExists(const World& world, int32_t t) { return world.teamRoster.get(t, 0) != -1; }
 
-static int32_t teamScore(int32_t t) {
+static int32_t teamScore(const World& world, int32_t t) {
     int32_t score = 0;
     for (int32_t k = 0; k < 8; ++k) {
-        int32_t slot = teamRoster.get(t, k);
-        if (slot != -1) score += player(slot).kills - player(slot).deaths;
+        int32_t slot = world.teamRoster.get(t, k);
+        if (slot != -1) score += player(world.fight, slot).kills - player(world.fight, slot).deaths;
     }
     return score;
 }
 
-static float teamDamage(int32_t t) {
+static float teamDamage(const World& world, int32_t t) {
     float damage = 0.0f;
     for (int32_t k = 0; k < 8; ++k) {
-        int32_t slot = teamRoster.get(t, k);
-        if (slot != -1) damage += player(slot).damageDealt - player(slot).damageTaken;
+        int32_t slot = world.teamRoster.get(t, k);
+        if (slot != -1) damage += player(world.fight, slot).damageDealt - player(world.fight, slot).damageTaken;
     }
     return damage;
 }
 
-static bool teamHasLivesLeft(int32_t t) {
+static bool teamHasLivesLeft(const World& world, int32_t t) {
     for (int32_t k = 0; k < 8; ++k) {
-        int32_t slot = teamRoster.get(t, k);
-        if (slot != -1 && player(slot).lives != 0) return true;
+        int32_t slot = world.teamRoster.get(t, k);
+        if (slot != -1 && player(world.fight, slot).lives != 0) return true;
     }
     return false;
 }
 
-BoundedArray<int32_t> winningTeams() {
+BoundedArray<int32_t> winningTeams(const World& world) {
     BoundedArray<int32_t> winners;
-    int32_t type = settings.gameType;
+    int32_t type = world.settings.gameType;
     if (type == 1) {
         int32_t best = -9999;
         for (int32_t t = 0; t < 8; ++t)
-            if (teamExists(t) && teamScore(t) > best) best = teamScore(t);
+            if (teamExists(world, t) && teamScore(world, t) > best) best = teamScore(world, t);
         for (int32_t t = 0; t < 8; ++t)
-            if (teamExists(t) && teamScore(t) == best) winners.append(t);
+            if (teamExists(world, t) && teamScore(world, t) == best) winners.append(t);
     } else if (type == 2) {
         // Empty teams take part in the search with 0.0: losers all round means no winner.
         float best = -9999.0f;
         for (int32_t t = 0; t < 8; ++t)
-            if (teamDamage(t) > best) best = teamDamage(t);
+            if (teamDamage(world, t) > best) best = teamDamage(world, t);
         for (int32_t t = 0; t < 8; ++t)
-            if (teamExists(t) && teamDamage(t) == best) winners.append(t);
+            if (teamExists(world, t) && teamDamage(world, t) == best) winners.append(t);
     } else if (type == 3) {
         for (int32_t t = 0; t < 8; ++t)
-            if (teamExists(t) && teamHasLivesLeft(t)) winners.append(t);
+            if (teamExists(world, t) && teamHasLivesLeft(world, t)) winners.append(t);
     } else if (type == 4) {
         for (int32_t t = 0; t < 8; ++t)
-            if (teamExists(t) && teamScore(t) >= settings.livesOrScoreLimit) winners.append(t);
+            if (teamExists(world, t) && teamScore(world, t) >= world.settings.livesOrScoreLimit) winners.append(t);
     } else if (type == 5) {
         for (int32_t t = 0; t < 8; ++t)
-            if (teamExists(t) && teamDamage(t) >= float(settings.damageScoreLimit)) winners.append(t);
+            if (teamExists(world, t) && teamDamage(world, t) >= float(world.settings.damageScoreLimit)) winners.append(t);
     }
     return winners;
 }
@@ -91,8 +92,9 @@ static void text(float x, float y, const std::string& s) {
 }
 
 // A human waiting to respawn plays on; a player whose machine took it out of the match does not.
-static bool takesPart(int32_t slot) {
-    return !player(slot).leftMatch && (isHumanSlot(slot) || player(slot).worm.inPlay);
+static bool takesPart(const World& world, int32_t slot) {
+    const Player& p = player(world.fight, slot);
+    return !p.leftMatch && (isHumanSlot(world.humanSlots, slot) || p.worm.inPlay);
 }
 
 float rankingScore(const Player& p, int32_t gameType) {
@@ -107,16 +109,16 @@ static float tieBreak(const Player& p, int32_t gameType) {
     return float(p.kills - p.deaths);
 }
 
-BoundedArray<int32_t> rankedPlayers() {
+BoundedArray<int32_t> rankedPlayers(const World& world) {
     BoundedArray<int32_t> ranked;
-    int32_t type = settings.gameType;
-    for (int32_t slot = 0; slot < players.size(); ++slot) {
-        if (!takesPart(slot)) continue;
+    int32_t type = world.settings.gameType;
+    for (int32_t slot = 0; slot < world.fight.players.size(); ++slot) {
+        if (!takesPart(world, slot)) continue;
         // Insertion keeps equal players in slot order.
         int32_t at = ranked.size();
-        const Player& p = player(slot);
+        const Player& p = player(world.fight, slot);
         while (at > 0) {
-            const Player& q = player(ranked.at(at - 1));
+            const Player& q = player(world.fight, ranked.at(at - 1));
             float ps = rankingScore(p, type), qs = rankingScore(q, type);
             if (ps < qs || (ps == qs && tieBreak(p, type) <= tieBreak(q, type))) break;
             at -= 1;
@@ -130,18 +132,18 @@ BoundedArray<int32_t> rankedPlayers() {
 
 std::string playerName(int32_t slot) { return "Player " + intToText(slot + 1); }
 
-std::vector<TitlePart> resultsTitle(const BoundedArray<int32_t>& winners) {
-    if (matchRunning) return {{"Scores so far", -1}};
+std::vector<TitlePart> resultsTitle(const World& world, const BoundedArray<int32_t>& winners) {
+    if (world.matchRunning) return {{"Scores so far", -1}};
     std::vector<int32_t> slots;
     for (int32_t j = 0; j < winners.size(); ++j)
         for (int32_t k = 0; k < 8; ++k)
-            if (teamRoster.get(winners.at(j), k) != -1) slots.push_back(teamRoster.get(winners.at(j), k));
+            if (world.teamRoster.get(winners.at(j), k) != -1) slots.push_back(world.teamRoster.get(winners.at(j), k));
     if (slots.empty()) return {{"No winners, only losers.", -1}};
 
     std::vector<TitlePart> title;
     for (size_t i = 0; i < slots.size(); ++i) {
         if (i > 0) title.push_back({i + 1 == slots.size() ? " and " : ", ", -1});
-        title.push_back({playerName(slots[i]), player(slots[i]).team});
+        title.push_back({playerName(slots[i]), player(world.fight, slots[i]).team});
     }
     const char* verb = winners.size() > 1 ? " share the win!" : slots.size() > 1 ? " win!" : " wins!";
     title.push_back({verb, -1});
@@ -212,9 +214,9 @@ static void drawHeadings(int32_t type, float y) {
     white();
 }
 
-static void drawRow(int32_t rank, int32_t slot, float top, float height, bool winner) {
-    const Player& p = player(slot);
-    int32_t type = settings.gameType;
+static void drawRow(const World& world, int32_t rank, int32_t slot, float top, float height, bool winner) {
+    const Player& p = player(world.fight, slot);
+    int32_t type = world.settings.gameType;
     float middle = top - height / 2.0f, textY = middle - 7.0f;
 
     if (winner) {
@@ -261,37 +263,37 @@ static void drawBackdrop() {
     white();
 }
 
-void drawResults() {
+void drawResults(const World& world) {
     glEnable(GL_BLEND);
     drawBackdrop();
 
-    BoundedArray<int32_t> winners = winningTeams();
+    BoundedArray<int32_t> winners = winningTeams(world);
     // Who is on a winning team is worked out for each frame: drawing only reads the match.
     // A paused match shown as a score board has no winners yet.
     auto isWinner = [&](int32_t slot) {
-        for (int32_t j = 0; j < winners.size() && !matchRunning; ++j)
-            if (player(slot).team == winners.at(j)) return true;
+        for (int32_t j = 0; j < winners.size() && !world.matchRunning; ++j)
+            if (player(world.fight, slot).team == winners.at(j)) return true;
         return false;
     };
 
-    int32_t type = settings.gameType;
-    drawTitle(resultsTitle(winners));
+    int32_t type = world.settings.gameType;
+    drawTitle(resultsTitle(world, winners));
     colour(0.75f, 0.75f, 0.8f, 1);
     centredText(512, 630, std::string("Game type: ") + gameTypeName(type) + "    Ranked by " + scoreHeading(type));
     drawHeadings(type, 590);
 
-    BoundedArray<int32_t> ranked = rankedPlayers();
+    BoundedArray<int32_t> ranked = rankedPlayers(world);
     const float height = 52.0f;
     for (int32_t k = 0; k < ranked.size(); ++k) {
         int32_t slot = ranked.at(k);
         // Equal figures share a rank.
         int32_t rank = k + 1;
-        while (rank > 1 && rankingScore(player(ranked.at(rank - 2)), type) == rankingScore(player(slot), type))
+        while (rank > 1 && rankingScore(player(world.fight, ranked.at(rank - 2)), type) == rankingScore(player(world.fight, slot), type))
             rank -= 1;
-        drawRow(rank, slot, 572.0f - height * float(k), height, isWinner(slot));
+        drawRow(world, rank, slot, 572.0f - height * float(k), height, isWinner(slot));
     }
 
-    drawKeyHint(matchRunning ? "Press Return: back to the menu, where Resume Game continues the match"
+    drawKeyHint(world.matchRunning ? "Press Return: back to the menu, where Resume Game continues the match"
                              : "Press Return");
 }
 

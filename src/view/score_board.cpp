@@ -117,7 +117,7 @@ static void nextLimit() {
     if (type == 1 || type == 2) settings.timeLimit = nextTimeLimit(settings.timeLimit);
     if (type == 3 || type == 4) {
         settings.livesOrScoreLimit = nextLivesOrScoreLimit(settings.livesOrScoreLimit);
-        for (int32_t i = 0; i < players.size(); ++i) players.at(i).lives = settings.livesOrScoreLimit;
+        for (int32_t i = 0; i < boundFight.players.size(); ++i) boundFight.players.at(i).lives = settings.livesOrScoreLimit;
     }
     if (type == 5) settings.damageScoreLimit = nextDamageScoreLimit(settings.damageScoreLimit);
 }
@@ -128,7 +128,7 @@ static void pressReturn() {
         Player& p = player(row);
         if (scoreBoardColumn == 0 && row >= 2) {
             p.worm.inPlay = p.worm.inPlay ? 0 : 1;
-            unstampWorm(p.worm);
+            unstampWorm(programWorld, p.worm);
         } else if (scoreBoardColumn == 1) {
             p.team = nextOf(p.team, 8);
         } else if (scoreBoardColumn >= 2) {
@@ -212,9 +212,9 @@ void stepScoreBoard() {
 
     if (!matchStarted && mapLoaded && settings.resumable && GameState == 5 && !editingPercent &&
         !isKeyDown(KeyUp) && !isKeyDown(KeyDown))
-        stepBound(readTickInput(KeyState));
+        stepBound(readTickInput(programWorld, KeyState));
 
-    rebuildTeamRoster();
+    rebuildTeamRoster(programWorld);
 }
 
 // Minutes always shown, so that half a minute reads "0:30".
@@ -239,9 +239,9 @@ static void text(float x, float y, const std::string& s) {
     drawText(s);
 }
 
-void drawScoreBoard() {
+void drawScoreBoard(const World& world) {
     glEnable(GL_BLEND);
-    drawGameView();
+    drawGameView(world);
     darkenScreen();
 
     bindTexture(whiteTexture);

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "match/world.h"
 #include "weapons/player.h"
 #include "shell/bounded_array.h"
 #include "terrain/terrain.h"
@@ -31,17 +32,17 @@ extern ViewState viewState;
 const Camera& cameraOf(const Worm& w);
 
 // --- the game view ---
-void drawGameView();
-void updateCamera(const Worm& w);
+void drawGameView(const World& world);
+void updateCamera(const World& world, const Worm& w);
 // Each explosion that went off since the last drawn frame shakes the views that see it.
-void shakeForNewExplosions();
-float wormScreenX(const Worm& w);
+void shakeForNewExplosions(const World& world);
+float wormScreenX(const World& world, const Worm& w);
 float wormScreenY(const Worm& w);
 float miniMapDotAlpha(int32_t frame);  // the blink of the small map's player dots
-int32_t clockSeconds();                // what the match clock shows, in seconds
+int32_t clockSeconds(const World& world);                // what the match clock shows, in seconds
 
 // --- the world in one view ---
-void drawPlayerView(const Player& viewer);
+void drawPlayerView(const World& world, const Player& viewer);
 // 1 while an effect timer is on: always above 200 frames, every other frame below.
 int32_t effectBlink(int32_t frames, int32_t frame);
 bool insideCamera(const Worm& viewer, float x, float y);
@@ -55,21 +56,21 @@ struct ScreenBox {
 bool stackBox(ScreenBox& box, const BoundedArray<ScreenBox>& taken, const ScreenBox& area);
 
 // --- heads-up display ---
-void drawHud(const Player& viewer);
+void drawHud(const World& world, const Player& viewer);
 // The part of the weapon line after "Weapon:".
 std::string hudWeaponText(const WeaponDef& w, const Character& c);
 std::string hudHealthText(float health);
 void healthBarColour(float health, float rgb[3]);  // red, yellow, green as health grows
 // Where the health bar was, while the worm is dead: "Back in 5  -  Fire: now", "Out of
 // lives", or nothing once it may come back.
-std::string respawnText(const Player& p);
+std::string respawnText(const World& world, const Player& p);
 // The match clock: "Time left 0:30" in the timed games, "Time 1:05" in the others.
-std::string clockText();
+std::string clockText(const World& world);
 struct PanelCell {
     int32_t slot, left, row;  // inventory slot, left edge, row (0 at y 140)
 };
 // The weapon panel's cells for one player in drawing order.
-BoundedArray<PanelCell> weaponPanelCells(const Player& p, int32_t viewerIndex);
+BoundedArray<PanelCell> weaponPanelCells(const World& world, const Player& p, int32_t viewerIndex);
 
 // --- score-board menu ---
 extern int32_t scoreBoardRow;
@@ -86,16 +87,16 @@ enum ScoreBoardLine : int32_t {
 // The label and value of the limit line ("Time limit: 0:30"); empty for "Unlimited".
 std::string limitLineText();
 const char* computerSkillName(int32_t skill);  // "classic", "easier", "harder"
-void drawScoreBoard();
+void drawScoreBoard(const World& world);
 void stepScoreBoard();
 int32_t nextTimeLimit(int32_t v);
 int32_t nextLivesOrScoreLimit(int32_t v);
 int32_t nextDamageScoreLimit(int32_t v);
 
 // --- results screen ---
-void drawResults();
+void drawResults(const World& world);
 // The winning teams in increasing order, by the rule of the current game type.
-BoundedArray<int32_t> winningTeams();
+BoundedArray<int32_t> winningTeams(const World& world);
 // The figures as the former results lines wrote them (the fraction without its sign); the
 // results screen now writes tenthsText.
 std::string resultsHealthText(float health);
@@ -106,7 +107,7 @@ std::string damageScoreText(float d);
 float rankingScore(const Player& p, int32_t gameType);
 // Every player taking part, best first by rankingScore; ties go to the better of the other
 // figure (damage score or score), then to the lower slot.
-BoundedArray<int32_t> rankedPlayers();
+BoundedArray<int32_t> rankedPlayers(const World& world);
 std::string playerName(int32_t slot);  // "Player 3"
 // A figure with one decimal cut off towards zero, its sign kept however small ("-0.5").
 std::string tenthsText(float v);
@@ -115,7 +116,7 @@ struct TitlePart {
     std::string text;
     int32_t team;
 };
-std::vector<TitlePart> resultsTitle(const BoundedArray<int32_t>& winners);
+std::vector<TitlePart> resultsTitle(const World& world, const BoundedArray<int32_t>& winners);
 
 // --- setup menu ---
 extern int32_t setupColumn;

@@ -1,3 +1,4 @@
+#include "match/world.h"
 #include "match/match.h"
 #include "shell/main_loop.h"
 #include "shell/random.h"
@@ -29,10 +30,10 @@ static void sampleLevelLinearly(bool linear) {
 // that texel: sampling the nearest texel and taking it as it is (the colour is white, and
 // the level has no alpha, so modulating and blending would give it back unchanged) draws
 // the same pixels, and the software renderer copies them instead of mixing them.
-static void drawTerrain(const Worm& v, float sx0, float sy0) {
+static void drawTerrain(const World& world, const Worm& v, float sx0, float sy0) {
     bindTexture(whiteTexture);
     white();
-    bindTexture(terrain.levelTexture.textureId);
+    bindTexture(levelTextureName);
     glDisable(GL_BLEND);
     bool copy = drawingAtNativeSize;
     if (copy) {
@@ -40,7 +41,7 @@ static void drawTerrain(const Worm& v, float sx0, float sy0) {
         glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_REPLACE);
     }
     const Camera& c = cameraOf(v);
-    float m = float(terrain.mapSize);
+    float m = float(world.level.mapSize);
     float left = float(int32_t(float(v.viewLeft) + sx0)), right = float(int32_t(float(v.viewRight) + sx0));
     float bottom = float(int32_t(float(v.viewBottom) + sy0)), top = float(int32_t(float(v.viewTop) + sy0));
     glBegin(GL_QUADS);
@@ -73,7 +74,7 @@ static void clipToView(const Worm& v) {
     glEnable(GL_SCISSOR_TEST);
 }
 
-void drawPlayerView(const Player& viewerPlayer) {
+void drawPlayerView(const World& world, const Player& viewerPlayer) {
     const Worm& viewer = viewerPlayer.worm;
 
     // Explosions raise the shake; each drawn frame lowers it by one, down to 2.
@@ -85,44 +86,44 @@ void drawPlayerView(const Player& viewerPlayer) {
         sy0 = randomNormal(viewState.randomState) * m / 2.5f;
         shake -= 1;
     }
-    float a = wormScreenX(viewer) + sx0, b = wormScreenY(viewer) + sy0;
+    float a = wormScreenX(world, viewer) + sx0, b = wormScreenY(viewer) + sy0;
     float ox = viewer.x - a, oy = viewer.y - b;
 
     clipToView(viewer);
-    drawTerrain(viewer, sx0, sy0);
+    drawTerrain(world, viewer, sx0, sy0);
 
-    drawProjectiles(viewer, ox, oy);
+    drawProjectiles(world, viewer, ox, oy);
 
-    for (int32_t i = 0; i < players.size(); ++i) drawRope(players.at(i).worm, ox, oy, viewer);
+    for (int32_t i = 0; i < world.fight.players.size(); ++i) drawRope(world.fight.players.at(i).worm, ox, oy, viewer);
 
     const Camera& camera = cameraOf(viewer);
     float left = float(camera.left), right = float(camera.right);
     float bottom = float(camera.bottom), top = float(camera.top);
-    for (int32_t i = 0; i < players.size(); ++i) {
-        const Worm& w = players.at(i).worm;
+    for (int32_t i = 0; i < world.fight.players.size(); ++i) {
+        const Worm& w = world.fight.players.at(i).worm;
         if (w.x - 6 > left - 16 && w.x - 6 < right && w.y - 6 > bottom - 16 && w.y - 6 < top)
-            drawWormShadow(players.at(i), ox, oy, viewer);
+            drawWormShadow(world, world.fight.players.at(i), ox, oy, viewer);
     }
-    for (int32_t i = 0; i < players.size(); ++i) {
-        const Worm& w = players.at(i).worm;
-        if (w.x > left - 16 && w.x < right && w.y > bottom - 16 && w.y < top) drawWorm(players.at(i), ox, oy, viewer);
+    for (int32_t i = 0; i < world.fight.players.size(); ++i) {
+        const Worm& w = world.fight.players.at(i).worm;
+        if (w.x > left - 16 && w.x < right && w.y > bottom - 16 && w.y < top) drawWorm(world, world.fight.players.at(i), ox, oy, viewer);
     }
 
-    for (const WeaponDef* c = bonusCrates; c; c = c->nextCrate)
+    for (const WeaponDef* c = world.bonusCrates; c; c = c->nextCrate)
         if (insideCamera(viewer, c->crateX, c->crateY)) drawBonus(*c, ox, oy);
 
     BoundedArray<ScreenBox> taken;
-    drawNameTags(viewer, ox, oy, taken);
-    drawFloatingMessages(viewer, ox, oy, taken);
+    drawNameTags(world, viewer, ox, oy, taken);
+    drawFloatingMessages(world, viewer, ox, oy, taken);
 
-    for (int32_t i = 0; i < players.size(); ++i) drawLaserDot(players.at(i), ox, oy, viewer);
+    for (int32_t i = 0; i < world.fight.players.size(); ++i) drawLaserDot(world, world.fight.players.at(i), ox, oy, viewer);
 
-    drawParticles(viewer, ox, oy);
+    drawParticles(world, viewer, ox, oy);
 
     colour(0.8f, 0.9f, 0.9f, 0.85f);
     bindTexture(whiteTexture);
-    for (int32_t i = 0; i < explosions.size(); ++i) {
-        const Explosion& e = explosions.at(i);
+    for (int32_t i = 0; i < world.fight.explosions.size(); ++i) {
+        const Explosion& e = world.fight.explosions.at(i);
         if (insideCamera(viewer, e.x, e.y)) drawExplosion(e, ox, oy);
     }
 
@@ -130,7 +131,7 @@ void drawPlayerView(const Player& viewerPlayer) {
     white();
     bindTexture(whiteTexture);
     glDisable(GL_BLEND);
-    drawHud(viewerPlayer);
+    drawHud(world, viewerPlayer);
 }
 
 }  // namespace zerk

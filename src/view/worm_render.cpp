@@ -1,5 +1,6 @@
 #include <cmath>
 
+#include "match/world.h"
 #include "match/match.h"
 #include "setup/settings.h"
 #include "setup/user_settings.h"
@@ -91,15 +92,15 @@ static void flameCopies(const Worm& w, float sx, float sy, bool shadowPass) {
 
 // With safe spawns the protection after a respawn shows: the worm and its shadow blink, six
 // frames faint and six whole, for as long as it cannot be hurt.
-static float protectionBlink(const Worm& w) {
-    return settings.safeSpawns && w.invincibleFrames > 0 && (frameCounter / 6) % 2 == 1 ? 0.3f : 1.0f;
+static float protectionBlink(const World& world, const Worm& w) {
+    return world.settings.safeSpawns && w.invincibleFrames > 0 && (frameCounter / 6) % 2 == 1 ? 0.3f : 1.0f;
 }
 
 static bool drawable(const Worm& w, const Worm& viewer) {
     return w.inPlay && w.health > 0 && visibleTo(w, viewer);
 }
 
-void drawWormShadow(const Player& p, float originX, float originY, const Worm& viewer) {
+void drawWormShadow(const World& world, const Player& p, float originX, float originY, const Worm& viewer) {
     const Worm& w = p.worm;
     if (!drawable(w, viewer)) return;
     float v = float(effectBlink(w.invisibleFrames, frameCounter));
@@ -107,7 +108,7 @@ void drawWormShadow(const Player& p, float originX, float originY, const Worm& v
 
     bindTexture(whiteTexture);
     glEnable(GL_BLEND);
-    colour(0, 0, 0, protectionBlink(w) * (0.4f - 0.3f * v));
+    colour(0, 0, 0, protectionBlink(world, w) * (0.4f - 0.3f * v));
     bodyPolygon(w, sx, sy);
 
     uint32_t weapon = heldWeaponTexture(w);
@@ -134,19 +135,19 @@ static void drawCrosshair(const Player& p, float sx, float sy, float v) {
 // the team's colour just over the worm's head.
 static constexpr float tagScale = 0.85f, tagGap = 2.0f, tagPadding = 2.0f;
 
-static std::string tagText(const Player& p) {
+static std::string tagText(const World& world, const Player& p) {
     // The player's own slot, whatever place a view that follows it lends its worm; a
     // human of a network match may stand on any slot.
     int32_t slot = p.worm.index;
-    for (int32_t i = 0; i < players.size(); ++i)
-        if (&players.at(i) == &p) slot = i;
-    return (isHumanSlot(slot) ? "Player " : "CPU ") + intToText(slot + 1);
+    for (int32_t i = 0; i < world.fight.players.size(); ++i)
+        if (&world.fight.players.at(i) == &p) slot = i;
+    return (isHumanSlot(world.humanSlots, slot) ? "Player " : "CPU ") + intToText(slot + 1);
 }
 
-static ScreenBox tagBox(const Player& p, float sx, float sy) {
+static ScreenBox tagBox(const World& world, const Player& p, float sx, float sy) {
     float saved = textRenderer.textScale;
     textRenderer.textScale = tagScale;
-    float width = textWidth(tagText(p)) + 2 * tagPadding;
+    float width = textWidth(tagText(world, p)) + 2 * tagPadding;
     textRenderer.textScale = saved;
     float height = float(textRenderer.cellHeight) * tagScale + 2 * tagPadding;
     float left = float(int32_t(sx + 9 - width / 2)), bottom = sy + 22 + tagGap;
@@ -154,13 +155,13 @@ static ScreenBox tagBox(const Player& p, float sx, float sy) {
 }
 
 // How much higher the marks over the head go to stay clear of the tag.
-static float headroom(const Player& p, float sx, float sy) {
+static float headroom(const World& world, const Player& p, float sx, float sy) {
     if (!userSettings.nameTags) return 0;
-    ScreenBox t = tagBox(p, sx, sy);
+    ScreenBox t = tagBox(world, p, sx, sy);
     return t.top - (sy + 25) + 2;
 }
 
-static void drawNameTag(const Player& p, const ScreenBox& t, float v) {
+static void drawNameTag(const World& world, const Player& p, const ScreenBox& t, float v) {
     float a = 1 - 0.8f * v;
     bindTexture(whiteTexture);
     colour(0, 0, 0, 0.5f * a);
@@ -175,7 +176,7 @@ static void drawNameTag(const Player& p, const ScreenBox& t, float v) {
     colour(1, 1, 1, a);
     textRenderer.textScale = tagScale;
     setPen(t.left + tagPadding, t.bottom + tagPadding);
-    drawText(tagText(p));
+    drawText(tagText(world, p));
     textRenderer.textScale = 1;
 }
 
@@ -200,10 +201,10 @@ static void drawOwnMarker(const Player& p, float sx, float sy, float lift, float
 }
 
 // A worm that has not moved for a while gets a pulsing pointer in its team's colour.
-static void drawTeamMarker(const Player& p, float sx, float sy, float lift, float v) {
+static void drawTeamMarker(const World& world, const Player& p, float sx, float sy, float lift, float v) {
     if (p.idleFrames <= 300) return;
     bindTexture(whiteTexture);
-    float pulse = 1.0f - 0.25f * (std::sin(float(matchTick) * pi / 10.0f) + 1.0f);
+    float pulse = 1.0f - 0.25f * (std::sin(float(world.matchTick) * pi / 10.0f) + 1.0f);
     teamColour(p.team, pulse * (1 - 0.8f * v));
     glBegin(GL_POLYGON);
     glVertex2f(sx + 9, sy + 36 + lift);
@@ -218,7 +219,7 @@ static bool ownWormInOwnView(const Worm& w, const Worm& viewer) {
 }
 
 // Seconds of air left above a diving worm, then a blinking warning while the head is wet.
-static void drawAirLeft(const Worm& w, float sx, float sy0, float lift, float v) {
+static void drawAirLeft(const World& world, const Worm& w, float sx, float sy0, float lift, float v) {
     float sy = sy0 + lift;
     bindTexture(whiteTexture);
     colour(1, 1, 1, 1 - 0.8f * v);
@@ -230,8 +231,8 @@ static void drawAirLeft(const Worm& w, float sx, float sy0, float lift, float v)
         drawText(intToText(s));
         return;
     }
-    uint8_t c1 = cellAt(int32_t(w.x + 9), int32_t(w.y + 20));
-    uint8_t c0 = cellAt(int32_t(w.x + 9), int32_t(w.y + 19));
+    uint8_t c1 = cellAt(world.level, int32_t(w.x + 9), int32_t(w.y + 20));
+    uint8_t c0 = cellAt(world.level, int32_t(w.x + 9), int32_t(w.y + 19));
     if (c1 == Water || (c0 == Water && c1 != Empty)) {
         if (frameCounter % 8 <= 4) {
             colour(1, 0.5f, 0.5f, 1 - 0.8f * v);
@@ -244,13 +245,13 @@ static void drawAirLeft(const Worm& w, float sx, float sy0, float lift, float v)
     }
 }
 
-void drawWorm(const Player& p, float originX, float originY, const Worm& viewer) {
+void drawWorm(const World& world, const Player& p, float originX, float originY, const Worm& viewer) {
     const Worm& w = p.worm;
     if (!drawable(w, viewer)) return;
     float v = float(effectBlink(w.invisibleFrames, frameCounter));
     float g = float(effectBlink(w.invincibleFrames, frameCounter));
     float sx = w.x - originX, sy = w.y - originY;
-    float shown = protectionBlink(w);
+    float shown = protectionBlink(world, w);
 
     bindTexture(whiteTexture);
     glEnable(GL_BLEND);
@@ -268,57 +269,57 @@ void drawWorm(const Player& p, float originX, float originY, const Worm& viewer)
     colour(1, 1, 1, 1 - 0.8f * v);
     flameCopies(w, sx, sy, false);
 
-    float lift = headroom(p, sx, sy);
+    float lift = headroom(world, p, sx, sy);
     if (ownWormInOwnView(w, viewer))
         drawOwnMarker(p, sx, sy, lift, v);
     else
-        drawTeamMarker(p, sx, sy, lift, v);
-    drawAirLeft(w, sx, sy, ownWormInOwnView(w, viewer) ? lift + 14 : lift, v);
+        drawTeamMarker(world, p, sx, sy, lift, v);
+    drawAirLeft(world, w, sx, sy, ownWormInOwnView(w, viewer) ? lift + 14 : lift, v);
 }
 
-static bool wormMarkBox(const Player& p, float originX, float originY, const Worm& viewer, ScreenBox& box) {
+static bool wormMarkBox(const World& world, const Player& p, float originX, float originY, const Worm& viewer, ScreenBox& box) {
     const Worm& w = p.worm;
     if (!drawable(w, viewer) || !insideCamera(viewer, w.x + 9, w.y + 9)) return false;
     float sx = w.x - originX, sy = w.y - originY;
-    float top = sy + 25 + headroom(p, sx, sy) + (ownWormInOwnView(w, viewer) ? 12 : 0);
+    float top = sy + 25 + headroom(world, p, sx, sy) + (ownWormInOwnView(w, viewer) ? 12 : 0);
     box = {sx - 3, sy - 3, sx + 21, top};
     return true;
 }
 
-void drawNameTags(const Worm& viewer, float originX, float originY, BoundedArray<ScreenBox>& taken) {
+void drawNameTags(const World& world, const Worm& viewer, float originX, float originY, BoundedArray<ScreenBox>& taken) {
     ScreenBox area{float(viewer.viewLeft) + 1.0f, float(viewer.viewBottom) + 1.0f, float(viewer.viewRight) - 1.0f,
                    float(viewer.viewTop) - 1.0f};
     BoundedArray<ScreenBox> tags;
     glEnable(GL_BLEND);
-    for (int32_t i = 0; i < players.size(); ++i) {
-        const Player& p = players.at(i);
+    for (int32_t i = 0; i < world.fight.players.size(); ++i) {
+        const Player& p = world.fight.players.at(i);
         ScreenBox body;
-        if (!wormMarkBox(p, originX, originY, viewer, body)) continue;
+        if (!wormMarkBox(world, p, originX, originY, viewer, body)) continue;
         taken.append(body);
         if (!userSettings.nameTags) continue;
         // Worms side by side would write their tags over each other: a later tag steps
         // aside, up or down, to the nearest free place.
-        ScreenBox t = tagBox(p, p.worm.x - originX, p.worm.y - originY);
+        ScreenBox t = tagBox(world, p, p.worm.x - originX, p.worm.y - originY);
         if (!stackBox(t, tags, area)) continue;
         tags.append(t);
-        drawNameTag(p, t, float(effectBlink(p.worm.invisibleFrames, frameCounter)));
+        drawNameTag(world, p, t, float(effectBlink(p.worm.invisibleFrames, frameCounter)));
     }
     for (int32_t i = 0; i < tags.size(); ++i) taken.append(tags.at(i));
 }
 
 // The aiming dot of a laser-sight weapon: a ray from the muzzle to the first solid cell or
 // worm, stepped 2 cells at a time. It shows in both views, even for an invisible worm.
-void drawLaserDot(const Player& p, float originX, float originY, const Worm& viewer) {
+void drawLaserDot(const World& world, const Player& p, float originX, float originY, const Worm& viewer) {
     const Worm& w = p.worm;
     if (p.leftMatch || !(w.inPlay || isHumanSlot(w.index))) return;
     if (w.weaponSlot == 0 || w.inventory.at(w.weaponSlot).laserSight == 0) return;
 
-    float size = float(terrain.mapSize);
+    float size = float(world.level.mapSize);
     float dx = 2 * float(w.facing) * cosDeg(w.aimAngle), dy = 2 * sinDeg(w.aimAngle);
     float lx = w.x + 9 - 9 * float(w.facing), ly = w.y + 6;
     uint8_t cell = 0;
     while (lx >= 0 && ly >= 0 && lx < size && ly < size) {
-        cell = cellAtPoint(lx, ly);
+        cell = cellAtPoint(world.level, lx, ly);
         if (cell > 2 && cell != PlayerCell + w.index) break;
         cell = 0;
         lx += dx;

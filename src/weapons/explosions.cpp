@@ -1,36 +1,28 @@
 #include "shell/textures.h"
-#include "weapons/projectiles.h"
+#include "weapons/player.h"
 
 namespace zerk {
 
-static BoundedArray<Explosion> makeExplosionList() {
-    BoundedArray<Explosion> list;
-    list.growthPolicy = 4;
-    return list;
+void addExplosion(Fight& fight, float x, float y, float size) {
+    if (fight.explosions.size() >= maxExplosions) return;
+    fight.explosions.resize(fight.explosions.size() + 1);
+    fight.explosions.at(fight.explosions.size() - 1) = Explosion{x, y, size, 1};
 }
 
-BoundedArray<Explosion> explosions = makeExplosionList();
-
-void addExplosion(float x, float y, float size) {
-    if (explosions.size() >= maxExplosions) return;
-    explosions.resize(explosions.size() + 1);
-    explosions.at(explosions.size() - 1) = Explosion{x, y, size, 1};
+void ageExplosions(Fight& fight) {
+    for (int32_t i = 0; i < fight.explosions.size(); ++i) fight.explosions.at(i).frame += 1;
 }
 
-void ageExplosions() {
-    for (int32_t i = 0; i < explosions.size(); ++i) explosions.at(i).frame += 1;
-}
-
-void removeFinishedExplosions() {
+void removeFinishedExplosions(Fight& fight) {
     int32_t removed = 0;
-    int32_t count = explosions.size();
+    int32_t count = fight.explosions.size();
     for (int32_t i = 0; i < count; ++i) {
-        if (explosions.at(i).frame > explosionFrames.size())
+        if (fight.explosions.at(i).frame > explosionFrames.size())
             removed += 1;
         else
-            explosions.at(i - removed) = explosions.at(i);
+            fight.explosions.at(i - removed) = fight.explosions.at(i);
     }
-    explosions.resize(count - removed);
+    fight.explosions.resize(count - removed);
 }
 
 }  // namespace zerk

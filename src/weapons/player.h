@@ -7,6 +7,8 @@
 #include <string>
 
 #include "shell/bounded_array.h"
+#include "terrain/terrain.h"
+#include "weapons/projectiles.h"
 #include "weapons/weapon_defs.h"
 
 namespace zerk {
@@ -119,12 +121,30 @@ struct Character {
     std::string meleeName;
 };
 
-extern BoundedArray<Player> players;  // maxPlayers (8) slots; 0 and 1 are the humans
+// The fight as a match has it: what flies, what has blown up and the players with their
+// worms, ropes and inventories. A plain record beside the match's Level; the match's World
+// holds one and copies it whole.
+struct Fight {
+    Projectile* projectiles = nullptr;  // newest first
+    // Live projectiles, dead ones included until the sweep frees them (see maxLiveProjectiles).
+    int32_t liveProjectileCount = 0;
+    // What the blasts of the tick under way have dug (see maxCraterAreaPerTick).
+    int64_t craterAreaThisTick = 0;
+    BoundedArray<Explosion> explosions = explosionList();  // growth policy 4
+    BoundedArray<Player> players;  // maxPlayers (8) slots; 0 and 1 are the humans
+};
+
+// The program's own match's fight (see match/world.h).
+extern Fight& boundFight;
 extern BoundedArray<Character> characters;
 
-inline Player& player(int32_t slot) { return players.at(slot); }
+inline Player& player(Fight& fight, int32_t slot) { return fight.players.at(slot); }
+inline const Player& player(const Fight& fight, int32_t slot) { return fight.players.at(slot); }
+inline Player& player(int32_t slot) { return boundFight.players.at(slot); }
+
+// The centres of the fight's living worms in play, which new dirt never buries.
+WormCentres livingWormCentres(const Fight& fight);
 
 void loadCharacters();
-void resetForMatch(Player& p);
 
 }  // namespace zerk

@@ -39,7 +39,7 @@ static float distanceToCorner(const Projectile& p, BoundedArray<Player>& players
 
 // Rockets gain speed and homing shots turn towards the nearest enemy. With nobody in
 // play there is nobody to turn to: the shot keeps its heading but still accelerates.
-static void steer(Projectile& p, float heading, BoundedArray<Player>& players) {
+static void steer(Level& level, Projectile& p, float heading, BoundedArray<Player>& players) {
     int32_t ownerTeam = players.at(p.owner).team;
     int32_t lastSlot = players.size() - 1;
     int32_t t = p.owner == 0 ? 1 : 0;
@@ -54,7 +54,7 @@ static void steer(Projectile& p, float heading, BoundedArray<Player>& players) {
     if (!players.at(t).worm.inPlay) {
         hasTarget = anyoneInPlay(players);
         if (hasTarget)
-            do t = rand() % 8;
+            do t = rand(level.random) % 8;
             while (!players.at(t).worm.inPlay);
     }
 
@@ -79,20 +79,20 @@ static float asinDeg(float v) { return std::asin(v) / degreesToRadians; }
 // Refraction where a shot crosses a water surface, with total reflection on the way out
 // beyond 38 degrees from the normal. Returns true when the shot was reflected and takes
 // no further sub-step this frame.
-static bool crossWaterSurface(Projectile& p, uint8_t before, uint8_t first, float dx, float dy, int32_t n) {
-    uint8_t here = cellUnder(p.x, p.y);
+static bool crossWaterSurface(Level& level, Projectile& p, uint8_t before, uint8_t first, float dx, float dy, int32_t n) {
+    uint8_t here = cellUnder(level, p.x, p.y);
     if (here != Water && here != Empty) return false;
     float heading = angleDeg(p.vx, p.vy);
     float speed = speedOf(p);
-    uint8_t ahead = cellUnder(p.x + 1.5f * p.vx, p.y + 1.5f * p.vy);
+    uint8_t ahead = cellUnder(level, p.x + 1.5f * p.vx, p.y + 1.5f * p.vy);
 
     if (here == Water && before == Empty && first == Empty && ahead == Water) {
         // a: the direction of the surface, found as the first angle with air just above it
         // and water just below it on a small circle around the shot.
         for (int32_t degrees = 0; degrees < 360; ++degrees) {
             float a = float(degrees);
-            if (cellUnder(p.x + 3.0f * cosDeg(a + 3.0f), p.y + 3.0f * sinDeg(a + 3.0f)) == Empty &&
-                cellUnder(p.x + 3.0f * cosDeg(a - 3.0f), p.y + 3.0f * sinDeg(a - 3.0f)) == Water) {
+            if (cellUnder(level, p.x + 3.0f * cosDeg(a + 3.0f), p.y + 3.0f * sinDeg(a + 3.0f)) == Empty &&
+                cellUnder(level, p.x + 3.0f * cosDeg(a - 3.0f), p.y + 3.0f * sinDeg(a - 3.0f)) == Water) {
                 float d = asinDeg(sinDeg(a + 90.0f - heading) / 1.5f) - 90.0f;
                 p.vx = speed * cosDeg(d);
                 p.vy = speed * sinDeg(d);
@@ -109,7 +109,7 @@ static bool crossWaterSurface(Projectile& p, uint8_t before, uint8_t first, floa
             float by = baseY + 2.5f * sinDeg(a + 2.5f) - 0.2f * dy;
             float wx = baseX + 2.5f * cosDeg(a - 2.5f) - 0.2f * dx;
             float wy = baseY + 2.5f * sinDeg(a - 2.5f) - 0.2f * dy;
-            if (cellUnder(bx, by) != Empty || cellUnder(wx, wy) != Water) continue;
+            if (cellUnder(level, bx, by) != Empty || cellUnder(level, wx, wy) != Water) continue;
             float incidence = a + 90.0f - heading;
             if (std::fabs(incidence) < 38.0f) {
                 float d = asinDeg(sinDeg(-incidence) * 1.5f) - 90.0f;
@@ -148,19 +148,19 @@ static void rebound(Projectile& p, uint8_t side, uint8_t vertical, float dx, flo
     limitSpeed(p, 35.0f);
 }
 
-void updateProjectile(Projectile& p, BoundedArray<Player>& players, Projectile*& list) {
+void updateProjectile(Level& level, Fight& fight, Projectile& p, BoundedArray<Player>& players, Projectile*& list) {
     if (isDead(p)) return;
     p.age += 1;
     float heading = angleDeg(p.vx, p.vy);
 
-    if (p.acceleration > 1e-7f || std::fabs(p.turnRate) > 1e-6f) steer(p, heading, players);
+    if (p.acceleration > 1e-7f || std::fabs(p.turnRate) > 1e-6f) steer(level, p, heading, players);
 
-    if (p.greenRockBounces >= 19 || cellUnder(p.x, p.y) == GreenRock) {
+    if (p.greenRockBounces >= 19 || cellUnder(level, p.x, p.y) == GreenRock) {
         markDead(p);
         return;
     }
 
-    uint8_t here = cellUnder(p.x, p.y);
+    uint8_t here = cellUnder(level, p.x, p.y);
     if (here == Empty) {
         p.vx *= p.airFriction;
         p.vy *= p.airFriction;
@@ -169,7 +169,7 @@ void updateProjectile(Projectile& p, BoundedArray<Player>& players, Projectile*&
     if (here == Water || here == Liquid) {
         p.vx *= p.liquidFriction;
         p.vy *= p.liquidFriction;
-        if (here == Liquid) p.vy -= float(rand() % 500) / 1300.0f;
+        if (here == Liquid) p.vy -= float(rand(level.random) % 500) / 1300.0f;
     }
 
     if (!std::isfinite(p.vx) || !std::isfinite(p.vy)) {
@@ -181,34 +181,34 @@ void updateProjectile(Projectile& p, BoundedArray<Player>& players, Projectile*&
     int32_t n = steps < float(maxSubSteps) ? int32_t(steps) : maxSubSteps;
     if (n <= 0) return;
     float dx = p.vx / float(n), dy = p.vy / float(n);
-    uint8_t first = cellUnder(p.x, p.y);
+    uint8_t first = cellUnder(level, p.x, p.y);
 
     int32_t ownerTeam = players.at(p.owner).team;
     for (int32_t step = 0; step < n; ++step) {
-        uint8_t before = cellUnder(p.x, p.y);
+        uint8_t before = cellUnder(level, p.x, p.y);
         p.x += dx;
         p.y += dy;
 
         bool lastStep = false;
-        if (refracting) lastStep = crossWaterSurface(p, before, first, dx, dy, n);
+        if (refracting) lastStep = crossWaterSurface(level, p, before, first, dx, dy, n);
 
-        if (cellUnder(p.x, p.y) == Liquid) p.y -= float(rand() % 100) / 75.0f;
+        if (cellUnder(level, p.x, p.y) == Liquid) p.y -= float(rand(level.random) % 100) / 75.0f;
 
-        uint8_t c = cellUnder(p.x, p.y);
+        uint8_t c = cellUnder(level, p.x, p.y);
         if (before == Empty && (c == Water || c == Liquid))
             addSoundCue(CueKind::Splash, p.x, p.y, c == Water ? 0 : 1, 0, speedOf(p));
         if ((c == Water || c == Liquid) && p.liquidFriction < 0.000001f) {
             markDead(p);  // drowned: no explosion, no crater
             return;
         }
-        float edge = float(terrain.mapSize - 2);
+        float edge = float(level.mapSize - 2);
         if (p.x >= edge || p.x < 2.0f || p.y >= edge || p.y < 2.0f) {
             markDead(p);
             return;
         }
 
-        uint8_t side = cellUnder(p.x + dx, p.y);
-        uint8_t vertical = cellUnder(p.x, p.y + dy);
+        uint8_t side = cellUnder(level, p.x + dx, p.y);
+        uint8_t vertical = cellUnder(level, p.x, p.y + dy);
         if ((side == GreenRock || vertical == GreenRock) && p.greenRockBounce > 0.000001f) {
             float impact = speedOf(p);
             if (impact > audibleBounceSpeed) addSoundCue(CueKind::Bounce, p.x, p.y, p.weaponIndex, 0, impact);
@@ -247,7 +247,7 @@ void updateProjectile(Projectile& p, BoundedArray<Player>& players, Projectile*&
         }
 
         if (p.age == p.lifetime) {
-            explodeProjectile(p, players, list);
+            explodeProjectile(level, fight, p, players, list);
             return;
         }
         if (lastStep) return;

@@ -3,39 +3,50 @@
 #include <cmath>
 
 #include "weapons/player.h"
+#include "shell/game_settings.h"
 #include "shell/random.h"
 #include "terrain/terrain.h"
 
 namespace zerk {
 
-Projectile* projectiles = nullptr;
-int32_t liveProjectileCount = 0;
 
-uint8_t cellUnder(float x, float y) {
-    // Keeps the truncation to a cell index defined for any float the data can produce.
-    if (!(std::fabs(x) < 1.0e9f) || !(std::fabs(y) < 1.0e9f)) return Empty;
-    return cellAtPoint(x, y);
+WormCentres livingWormCentres(const Fight& fight) {
+    WormCentres c;
+    for (int32_t slot = 0; slot < 8; ++slot) {
+        const Worm& w = fight.players.at(slot).worm;
+        if (!w.inPlay || !(w.health > 1.0f)) continue;
+        c.centreX[c.count] = w.x + 9.0f;
+        c.centreY[c.count] = w.y + 9.0f;
+        c.count += 1;
+    }
+    return c;
 }
 
-float drawLaunchSpeed(const ProjectileDef& p) {
-    float speed = p.minSpeed + float(rand()) * (p.maxSpeed - p.minSpeed) / 32767.0f;
+uint8_t cellUnder(const Level& level, float x, float y) {
+    // Keeps the truncation to a cell index defined for any float the data can produce.
+    if (!(std::fabs(x) < 1.0e9f) || !(std::fabs(y) < 1.0e9f)) return Empty;
+    return cellAtPoint(level, x, y);
+}
+
+float drawLaunchSpeed(Level& level, const ProjectileDef& p) {
+    float speed = p.minSpeed + float(rand(level.random)) * (p.maxSpeed - p.minSpeed) / 32767.0f;
     if (std::fabs(p.maxSpeed - p.minSpeed) < 0.005f) speed = p.maxSpeed;
     return speed;
 }
 
-static float drawSpread(const ProjectileDef& p) {
+static float drawSpread(Level& level, const ProjectileDef& p) {
     float mean = p.spreadMean, deviation = p.spreadDeviation;
-    return randomTruncatedLogistic(mean, deviation, mean - 3.0f * deviation, mean + 3.0f * deviation);
+    return randomTruncatedLogistic(level.random, mean, deviation, mean - 3.0f * deviation, mean + 3.0f * deviation);
 }
 
-Projectile* launchProjectile(Worm& worm, const WeaponDef& weapon, Projectile* next) {
-    if (liveProjectileCount >= maxLiveProjectiles) return next;
+Projectile* launchProjectile(Level& level, Fight& fight, Worm& worm, const WeaponDef& weapon, Projectile* next) {
+    if (fight.liveProjectileCount >= maxLiveProjectiles) return next;
     Projectile* p = new Projectile(weapon.projectile);
-    liveProjectileCount += 1;
+    fight.liveProjectileCount += 1;
     p->next = next;
 
-    float spread = drawSpread(*p);
-    float speed = drawLaunchSpeed(*p);
+    float spread = drawSpread(level, *p);
+    float speed = drawLaunchSpeed(level, *p);
     speed += float(weapon.charge) * weapon.chargeSpeed;
     float theta = worm.aimAngle + spread;  // counter-clockwise from the way the worm faces
     float c = cosDeg(theta), s = sinDeg(theta);
@@ -56,26 +67,26 @@ Projectile* launchProjectile(Worm& worm, const WeaponDef& weapon, Projectile* ne
     return p;
 }
 
-void spawnChild(Projectile& parent, Projectile*& list) {
-    if (parent.subProjectile == nullptr || liveProjectileCount >= maxLiveProjectiles) return;
+void spawnChild(Level& level, Fight& fight, Projectile& parent, Projectile*& list) {
+    if (parent.subProjectile == nullptr || fight.liveProjectileCount >= maxLiveProjectiles) return;
     Projectile* child = new Projectile(*parent.subProjectile);
-    liveProjectileCount += 1;
+    fight.liveProjectileCount += 1;
     child->next = list;
     list = child;
     child->x = parent.x;
     child->y = parent.y;
     child->owner = parent.owner;
 
-    float spread = drawSpread(*child);
+    float spread = drawSpread(level, *child);
     float h = angleDeg(parent.vx, parent.vy) + spread;
-    float speed = drawLaunchSpeed(*child);
+    float speed = drawLaunchSpeed(level, *child);
 
     // Shards of a blast against rock fly back out of the hole half the time.
     bool reversed = false;
-    if (child->randomReverse != 0 && rand() % 2 == 1)
+    if (child->randomReverse != 0 && rand(level.random) % 2 == 1)
         reversed = true;
-    else if (cellUnder(parent.x, parent.y) == Rock &&
-             cellUnder(parent.x - parent.vx, parent.y - parent.vy) == Empty && rand() % 2 == 1)
+    else if (cellUnder(level, parent.x, parent.y) == Rock &&
+             cellUnder(level, parent.x - parent.vx, parent.y - parent.vy) == Empty && rand(level.random) % 2 == 1)
         reversed = true;
 
     float c = cosDeg(h), s = sinDeg(h);
@@ -105,30 +116,30 @@ int32_t stageNumber(const Projectile& p) {
     return 1;
 }
 
-void removeDeadProjectiles() {
-    for (Projectile* current = projectiles; current != nullptr; current = current->next) {
+void removeDeadProjectiles(Fight& fight) {
+    for (Projectile* current = fight.projectiles; current != nullptr; current = current->next) {
         while (current->next != nullptr && isDead(*current->next)) {
             Projectile* dead = current->next;
             current->next = dead->next;
             delete dead;
-            liveProjectileCount -= 1;
+            fight.liveProjectileCount -= 1;
         }
     }
-    if (projectiles != nullptr && isDead(*projectiles)) {
-        Projectile* dead = projectiles;
-        projectiles = dead->next;
+    if (fight.projectiles != nullptr && isDead(*fight.projectiles)) {
+        Projectile* dead = fight.projectiles;
+        fight.projectiles = dead->next;
         delete dead;
-        liveProjectileCount -= 1;
+        fight.liveProjectileCount -= 1;
     }
 }
 
-void freeAllProjectiles() {
-    while (projectiles != nullptr) {
-        Projectile* p = projectiles;
-        projectiles = p->next;
+void freeAllProjectiles(Fight& fight) {
+    while (fight.projectiles != nullptr) {
+        Projectile* p = fight.projectiles;
+        fight.projectiles = p->next;
         delete p;
     }
-    liveProjectileCount = 0;
+    fight.liveProjectileCount = 0;
 }
 
 }  // namespace zerk

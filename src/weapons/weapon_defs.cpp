@@ -10,6 +10,7 @@
 #include "shell/printable.h"
 #include "shell/random.h"
 #include "shell/textures.h"
+#include "terrain/terrain.h"
 #include "weapons/value_reader.h"
 
 namespace zerk {
@@ -131,7 +132,7 @@ static void resetLiveFields(ProjectileDef& p) {
     p.subProjectile = nullptr;
 }
 
-WeaponDef loadWeaponDef(const std::string& name) {
+WeaponDef loadWeaponDef(uint32_t& random, const std::string& name) {
     WeaponDef w;
     w.name = name;
     w.charge = 0;
@@ -161,7 +162,7 @@ WeaponDef loadWeaponDef(const std::string& name) {
     // An inverted ammunition range gives minAmmo; the draw is made all the same so the
     // random sequence does not depend on the data being sane.
     int64_t range = int64_t(w.maxAmmo) - int64_t(w.minAmmo) + 1;
-    int32_t r = rand();
+    int32_t r = rand(random);
     w.ammo = range > 0 ? int32_t(w.minAmmo + r % range) : w.minAmmo;
     if (w.clipSize > 1) w.ammo -= w.ammo % w.clipSize;
 
@@ -236,7 +237,7 @@ static void freeWeaponsAtExit() {
     replacedWeapons.resize(0);
 }
 
-void loadWeapons() {
+void loadWeapons(uint32_t& random) {
     static const bool freedAtExit = std::atexit(freeWeaponsAtExit) == 0;
     (void)freedAtExit;
     for (int32_t i = 0; i < weaponList.size(); ++i) replacedWeapons.append(weaponList.at(i));
@@ -244,7 +245,7 @@ void loadWeapons() {
     weaponWeights.resize(0);
     weaponWeightTotal = 0;
     for (const char* builtIn : {"empty", "melee", "pistol"}) {
-        weaponList.append(new WeaponDef(loadWeaponDef(builtIn)));
+        weaponList.append(new WeaponDef(loadWeaponDef(random, builtIn)));
         weaponWeights.append(0);
     }
 
@@ -277,17 +278,17 @@ void loadWeapons() {
             if (weaponList.size() >= maxWeaponListSize) break;
             weaponWeights.append(uint16_t(weight));
             weaponWeightTotal += weight;
-            weaponList.append(new WeaponDef(loadWeaponDef(name)));
+            weaponList.append(new WeaponDef(loadWeaponDef(random, name)));
         }
     }
 
     for (int32_t i = 0; i < weaponList.size(); ++i) weaponList.at(i)->listIndex = int16_t(i);
 }
 
-int32_t pickRandomWeapon() {
+int32_t pickRandomWeapon(uint32_t& random) {
     if (weaponWeightTotal <= 0) return 0;  // nothing to choose from; no draw is made
-    int32_t high = rand();
-    int32_t low = rand();
+    int32_t high = rand(random);
+    int32_t low = rand(random);
     int32_t r = (high * 32768 + low) % weaponWeightTotal;
     int32_t i = 0;
     while (r >= weaponWeights.at(i)) {

@@ -87,10 +87,10 @@ extern BoundedArray<WeaponDef*> weaponList;  // 0 "empty", 1 "melee", 2 "pistol"
 extern BoundedArray<uint16_t> weaponWeights; // strict
 extern int32_t weaponWeightTotal;
 
-WeaponDef loadWeaponDef(const std::string& name);
+WeaponDef loadWeaponDef(uint32_t& random, const std::string& name);
 ProjectileDef loadProjectileDef(const std::string& name, int32_t stage);
-void loadWeapons();
-int32_t pickRandomWeapon();
+void loadWeapons(uint32_t& random);
+int32_t pickRandomWeapon(uint32_t& random);
 
 // A weapon name read from a list file may become part of a path only when it is a plain
 // word: no separators, no "..", no control characters.

@@ -8,6 +8,7 @@
 #include "shell/keys.h"
 #include "shell/random.h"
 #include "terrain/terrain.h"
+#include "match/world.h"
 
 namespace zerk {
 namespace {
@@ -17,22 +18,22 @@ bool down(KeyRole role) { return isKeyDown(uint8_t(role + 1)); }
 // An open 1024 x 1024 level and eight players out of play, all on team 0.
 struct ComputerPlayers : ::testing::Test {
     void SetUp() override {
-        terrain.mapSize = 1024;
-        terrain.cells = BoundedArray2D<uint8_t>(1024, 1024, Empty);
+        boundLevel.mapSize = 1024;
+        boundLevel.cells = BoundedArray2D<uint8_t>(1024, 1024, Empty);
         settings = GameSettings();
         clearAllKeys();
         bonusCrates = nullptr;
         matchTick = 1;  // not a multiple of 6: Fire follows the toggle
-        seedRandom(99);
+        seedRandom(boundLevel.random, 99);
         for (int32_t i = 0; i < 8; ++i) {
-            Player& p = players.at(i);
+            Player& p = boundFight.players.at(i);
             p = Player();
             p.worm.index = i;
             p.team = 0;
         }
     }
     Player& put(int32_t slot, int32_t team, float x, float y) {
-        Player& p = players.at(slot);
+        Player& p = boundFight.players.at(slot);
         p.team = team;
         p.worm.inPlay = 1;
         p.worm.health = 100.0f;
@@ -54,7 +55,7 @@ TEST_F(ComputerPlayers, TargetIsTheNearestByWeightedScore) {
         Player& p = put(2, 0, 500, 500);
         put(3, 1, 600, 500);
         put(4, 1, 500, c.otherY).worm.invisibleFrames = c.otherInvisible;
-        aiDecide(p);
+        aiDecide(programWorld, p);
         EXPECT_NEAR(p.aiAim, c.expectedAim, 1e-3f) << c.otherY << " invisible " << c.otherInvisible;
     }
 }
@@ -64,7 +65,7 @@ TEST_F(ComputerPlayers, WithOnlyTeamMatesAndNoCratesNothingIsPressed) {
     put(3, 0, 520, 500);
     for (int frame = 0; frame < 50; ++frame) {
         setKey(uint8_t(FireKey + 1), true);
-        aiDecide(p);
+        aiDecide(programWorld, p);
         for (int role = AimUpKey; role <= QuickMeleeKey; ++role) {
             if (role == ChangeKey) continue;
             EXPECT_FALSE(down(KeyRole(role))) << "role " << role;
@@ -80,7 +81,7 @@ TEST_F(ComputerPlayers, FleesAShieldedTarget) {
     for (int frame = 0; frame < frames; ++frame) {
         matchTick = 6 * frame;  // Fire is evaluated every time
         p.aiFireToggle = true;
-        aiDecide(p);
+        aiDecide(programWorld, p);
         EXPECT_NEAR(p.aiAim, -180.0f, 1e-3f);  // straight away from the target on the right
         EXPECT_TRUE(down(MoveLeftKey));
         EXPECT_FALSE(down(FireKey));
@@ -96,10 +97,10 @@ TEST_F(ComputerPlayers, NeverFiresThroughATeamMate) {
         SetUp();
         Player& p = put(2, 0, 500, 500);
         put(5, 1, 800, 500);  // the target, far to the right
-        setCell(int32_t(500 + 9 + c.mateDistance), 509, uint8_t(PlayerCell + 3));
+        setCell(boundLevel, int32_t(500 + 9 + c.mateDistance), 509, uint8_t(PlayerCell + 3));
         put(3, 0, 900, 900);
         matchTick = 6;
-        aiDecide(p);
+        aiDecide(programWorld, p);
         EXPECT_EQ(down(FireKey), c.fires) << c.mateDistance;
     }
 }
@@ -125,9 +126,9 @@ TEST_F(ComputerPlayers, LineOfFireDecidesWhenToShoot) {
         gun.projectile.aiBias = c.aiBias;
         gun.projectile.lifetime = 1;
         if (c.enemyInLine)
-            for (int32_t x = 700; x < 718; ++x) setCell(x, 506, uint8_t(PlayerCell + 5));
+            for (int32_t x = 700; x < 718; ++x) setCell(boundLevel, x, 506, uint8_t(PlayerCell + 5));
         matchTick = 600;
-        aiDecide(p);
+        aiDecide(programWorld, p);
         EXPECT_EQ(p.worm.weaponSlot, 2);
         EXPECT_EQ(down(FireKey), c.fires) << c.aiBias << " " << c.enemyInLine;
     }
@@ -148,7 +149,7 @@ TEST_F(ComputerPlayers, SkillSetsHowOftenTheyAimAndShoot) {
         gun.projectile.count = 1;
         gun.projectile.aiBias = 10;
         gun.projectile.lifetime = 1;
-        for (int32_t x = 700; x < 718; ++x) setCell(x, 506, uint8_t(PlayerCell + 5));
+        for (int32_t x = 700; x < 718; ++x) setCell(boundLevel, x, 506, uint8_t(PlayerCell + 5));
         return p;
     };
 
@@ -164,7 +165,7 @@ TEST_F(ComputerPlayers, SkillSetsHowOftenTheyAimAndShoot) {
     for (const FireCase& c : fireCases) {
         Player& p = armed(c.skill);
         matchTick = c.tick;
-        aiDecide(p);
+        aiDecide(programWorld, p);
         EXPECT_EQ(down(FireKey), c.fires) << "skill " << c.skill << " tick " << c.tick;
     }
 
@@ -172,10 +173,10 @@ TEST_F(ComputerPlayers, SkillSetsHowOftenTheyAimAndShoot) {
     const AimCase aimCases[] = {{ClassicComputers, 40}, {EasierComputers, 20}, {HarderComputers, 40}};
     for (const AimCase& c : aimCases) {
         Player& p = armed(c.skill);
-        players.at(5).worm.y = 800;  // far above: the aim has to turn
+        boundFight.players.at(5).worm.y = 800;  // far above: the aim has to turn
         int32_t turning = 0;
         for (matchTick = 1; matchTick <= 40; ++matchTick) {
-            aiDecide(p);
+            aiDecide(programWorld, p);
             turning += down(AimUpKey) || down(AimDownKey);
         }
         EXPECT_EQ(turning, c.framesTurning) << "skill " << c.skill;
@@ -185,7 +186,7 @@ TEST_F(ComputerPlayers, SkillSetsHowOftenTheyAimAndShoot) {
     for (int32_t skill : {ClassicComputers, HarderComputers}) {
         Player& p = armed(skill);
         matchTick = 4700;
-        aiDecide(p);
+        aiDecide(programWorld, p);
         if (skill == HarderComputers)
             EXPECT_NEAR(p.aiAim, 0.0f, 1e-3f);
         else
@@ -199,7 +200,7 @@ TEST_F(ComputerPlayers, ZeroGravityHoldsJump) {
     put(3, 1, 700, 500);
     for (int frame = 0; frame < 30; ++frame) {
         matchTick = frame;
-        aiDecide(p);
+        aiDecide(programWorld, p);
         EXPECT_TRUE(down(JumpKey));
     }
 }
@@ -239,7 +240,7 @@ TEST(WeaponScore, RatesCarriedWeapons) {
     cases.push_back({"expiring crate out of reach", dying, 0, 100, 400});
     for (const Case& c : cases) {
         matchTick = c.tick;
-        EXPECT_FLOAT_EQ(weaponScore(c.w, c.distance), c.score) << c.what;
+        EXPECT_FLOAT_EQ(weaponScore(programWorld, c.w, c.distance), c.score) << c.what;
     }
 }
 

@@ -1,6 +1,7 @@
 #include <cmath>
 
 #include "match/worm_fixture.h"
+#include "match/world.h"
 
 namespace zerk {
 namespace {
@@ -10,12 +11,12 @@ protected:
     void SetUp() override {
         WormWorld::SetUp();
         const uint8_t bindings[10] = {'W', 'S', 'A', 'D', 'F', 'G', 'H', 'J', 'K', 'L'};
-        for (int32_t i = 0; i < 10; ++i) players.at(0).keys[i] = bindings[i];
-        players.at(0).aimSpeed = 3;
+        for (int32_t i = 0; i < 10; ++i) boundFight.players.at(0).keys[i] = bindings[i];
+        boundFight.players.at(0).aimSpeed = 3;
         fill(300, 0, 700, 99, Dirt);
     }
-    static void press(KeyRole role, bool down = true) { setKey(players.at(0).keys[role], down); }
-    static void frame() { playerFrame(players.at(0)); }
+    static void press(KeyRole role, bool down = true) { setKey(boundFight.players.at(0).keys[role], down); }
+    static void frame() { playerFrame(programWorld, boundFight.players.at(0)); }
     static void nameSlots(Worm& w, std::initializer_list<const char*> names) {
         for (int32_t i = 0; i < inventorySlots; ++i) w.inventory.at(i).name = "empty";
         int32_t i = 0;
@@ -73,18 +74,18 @@ TEST_F(Controls, DigsOncePerPressOfBothMoveKeys) {
     press(MoveLeftKey);
     press(MoveRightKey);
     frame();
-    EXPECT_EQ(cellAt(525, 109), Empty);  // 16 around (518, 109), in front of the worm
-    EXPECT_EQ(cellAt(535, 109), Dirt);
+    EXPECT_EQ(cellAt(boundLevel, 525, 109), Empty);  // 16 around (518, 109), in front of the worm
+    EXPECT_EQ(cellAt(boundLevel, 535, 109), Dirt);
     EXPECT_EQ(w.velX, 0.0f);
     wall();
     frame();
     frame();
-    EXPECT_EQ(cellAt(525, 109), Dirt);  // still the same press
+    EXPECT_EQ(cellAt(boundLevel, 525, 109), Dirt);  // still the same press
     press(MoveLeftKey, false);
     frame();
     press(MoveLeftKey);
     frame();
-    EXPECT_EQ(cellAt(525, 109), Empty);
+    EXPECT_EQ(cellAt(boundLevel, 525, 109), Empty);
 }
 
 TEST_F(Controls, ChangeSkipsEmptySlotsAndNeverHangs) {
@@ -130,7 +131,7 @@ TEST_F(Controls, ThrowsOnlyCarriedWeaponsWithAmmunition) {
         w.inventory.at(c.slot).name = c.name;
         w.inventory.at(c.slot).ammo = c.ammo;
         w.weaponSlot = c.slot;
-        Player& p = players.at(0);
+        Player& p = boundFight.players.at(0);
         press(ChangeKey);
         press(FireKey);
         for (int32_t i = 0; i < 20; ++i) frame();
@@ -176,7 +177,7 @@ TEST_F(Controls, MeleeSwingsOncePerPressAndSparesTeammates) {
         settings.teamAttack = c.teamAttack;
         Worm& w = placeWorm(0, 500.0f, 100.0f);
         Worm& v = placeWorm(1, 522.0f, 100.0f);
-        players.at(1).team = c.sameTeam ? 0 : 1;
+        boundFight.players.at(1).team = c.sameTeam ? 0 : 1;
         v.invincibleFrames = c.invincible;
         w.fireReleased = false;
         frame();  // Fire was up: the next press may swing
@@ -186,7 +187,7 @@ TEST_F(Controls, MeleeSwingsOncePerPressAndSparesTeammates) {
         float firstSwing = 100.0f - v.health;
         EXPECT_EQ(firstSwing > 0.0f, c.hurt);
         EXPECT_EQ(v.velX > 0.0f, c.pushed);
-        EXPECT_EQ(players.at(0).damageDealt > 0.0f, c.hurt);
+        EXPECT_EQ(boundFight.players.at(0).damageDealt > 0.0f, c.hurt);
         for (int32_t i = 0; i < 60; ++i) frame();  // still held: no second swing
         EXPECT_EQ(100.0f - v.health, firstSwing);
         press(FireKey, false);
@@ -214,7 +215,7 @@ TEST_F(Controls, HumanAimSpeedsUpWhileHeldAndStopsAtTheLimit) {
     EXPECT_EQ(w.aimAngle, 100.0f);
     press(AimUpKey, false);
     frame();
-    EXPECT_EQ(players.at(0).aimHoldFrames, 0);
+    EXPECT_EQ(boundFight.players.at(0).aimHoldFrames, 0);
 }
 
 TEST_F(Controls, FiringFollowsRateClipAndLoading) {
@@ -243,13 +244,13 @@ TEST_F(Controls, FiringFollowsRateClipAndLoading) {
         weapon.casingCount = 2;
         weapon.charge = 7;
         weapon.projectile.count = 1;
-        fireWeapon(weapon, w, projectiles);
+        fireWeapon(programWorld, weapon, w, boundFight.projectiles);
         EXPECT_EQ(weapon.ammo, c.ammo - c.shots) << c.ammo << " " << c.rate;
         EXPECT_EQ(weapon.loadCounter, c.counterAfter) << c.ammo << " " << c.rate;
         EXPECT_EQ(weapon.name, c.name) << c.ammo << " " << c.rate;
         EXPECT_EQ(weapon.charge, c.shots > 0 || (c.ammo > 0 && c.loaded >= 10.0f) ? 0 : 7);
         int32_t casings = 0;
-        for (Particle* q = particles; q != nullptr; q = q->next) {
+        for (Particle* q = boundLevel.particles; q != nullptr; q = q->next) {
             ++casings;
             EXPECT_EQ(q->flags, 26);
             EXPECT_EQ(q->red, q->blue);
@@ -258,10 +259,10 @@ TEST_F(Controls, FiringFollowsRateClipAndLoading) {
         }
         EXPECT_EQ(casings, 2 * c.shots);
         int32_t shots = 0;
-        for (Projectile* q = projectiles; q != nullptr; q = q->next) ++shots;
+        for (Projectile* q = boundFight.projectiles; q != nullptr; q = q->next) ++shots;
         EXPECT_EQ(shots, c.shots);
-        freeAllParticles();
-        freeAllProjectiles();
+        freeAllParticles(boundLevel);
+        freeAllProjectiles(boundFight);
     }
 }
 

@@ -1,4 +1,5 @@
 #include "match_fixture.h"
+#include "match/world.h"
 
 namespace zerk {
 namespace {
@@ -20,7 +21,7 @@ struct Crates : MatchFixture {
         weapon.crateY = 500.0f;
         weapon.crateLife = 10000;
         weapon.crateParachute = 0;
-        addCrate(weapon);
+        addCrate(programWorld, weapon);
         return *bonusCrates;
     }
     std::string onlyMessage() {
@@ -44,7 +45,7 @@ TEST_F(Crates, HealthHealsUpToAHundredAndStaysForAHealthyWorm) {
         Worm& w = wormBesideCrate(1);
         w.health = c.health;
         WeaponDef& crate = restingCrate(namedWeapon("health", c.ammo));
-        crateUpdate(crate, players);
+        crateUpdate(programWorld, crate, boundFight.players);
         EXPECT_EQ(w.health, c.after);
         if (c.message) {
             EXPECT_EQ(onlyMessage(), c.message);
@@ -86,7 +87,7 @@ TEST_F(Crates, WeaponsTopUpToTheCapOrTakeAnEmptySlot) {
         for (int32_t i = 2 + c.freeSlots; i < 12; ++i) w.inventory.at(i) = namedWeapon("mine", 1, 5);
         if (c.carriedAmmo >= 0) w.inventory.at(3) = namedWeapon("bazooka", c.carriedAmmo, 10);
         WeaponDef& crate = restingCrate(namedWeapon("bazooka", 3, 10));
-        crateUpdate(crate, players);
+        crateUpdate(programWorld, crate, boundFight.players);
 
         int32_t slot = c.carriedAmmo >= 0 ? 3 : 2;
         if (c.ammoAfter >= 0) {
@@ -110,7 +111,7 @@ TEST_F(Crates, AmmunitionBeyond32BitsStopsAtTheCap) {
     Worm& w = wormBesideCrate(0);
     w.inventory.at(3) = namedWeapon("bazooka", 2000000000, INT32_MAX);
     WeaponDef& crate = restingCrate(namedWeapon("bazooka", 2000000000, INT32_MAX));
-    crateUpdate(crate, players);
+    crateUpdate(programWorld, crate, boundFight.players);
     EXPECT_EQ(w.inventory.at(3).ammo, INT32_MAX);
     EXPECT_EQ(onlyMessage(), "bazooka :147483647");
 }
@@ -120,7 +121,7 @@ TEST_F(Crates, PowerUpsAddToTheTimers) {
     w.invincibleFrames = 10;
     WeaponDef shield = namedWeapon("invincibility");
     shield.minAmmo = shield.maxAmmo = 150;
-    crateUpdate(restingCrate(shield), players);
+    crateUpdate(programWorld, restingCrate(shield), boundFight.players);
     EXPECT_EQ(w.invincibleFrames, 160);
     EXPECT_EQ(onlyMessage(), "Invincibility :150");
 }
@@ -130,11 +131,11 @@ TEST_F(Crates, NobodyTakesACrateTooEarlyOrFromTheDead) {
     WeaponDef& thrown = restingCrate(namedWeapon("health", 30));
     w.health = 50.0f;
     thrown.crateLife = 10030;
-    crateUpdate(thrown, players);
+    crateUpdate(programWorld, thrown, boundFight.players);
     EXPECT_EQ(w.health, 50.0f);
     w.health = -10001.0f;
     thrown.crateLife = 9000;
-    crateUpdate(thrown, players);
+    crateUpdate(programWorld, thrown, boundFight.players);
     EXPECT_GT(thrown.crateLife, 0);
     EXPECT_EQ(floatingMessages.size(), 0);
 }
@@ -147,11 +148,11 @@ TEST_F(Crates, BuiltInWeaponsAndBuriedCratesAreRemoved) {
     };
     for (const Case& c : cases) {
         SetUp();
-        setCell(500, 500, c.under);
+        setCell(boundLevel, 500, 500, c.under);
         WeaponDef& crate = restingCrate(namedWeapon(c.name));
-        crateUpdate(crate, players);
+        crateUpdate(programWorld, crate, boundFight.players);
         EXPECT_EQ(crate.crateLife <= 0, c.removed) << c.name << " on " << int(c.under);
-        removeDeadCrates();
+        removeDeadCrates(programWorld);
         EXPECT_EQ(bonusCount, c.removed ? 0 : 1);
         EXPECT_EQ(crateCount(), bonusCount);
         TearDown();
@@ -166,7 +167,7 @@ TEST_F(Crates, GreenRockThrowsACrateBackHarder) {
         fill(0, 492, 1024, 1, c.floor);
         WeaponDef& crate = restingCrate(namedWeapon("bazooka"));
         crate.crateVelY = -2.0f;
-        crateUpdate(crate, players);
+        crateUpdate(programWorld, crate, boundFight.players);
         EXPECT_FLOAT_EQ(crate.crateVelY, c.velYAfter) << int(c.floor);
         EXPECT_EQ(crate.crateY, 500.0f);
         TearDown();
@@ -186,7 +187,7 @@ TEST_F(Crates, ASidewaysHitReboundsOnlyWhenTheCrateHangsFree) {
         if (c.floorUnder) fill(0, 491, 1024, 1, Rock);
         WeaponDef& crate = restingCrate(namedWeapon("bazooka"));
         crate.crateVelX = 2.0f;
-        crateUpdate(crate, players);
+        crateUpdate(programWorld, crate, boundFight.players);
         EXPECT_FLOAT_EQ(crate.crateVelX, c.velXAfter) << int(c.wall) << c.floorUnder;
         EXPECT_EQ(crate.crateX, 500.0f);
         TearDown();
@@ -198,13 +199,13 @@ TEST_F(Crates, AParachuteSlowsTheFallUntilTheGroundIsNear) {
     WeaponDef& crate = restingCrate(namedWeapon("bazooka"));
     crate.crateParachute = 90;
     crate.crateVelY = -1.0f;
-    crateUpdate(crate, players);
+    crateUpdate(programWorld, crate, boundFight.players);
     EXPECT_FLOAT_EQ(crate.crateVelY, (-1.0f - 75.0f * 0.004f) * 0.7f);
     EXPECT_EQ(crate.crateParachute, 90);
 
     fill(0, 0, 1024, int32_t(crate.crateY) - 11 + 1, Dirt);
     int32_t before = crate.crateParachute;
-    for (int32_t k = 0; k < 40; ++k) crateUpdate(crate, players);
+    for (int32_t k = 0; k < 40; ++k) crateUpdate(programWorld, crate, boundFight.players);
     EXPECT_LT(crate.crateParachute, before);
 }
 
@@ -216,13 +217,13 @@ TEST_F(Crates, RemovingACrateFreesEveryRopeThatHoldsIt) {
         r.hook.x = 505.0f + float(slot);
         r.hook.y = 500.0f;
     }
-    crateUpdate(crate, players);
+    crateUpdate(programWorld, crate, boundFight.players);
     EXPECT_EQ(player(0).worm.rope.hookedBonus, &crate);
     EXPECT_EQ(player(3).worm.rope.hookedBonus, &crate);
     EXPECT_EQ(crate.hookedBy, 3);
 
     crate.crateLife = 0;
-    removeDeadCrates();
+    removeDeadCrates(programWorld);
     EXPECT_EQ(player(0).worm.rope.hookedBonus, nullptr);
     EXPECT_EQ(player(3).worm.rope.hookedBonus, nullptr);
     EXPECT_EQ(bonusCrates, nullptr);
@@ -234,15 +235,15 @@ struct DropDraws {
     bool firstRefused, secondRefused;
 };
 static DropDraws drawsFor(uint32_t seed) {
-    seedRandom(seed);
+    seedRandom(boundLevel.random, seed);
     DropDraws d{};
-    rand();  // the rarity test
-    d.x1 = rand() % 992 + 16;
-    d.y1 = rand() % 992 + 16;
-    d.firstRefused = rand() % 7 == 0;
-    d.x2 = rand() % 992 + 16;
-    d.y2 = rand() % 992 + 16;
-    d.secondRefused = rand() % 7 == 0;
+    rand(boundLevel.random);  // the rarity test
+    d.x1 = rand(boundLevel.random) % 992 + 16;
+    d.y1 = rand(boundLevel.random) % 992 + 16;
+    d.firstRefused = rand(boundLevel.random) % 7 == 0;
+    d.x2 = rand(boundLevel.random) % 992 + 16;
+    d.y2 = rand(boundLevel.random) % 992 + 16;
+    d.secondRefused = rand(boundLevel.random) % 7 == 0;
     return d;
 }
 
@@ -263,10 +264,10 @@ struct CrateDrops : Crates {
     }
     // Replays seed over a level of one material and returns the crate dropped.
     const WeaponDef* dropOver(uint8_t material, uint32_t seed) {
-        freeAllCrates();
+        freeAllCrates(programWorld);
         fill(0, 0, 1024, 1024, material);
-        seedRandom(seed);
-        dropRandomCrate();
+        seedRandom(boundLevel.random, seed);
+        dropRandomCrate(programWorld);
         return bonusCrates;
     }
 };
@@ -303,9 +304,9 @@ TEST_F(CrateDrops, AWaterAttemptDrawsItsRefusalEvenWhenBlocked) {
     DropDraws d = drawsFor(seed);
 
     fill(0, 0, 1024, 1024, Water);
-    setCell(d.x1 + 5, d.y1 + 5, Rock);
-    seedRandom(seed);
-    dropRandomCrate();
+    setCell(boundLevel, d.x1 + 5, d.y1 + 5, Rock);
+    seedRandom(boundLevel.random, seed);
+    dropRandomCrate(programWorld);
     ASSERT_NE(bonusCrates, nullptr);
     EXPECT_EQ(bonusCrates->crateX, float(d.x2));
     EXPECT_EQ(bonusCrates->crateY, float(d.y2));
@@ -313,12 +314,12 @@ TEST_F(CrateDrops, AWaterAttemptDrawsItsRefusalEvenWhenBlocked) {
 
 TEST_F(Crates, NoDropWithoutWeightsOrAtTheLimit) {
     settings.weaponRarity = 1;
-    dropRandomCrate();
+    dropRandomCrate(programWorld);
     EXPECT_EQ(bonusCount, 0) << "no weapon list file";
 
     weaponWeightTotal = 5;
     settings.weaponRarity = 0;  // as a damaged preferences file could leave it
-    dropRandomCrate();
+    dropRandomCrate(programWorld);
     EXPECT_EQ(bonusCount, 0);
     weaponWeightTotal = 0;
 }

@@ -1,4 +1,5 @@
 #include "match_fixture.h"
+#include "match/world.h"
 
 namespace zerk {
 namespace {
@@ -29,14 +30,14 @@ TEST_F(Death, CreditsOnlyAKillerOfAnotherTeam) {
         Player& v = justKilled(3, c.attacker);
         v.team = c.victimTeam;
         v.worm.character = 2;
-        deathAndReturn(v);
+        deathAndReturn(programWorld, v);
 
         EXPECT_EQ(v.deaths, 1) << c.what;
         EXPECT_EQ(v.lives, 9) << c.what;
         EXPECT_EQ(v.worm.health, -10001.0f) << c.what;
         EXPECT_EQ(v.deathFrame, 321) << c.what;
         int32_t kills = 0, streaks = 0, listed = 0;
-        for (int32_t i = 0; i < players.size(); ++i) {
+        for (int32_t i = 0; i < boundFight.players.size(); ++i) {
             kills += player(i).kills;
             streaks += player(i).worm.killStreak;
             listed += player(i).killList.size();
@@ -49,7 +50,7 @@ TEST_F(Death, CreditsOnlyAKillerOfAnotherTeam) {
         }
 
         // Dead and counted: a second pass counts nothing more.
-        deathAndReturn(v);
+        deathAndReturn(programWorld, v);
         EXPECT_EQ(v.deaths, 1) << c.what;
         TearDown();
     }
@@ -68,7 +69,7 @@ TEST_F(Death, StreakMessagesFloatUpAtTheKiller) {
         killer.worm.killStreak = c.streakBefore;
         killer.worm.x = 100.0f;
         killer.worm.y = 200.0f;
-        deathAndReturn(justKilled(5, 0));
+        deathAndReturn(programWorld, justKilled(5, 0));
 
         EXPECT_EQ(killer.worm.killStreak, c.streakBefore + 1);
         if (!c.text) {
@@ -105,7 +106,7 @@ TEST_F(Death, DropsTheCarriedWeaponAsACrate) {
         v.worm.weaponSlot = c.selected;
         v.worm.x = 300.0f;
         v.worm.y = 400.0f;
-        deathAndReturn(v);
+        deathAndReturn(programWorld, v);
 
         EXPECT_EQ(v.worm.weaponSlot, c.slotAfter);
         if (!c.dropped) {
@@ -142,11 +143,11 @@ TEST_F(Death, HumansLeavePlayUntilFireOrEightHundredTicks) {
         Player& v = justKilled(c.slot, -1);
         v.aiControlled = c.ai;
         if (c.ticksLater > 0) {
-            deathAndReturn(v);
+            deathAndReturn(programWorld, v);
             matchTick += c.ticksLater;
         }
         if (c.fire) setKey(v.keys[FireKey], true);
-        deathAndReturn(v);
+        deathAndReturn(programWorld, v);
         EXPECT_EQ(bool(v.worm.inPlay), c.inPlay) << c.what;
         EXPECT_EQ(v.deaths, 1) << c.what;
         TearDown();
@@ -156,7 +157,7 @@ TEST_F(Death, HumansLeavePlayUntilFireOrEightHundredTicks) {
 TEST_F(Death, NothingHappensBeforeTheFirstMatch) {
     matchStarted = false;
     Player& v = justKilled(0, 1);
-    deathAndReturn(v);
+    deathAndReturn(programWorld, v);
     EXPECT_EQ(v.worm.health, 0.0f);
     EXPECT_EQ(v.deaths, 0);
     EXPECT_EQ(player(1).kills, 0);
@@ -184,18 +185,18 @@ TEST_F(Death, LivesAreBorrowedFromTeammatesWithMoreThanOne) {
 
     matchTick = 800;
     setKey(v.keys[FireKey], true);
-    deathAndReturn(v);
+    deathAndReturn(programWorld, v);
     EXPECT_EQ(v.lives, 0) << "too early to borrow";
     EXPECT_FALSE(v.worm.inPlay);
 
     matchTick = 801;
     setKey(v.keys[FireKey], false);
-    deathAndReturn(v);
+    deathAndReturn(programWorld, v);
     EXPECT_EQ(v.lives, 0) << "a human must ask with Fire";
     EXPECT_FALSE(v.worm.inPlay);
 
     setKey(v.keys[FireKey], true);
-    deathAndReturn(v);
+    deathAndReturn(programWorld, v);
     EXPECT_EQ(v.lives, 2);
     EXPECT_TRUE(v.worm.inPlay);
     for (const Mate& m : mates) EXPECT_EQ(player(m.slot).lives, m.livesAfter) << "slot " << m.slot;
@@ -208,10 +209,10 @@ TEST_F(Death, WithoutLivesAndLendersAPlayerStaysOut) {
     v.worm.inPlay = 1;
     v.worm.health = -5.0f;
     matchTick = 10;
-    deathAndReturn(v);
+    deathAndReturn(programWorld, v);
     matchTick = 2000;
     setKey(v.keys[FireKey], true);
-    deathAndReturn(v);
+    deathAndReturn(programWorld, v);
     EXPECT_EQ(v.lives, 0);
     EXPECT_FALSE(v.worm.inPlay);
 }

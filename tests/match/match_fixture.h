@@ -12,6 +12,7 @@
 #include "terrain/terrain.h"
 #include "weapons/projectiles.h"
 #include "weapons/weapon_defs.h"
+#include "match/world.h"
 
 namespace zerk {
 
@@ -28,16 +29,16 @@ struct MatchFixture : ::testing::Test {
 
     void SetUp() override {
         settings = GameSettings{};
-        terrain.mapSize = 1024;
-        terrain.cells = BoundedArray2D<uint8_t>(1024, 1024, Empty);
-        terrain.loadedCells = BoundedArray2D<uint8_t>(1024, 1024, Empty);
-        terrain.levelTexture.allocate(1024, 1024, 3);
+        boundLevel.mapSize = 1024;
+        boundLevel.cells = BoundedArray2D<uint8_t>(1024, 1024, Empty);
+        boundLevel.loadedCells = BoundedArray2D<uint8_t>(1024, 1024, Empty);
+        boundLevel.levelTexture.allocate(1024, 1024, 3);
         clearLists();
-        for (int32_t i = 0; i < players.size(); ++i) {
-            players.at(i) = Player();
-            players.at(i).worm.index = i;
-            players.at(i).team = i;
-            players.at(i).aiControlled = i >= 2;
+        for (int32_t i = 0; i < boundFight.players.size(); ++i) {
+            boundFight.players.at(i) = Player();
+            boundFight.players.at(i).worm.index = i;
+            boundFight.players.at(i).team = i;
+            boundFight.players.at(i).aiControlled = i >= 2;
         }
         weaponList.resize(3);
         for (int32_t i = 0; i < 3; ++i) weaponList.at(i) = &builtIn[i];
@@ -51,8 +52,8 @@ struct MatchFixture : ::testing::Test {
         matchRunning = true;
         GameState = 6;
         clearAllKeys();
-        seedRandom(1);
-        rebuildTeamRoster();
+        seedRandom(boundLevel.random, 1);
+        rebuildTeamRoster(programWorld);
     }
     void TearDown() override {
         clearLists();
@@ -60,15 +61,15 @@ struct MatchFixture : ::testing::Test {
         clearAllKeys();
     }
     static void clearLists() {
-        freeAllCrates();
-        freeAllParticles();
-        freeAllProjectiles();
+        freeAllCrates(programWorld);
+        freeAllParticles(boundLevel);
+        freeAllProjectiles(boundFight);
         floatingMessages.resize(0);
-        explosions.resize(0);
+        boundFight.explosions.resize(0);
     }
     static void fill(int32_t x, int32_t y, int32_t width, int32_t height, uint8_t value) {
         for (int32_t i = x; i < x + width; ++i)
-            for (int32_t j = y; j < y + height; ++j) setCell(i, j, value);
+            for (int32_t j = y; j < y + height; ++j) setCell(boundLevel, i, j, value);
     }
     static int32_t crateCount() {
         int32_t n = 0;

@@ -1,4 +1,5 @@
 #include "match_fixture.h"
+#include "match/world.h"
 
 namespace zerk {
 namespace {
@@ -40,9 +41,9 @@ TEST_F(MatchRules, EachGameTypeEndsOnItsOwnCondition) {
             p.deaths = m.deaths;
             p.damageDealt = m.dealt;
         }
-        rebuildTeamRoster();
+        rebuildTeamRoster(programWorld);
         matchTick = 50;
-        matchUpdate();
+        matchUpdate(programWorld);
         EXPECT_EQ(GameState, c.over ? 7 : 6) << c.what;
         EXPECT_EQ(settings.resumable, !c.over) << c.what;
         EXPECT_EQ(matchRunning, !c.over) << c.what;
@@ -57,10 +58,10 @@ TEST_F(MatchRules, TimedGamesEndWhenTheTickReachesTheLimit) {
         settings.gameType = type;
         matchEndTick = 30 * 107;
         matchTick = 3209;
-        matchUpdate();
+        matchUpdate(programWorld);
         EXPECT_EQ(GameState, 6);
         EXPECT_EQ(matchTick, 3210);
-        matchUpdate();
+        matchUpdate(programWorld);
         EXPECT_EQ(GameState, 7);
         EXPECT_FALSE(settings.resumable);
         TearDown();
@@ -81,7 +82,7 @@ TEST_F(MatchRules, EscapeLeavesTheMatch) {
         matchEndTick = 100000;
         setKey(KeyEscape, true);
         setupEscapeArmed = true;
-        matchUpdate();
+        matchUpdate(programWorld);
         EXPECT_EQ(GameState, c.state) << c.gameType << c.started;
         EXPECT_EQ(settings.resumable, c.resumable);
         EXPECT_TRUE(matchRunning);
@@ -92,24 +93,24 @@ TEST_F(MatchRules, EscapeLeavesTheMatch) {
 
 TEST_F(MatchRules, AMessageOfLife500MovesFor501Ticks) {
     matchStarted = false;
-    addFloatingMessage("Double Kill!", 10.0f, 20.0f, 1.0f, 0.5f, 500);
-    for (int32_t t = 0; t < 500; ++t) matchUpdate();
+    addFloatingMessage(programWorld, "Double Kill!", 10.0f, 20.0f, 1.0f, 0.5f, 500);
+    for (int32_t t = 0; t < 500; ++t) matchUpdate(programWorld);
     ASSERT_EQ(floatingMessages.size(), 1);
     EXPECT_EQ(floatingMessages.at(0).age, 500);
-    matchUpdate();
+    matchUpdate(programWorld);
     EXPECT_EQ(floatingMessages.size(), 0);
 }
 
 TEST_F(MatchRules, TheSweepKeepsTheOrderOfTheLivingMessages) {
     matchStarted = false;
     const int32_t lives[] = {3, 0, 5, 0, 1};
-    for (int32_t i = 0; i < 5; ++i) addFloatingMessage(std::string(1, char('a' + i)), 0, 0, 0, 0, lives[i]);
-    matchUpdate();
+    for (int32_t i = 0; i < 5; ++i) addFloatingMessage(programWorld, std::string(1, char('a' + i)), 0, 0, 0, 0, lives[i]);
+    matchUpdate(programWorld);
     ASSERT_EQ(floatingMessages.size(), 3);
     EXPECT_EQ(floatingMessages.at(0).text, "a");
     EXPECT_EQ(floatingMessages.at(1).text, "c");
     EXPECT_EQ(floatingMessages.at(2).text, "e");
-    matchUpdate();
+    matchUpdate(programWorld);
     EXPECT_EQ(floatingMessages.size(), 2);
 }
 
@@ -120,7 +121,7 @@ TEST_F(MatchRules, TheRosterListsTakingPartPlayersByTeam) {
         player(i).team = teams[i];
         player(i).worm.inPlay = inPlay[i];
     }
-    rebuildTeamRoster();
+    rebuildTeamRoster(programWorld);
     EXPECT_EQ(teamRoster.get(0, 0), 2);
     EXPECT_EQ(teamRoster.get(0, 1), -1);  // slot 7 is closed
     EXPECT_EQ(teamRoster.get(1, 0), 0);

@@ -110,7 +110,7 @@ TEST_F(Characters, AMissingPictureEndsTheProgramNamingIt) {
 }
 
 TEST(Players, TheTableAndADefaultPlayer) {
-    EXPECT_EQ(players.size(), settings.maxPlayers);
+    EXPECT_EQ(boundFight.players.size(), settings.maxPlayers);
     Player p;
     EXPECT_EQ(p.worm.health, -10001.0f);
     EXPECT_EQ(p.lives, 10);

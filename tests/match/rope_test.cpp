@@ -1,6 +1,7 @@
 #include <cmath>
 
 #include "match/worm_fixture.h"
+#include "match/world.h"
 
 namespace zerk {
 namespace {
@@ -31,10 +32,10 @@ void layChain(Rope& rope, float hookX, float hookY, float endX, float endY, int3
 TEST_F(NinjaRope, HookSticksInAWallThirtyCellsAway) {
     fill(539, 400, 700, 600, Dirt);  // 30 cells right of the worm's centre
     Worm& w = placeWorm(0, 500.0f, 500.0f);
-    shootRope(w);
+    shootRope(programWorld, w);
     EXPECT_EQ(w.rope.ropeTicks, 1);
     EXPECT_EQ(w.rope.hook.x, 515.0f);
-    for (int32_t i = 0; i < 4; ++i) wormStep(w);
+    for (int32_t i = 0; i < 4; ++i) wormStep(programWorld, w);
     const RopeSegment& hook = w.rope.hook;
     // The hook checks its cell before each step of 10/11 of a cell and sticks one step
     // further on: it went 0.55 into the first wall cell, so it rests in the second.
@@ -42,7 +43,7 @@ TEST_F(NinjaRope, HookSticksInAWallThirtyCellsAway) {
     EXPECT_EQ(hook.y - std::trunc(hook.y), 0.5f);
     EXPECT_GT(w.rope.segmentCount, 0);
     float stuckX = hook.x, stuckY = hook.y;
-    for (int32_t i = 0; i < 20; ++i) wormStep(w);
+    for (int32_t i = 0; i < 20; ++i) wormStep(programWorld, w);
     EXPECT_EQ(hook.x, stuckX);
     EXPECT_EQ(hook.y, stuckY);
     EXPECT_GT(w.velX, 0.0f);  // falling, it swings towards the wall
@@ -59,7 +60,7 @@ TEST_F(NinjaRope, PullsTheWormWhenTaut) {
     };
     for (const Case& c : cases) {
         SetUp();
-        Worm& w = players.at(0).worm;
+        Worm& w = boundFight.players.at(0).worm;
         w.x = 500.0f;
         w.y = 500.0f;
         float cx = 509.0f, cy = 509.0f;
@@ -67,7 +68,7 @@ TEST_F(NinjaRope, PullsTheWormWhenTaut) {
         fill(int32_t(hookX) - 3, 505, int32_t(hookX), 512, Dirt);
         float endX = cx - 7.2f;
         layChain(w.rope, hookX, cy, endX, cy, c.segments);
-        ropeUpdate(w.rope, w);
+        ropeUpdate(programWorld, w.rope, w);
         const RopeSegment& last = *w.rope.lastNode;
         float dx = last.x - cx, dy = last.y - cy;
         float reach = std::sqrt(dx * dx + dy * dy);
@@ -88,12 +89,12 @@ TEST_F(NinjaRope, PullsTheWormWhenTaut) {
 }
 
 TEST_F(NinjaRope, HookedWormIsPulledToo) {
-    Worm& w = players.at(0).worm;
+    Worm& w = boundFight.players.at(0).worm;
     w.x = 500.0f;
     w.y = 500.0f;
     Worm& q = placeWorm(1, 431.0f, 500.0f);  // centre (440, 509), 69 left of ours
     layChain(w.rope, 440.0f, 509.0f, 504.2f, 509.0f, 10);
-    ropeUpdate(w.rope, w);
+    ropeUpdate(programWorld, w.rope, w);
     EXPECT_EQ(w.rope.hook.x, 440.0f);
     EXPECT_LT(w.velX, 0.0f);
     EXPECT_GT(q.velX, 0.0f);
@@ -101,7 +102,7 @@ TEST_F(NinjaRope, HookedWormIsPulledToo) {
 }
 
 TEST_F(NinjaRope, DragsACrateHomeAndLetsGoAtTwentyFive) {
-    Worm& w = players.at(0).worm;
+    Worm& w = boundFight.players.at(0).worm;
     w.x = 500.0f;
     w.y = 500.0f;
     WeaponDef crate;
@@ -118,7 +119,7 @@ TEST_F(NinjaRope, DragsACrateHomeAndLetsGoAtTwentyFive) {
     int32_t ticks = 0;
     float closest = 1e9f;
     while (rope.ropeTicks != 0 && ticks < 200) {
-        ropeUpdate(rope, w);
+        ropeUpdate(programWorld, rope, w);
         crate.crateX += crate.crateVelX;  // what the crate's own update does with the speed
         crate.crateY += crate.crateVelY;
         closest = std::fmin(closest, distance(crate.crateX, crate.crateY, 509.0f, 509.0f));
@@ -137,7 +138,7 @@ TEST_F(NinjaRope, LetsGoOfACrateWithinTwentyFive) {
     const Case cases[] = {{24.0f, true}, {26.0f, false}};
     for (const Case& c : cases) {
         SetUp();
-        Worm& w = players.at(0).worm;
+        Worm& w = boundFight.players.at(0).worm;
         w.x = 500.0f;
         w.y = 500.0f;
         WeaponDef crate;
@@ -150,7 +151,7 @@ TEST_F(NinjaRope, LetsGoOfACrateWithinTwentyFive) {
         rope.hook.velX = -6.0f;
         rope.ropeTicks = 40;
         rope.hookedBonus = &crate;
-        ropeUpdate(rope, w);
+        ropeUpdate(programWorld, rope, w);
         EXPECT_EQ(rope.ropeTicks == 0, c.released) << c.distance;
         EXPECT_EQ(crate.crateVelX, c.released ? -2.0f : -6.0f) << c.distance;
         EXPECT_EQ(rope.hookedBonus, &crate);
@@ -158,12 +159,12 @@ TEST_F(NinjaRope, LetsGoOfACrateWithinTwentyFive) {
 }
 
 TEST_F(NinjaRope, PuttingAwayFreesTheChain) {
-    Worm& w = players.at(0).worm;
+    Worm& w = boundFight.players.at(0).worm;
     w.x = 500.0f;
     w.y = 500.0f;
     layChain(w.rope, 400.0f, 509.0f, 504.0f, 509.0f, 12);
     w.rope.ropeTicks = 0;  // as a respawn leaves it
-    ropeUpdate(w.rope, w);
+    ropeUpdate(programWorld, w.rope, w);
     EXPECT_EQ(w.rope.segmentCount, 0);
     EXPECT_EQ(w.rope.hook.next, nullptr);
     EXPECT_EQ(w.rope.lastNode, &w.rope.hook);
@@ -174,9 +175,9 @@ TEST_F(NinjaRope, StuckSegmentsAreMovedOutOfTheTerrain) {
     Rope rope;
     layChain(rope, 100.0f, 100.5f, 130.0f, 100.5f, 3);
     fill(108, 95, 112, 105, Dirt);  // the first segment lies at (110, 100.5)
-    unstickSegments(rope.hook.next);
+    unstickSegments(programWorld, rope.hook.next);
     RopeSegment* s = rope.hook.next;
-    EXPECT_FALSE(isSolid(cellAtPoint(s->x, s->y)));
+    EXPECT_FALSE(isSolid(cellAtPoint(boundLevel, s->x, s->y)));
     EXPECT_NEAR(s->x, 110.0f + 3.0f * 1.41421354f * std::cos(0.785398f), 1e-4f);  // 45 degrees, third try
     freeSegments(rope);
 }

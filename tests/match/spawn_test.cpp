@@ -3,6 +3,7 @@
 
 #include "match_fixture.h"
 #include "setup/user_settings.h"
+#include "match/world.h"
 
 namespace zerk {
 namespace {
@@ -12,7 +13,7 @@ using Spawn = MatchFixture;
 static bool boxHolds(const Worm& w, bool (*ok)(uint8_t, const Worm&)) {
     for (int32_t i = 0; i < 18; ++i)
         for (int32_t j = 0; j < 18; ++j)
-            if (!ok(cellAt(int32_t(w.x) + i, int32_t(w.y) + j), w)) return false;
+            if (!ok(cellAt(boundLevel, int32_t(w.x) + i, int32_t(w.y) + j), w)) return false;
     return true;
 }
 static bool emptyOrOwnBody(uint8_t v, const Worm& w) { return v == Empty || v == PlayerCell + w.index; }
@@ -22,7 +23,7 @@ TEST_F(Spawn, ALevelWithoutAFreePlaceStillGivesOne) {
     int32_t savedLimit = spawnAttemptLimit;
     spawnAttemptLimit = 50;
     Worm& w = player(2).worm;
-    chooseSpawnPlace(w);
+    chooseSpawnPlace(programWorld, w);
     spawnAttemptLimit = savedLimit;
 
     EXPECT_TRUE(boxHolds(w, emptyOrOwnBody));
@@ -37,7 +38,7 @@ TEST_F(Spawn, PlacesAreWholeCellsOfTheLevel) {
     fill(0, 0, 1024, 512, Rock);  // only the upper half is open
     for (int32_t k = 0; k < 20; ++k) {
         Worm& w = player(3).worm;
-        chooseSpawnPlace(w);
+        chooseSpawnPlace(programWorld, w);
         EXPECT_EQ(w.x, std::trunc(w.x));
         EXPECT_GE(w.y, 512.0f);
         EXPECT_LT(w.x, 1000.0f);
@@ -56,7 +57,7 @@ TEST_F(Spawn, RespawnGivesAFreshWorm) {
         w.inventory.at(5) = namedWeapon("bazooka", 3);
         w.x = 200.0f + 300.0f * float(slot);
         w.y = 300.0f;
-        respawn(w);
+        respawn(programWorld, w);
 
         EXPECT_EQ(w.health, 100.0f);
         EXPECT_EQ(w.invincibleFrames, 200);
@@ -84,7 +85,7 @@ TEST_F(Spawn, RespawnLeavesAClosedComputerSlotAlone) {
     Worm& w = player(4).worm;
     w.inPlay = 0;
     w.invisibleFrames = 9;
-    respawn(w);
+    respawn(programWorld, w);
     EXPECT_EQ(w.invincibleFrames, 200);
     EXPECT_EQ(w.invisibleFrames, 0);
     EXPECT_EQ(w.health, -10001.0f);
@@ -96,7 +97,7 @@ TEST_F(Spawn, RespawnMovesOffOccupiedGround) {
     w.x = 100.0f;
     w.y = 100.0f;
     fill(90, 90, 40, 40, Rock);
-    respawn(w);
+    respawn(programWorld, w);
     EXPECT_TRUE(boxHolds(w, emptyOrOwnBody));
     EXPECT_FALSE(w.x > 72.0f && w.x < 130.0f && w.y > 72.0f && w.y < 130.0f);
 }
@@ -107,12 +108,12 @@ static float nearestLava(const Worm& w) {
     float best = 1e9f, cx = float(int32_t(w.x) + 9), cy = float(int32_t(w.y) + 9);
     for (int32_t i = 0; i < 1024; ++i)
         for (int32_t j = 0; j < 1024; ++j)
-            if (cellAt(i, j) == Lava) best = std::min(best, std::hypot(float(i) - cx, float(j) - cy));
+            if (cellAt(boundLevel, i, j) == Lava) best = std::min(best, std::hypot(float(i) - cx, float(j) - cy));
     return best;
 }
 static float nearestEnemy(const Worm& w) {
     float best = 1e9f;
-    for (int32_t k = 0; k < players.size(); ++k) {
+    for (int32_t k = 0; k < boundFight.players.size(); ++k) {
         const Player& o = player(k);
         if (k == w.index || o.team == player(w.index).team || !o.worm.inPlay || !(o.worm.health > 0)) continue;
         best = std::min(best, std::hypot(o.worm.x - w.x, o.worm.y - w.y));
@@ -142,9 +143,9 @@ TEST_F(Spawn, SafeSpawnsKeepAwayFromLavaAndLivingEnemies) {
         settings.safeSpawns = safe;
         for (int32_t k = 0; k < 40; ++k) {
             Worm& w = player(2).worm;
-            chooseSpawnPlace(w);
+            chooseSpawnPlace(programWorld, w);
             bool ok = nearestLava(w) > 60.0f && nearestEnemy(w) >= 120.0f;
-            EXPECT_EQ(safeSpawnPlace(w), ok) << w.x << ", " << w.y;
+            EXPECT_EQ(safeSpawnPlace(programWorld, w), ok) << w.x << ", " << w.y;
             if (safe)
                 EXPECT_TRUE(ok) << "spawned at " << w.x << ", " << w.y;
             else
@@ -161,14 +162,14 @@ TEST_F(Spawn, SafeSpawnsStillSpawnWhereNoPlaceIsSafe) {
     int32_t savedLimit = spawnAttemptLimit;
     spawnAttemptLimit = 100;
     Worm& w = player(2).worm;
-    chooseSpawnPlace(w);
+    chooseSpawnPlace(programWorld, w);
     spawnAttemptLimit = savedLimit;
     EXPECT_TRUE(boxHolds(w, emptyOrOwnBody));
     EXPECT_LT(nearestLava(w), 60.0f);
     // A free place was found, so no lava was cleared to make one.
     int32_t lava = 0;
     for (int32_t i = 0; i < 1024; ++i)
-        for (int32_t j = 0; j < 1024; ++j) lava += cellAt(i, j) == Lava;
+        for (int32_t j = 0; j < 1024; ++j) lava += cellAt(boundLevel, i, j) == Lava;
     EXPECT_EQ(lava, 21 * 21 * 4);
 }
 
@@ -182,13 +183,13 @@ TEST_F(Spawn, SafeSpawnsMoveAWaitingWormAwayFromAnEnemyThatCame) {
     enemy.worm.health = 100;
     enemy.worm.x = 340;
     enemy.worm.y = 300;
-    respawn(w);
+    respawn(programWorld, w);
     EXPECT_GE(std::hypot(w.x - 340.0f, w.y - 300.0f), 120.0f);
 
     settings.safeSpawns = false;
     w.x = 300;
     w.y = 300;
-    respawn(w);
+    respawn(programWorld, w);
     EXPECT_EQ(w.x, 300.0f);  // without the option the worm comes back where it waited
 }
 
@@ -198,7 +199,7 @@ TEST_F(Spawn, NewGameTakesTheMatchOptionsFromTheUserSettings) {
     for (const Case& c : {Case{true, 2}, Case{false, 1}, Case{false, 0}}) {
         userSettings.safeSpawns = c.safe;
         userSettings.computerSkill = c.skill;
-        newGame();
+        newGame(programWorld, userSettings.safeSpawns, userSettings.computerSkill);
         EXPECT_EQ(settings.safeSpawns, c.safe);
         EXPECT_EQ(settings.computerSkill, c.skill);
     }
@@ -208,7 +209,7 @@ TEST_F(Spawn, NewGameTakesTheMatchOptionsFromTheUserSettings) {
 TEST_F(Spawn, NewGameResetsTakingPartSlotsOnly) {
     settings.livesOrScoreLimit = 4;
     settings.timeLimit = 30;
-    for (int32_t i = 0; i < players.size(); ++i) {
+    for (int32_t i = 0; i < boundFight.players.size(); ++i) {
         Player& p = player(i);
         p.kills = 5;
         p.deaths = 2;
@@ -218,17 +219,17 @@ TEST_F(Spawn, NewGameResetsTakingPartSlotsOnly) {
         p.worm.inPlay = i != 1 && i != 6;
     }
     WeaponDef leftover = namedWeapon("bazooka");
-    addCrate(leftover);
-    addFloatingMessage("Double Kill!", 1, 2, 0, 0, 500);
+    addCrate(programWorld, leftover);
+    addFloatingMessage(programWorld, "Double Kill!", 1, 2, 0, 0, 500);
     settings.reloadMapOnNewGame = 0;
-    newGame();
+    newGame(programWorld, userSettings.safeSpawns, userSettings.computerSkill);
 
     EXPECT_EQ(GameState, 6);
     EXPECT_TRUE(matchRunning);
     EXPECT_TRUE(settings.resumable);
     EXPECT_EQ(matchTick, 0);
     EXPECT_EQ(matchEndTick, 3210);
-    for (int32_t i = 0; i < players.size(); ++i) {
+    for (int32_t i = 0; i < boundFight.players.size(); ++i) {
         const Player& p = player(i);
         bool reset = i != 6;  // slot 1 takes part whatever its flag says
         EXPECT_EQ(p.kills, reset ? 0 : 5) << i;
@@ -241,7 +242,7 @@ TEST_F(Spawn, NewGameResetsTakingPartSlotsOnly) {
     EXPECT_EQ(floatingMessages.size(), 0);
 
     settings.reloadMapOnNewGame = 1;
-    newGame();
+    newGame(programWorld, userSettings.safeSpawns, userSettings.computerSkill);
     EXPECT_EQ(GameState, 3);
 }
 

@@ -31,7 +31,7 @@ struct Startup : ::testing::Test {
         previousServices = platformServices;
         platformServices.clockMs = readFakeClock;
         settings = GameSettings();
-        for (int32_t i = 0; i < players.size(); ++i) players.at(i) = Player();
+        for (int32_t i = 0; i < boundFight.players.size(); ++i) boundFight.players.at(i) = Player();
         // The loaders end the program on a picture they cannot read.
         uint32_t texture = 0;
         if (!loadBmpTexture(texture, gamePath("pictures\\weapons\\pistol.bmp")))
@@ -52,7 +52,7 @@ TEST_F(Startup, WithoutPreferencesTheDefaultsHold) {
     fakeClock = 1234;
     runStartup();
     EXPECT_EQ(GameState, 4);
-    for (int32_t i = 0; i < players.size(); ++i) {
+    for (int32_t i = 0; i < boundFight.players.size(); ++i) {
         EXPECT_EQ(player(i).worm.index, i);
         EXPECT_EQ(player(i).aiControlled, i >= 2 ? 1 : 0) << i;
     }
@@ -65,7 +65,7 @@ TEST_F(Startup, WithoutPreferencesTheDefaultsHold) {
     EXPECT_EQ(settings.gameType, fresh.gameType);
     EXPECT_EQ(settings.damageScoreLimit, fresh.damageScoreLimit);
     EXPECT_EQ(floatingMessages.growthPolicy, 4);
-    EXPECT_EQ(explosions.growthPolicy, 4);
+    EXPECT_EQ(boundFight.explosions.growthPolicy, 4);
     EXPECT_EQ(weaponList.growthPolicy, 7);
     EXPECT_EQ(teamColours.at(0).red, 200);
     EXPECT_EQ(teamColours.at(6).green, 150);

@@ -8,6 +8,7 @@
 
 #include "app/startup.h"
 #include "match/world.h"
+#include "setup/user_settings.h"
 #include "setup/map_choice.h"
 #include "setup/settings.h"
 #include "shell/keys.h"
@@ -39,32 +40,32 @@ struct WorldMatch : ::testing::Test {
             GTEST_SKIP() << "the game data cannot be loaded without a window yet";
 
         settings = GameSettings();
-        for (int32_t i = 0; i < players.size(); ++i) players.at(i) = Player();
+        for (int32_t i = 0; i < boundFight.players.size(); ++i) boundFight.players.at(i) = Player();
         // A level left by another test would be taken for the loaded map.
-        terrain.cells = BoundedArray2D<uint8_t>();
-        terrain.loadedCells = BoundedArray2D<uint8_t>();
+        boundLevel.cells = BoundedArray2D<uint8_t>();
+        boundLevel.loadedCells = BoundedArray2D<uint8_t>();
         runStartup();
-        for (int32_t i = 0; i < players.size(); ++i) {
-            players.at(i).worm.inPlay = 1;
-            players.at(i).aiControlled = i >= 2;
-            players.at(i).team = i;
+        for (int32_t i = 0; i < boundFight.players.size(); ++i) {
+            boundFight.players.at(i).worm.inPlay = 1;
+            boundFight.players.at(i).aiControlled = i >= 2;
+            boundFight.players.at(i).team = i;
         }
         settings.gameType = 0;
-        rebuildTeamRoster();
-        newGame();
+        rebuildTeamRoster(programWorld);
+        newGame(programWorld, userSettings.safeSpawns, userSettings.computerSkill);
         matchStarted = true;
-        if (GameState == ScreenMapLoading) openMap(chosenMapList(), ScreenMatch);
+        if (GameState == ScreenMapLoading) openMap(programWorld, chosenMapList(), ScreenMatch);
         clearAllKeys();
         swapWorld(world);
     }
     void TearDown() override {
         // The program's own match gets its players back for the tests that follow, with
         // nothing of this match hanging from them.
-        if (world.players.size() > 0) swapWorld(world);
-        freeAllParticles();
-        freeAllProjectiles();
-        freeAllCrates();
-        for (int32_t i = 0; i < players.size(); ++i) freeSegments(players.at(i).worm.rope);
+        if (world.fight.players.size() > 0) swapWorld(world);
+        freeAllParticles(boundLevel);
+        freeAllProjectiles(boundFight);
+        freeAllCrates(programWorld);
+        for (int32_t i = 0; i < boundFight.players.size(); ++i) freeSegments(boundFight.players.at(i).worm.rope);
         freeWeapons();  // what the start-up loaded
         platformServices = previousServices;
         preferencesPath = previousPrefs;

@@ -40,10 +40,10 @@ TEST_F(WorldMatch, ARestoredSnapshotContinuesAsTheOriginalDid) {
     // Taken while shots fly and dirt rains.
     int32_t start = 700;
     run(world, 0, start);
-    for (; start < 3000 && !(world.projectiles && world.particles); ++start) step(world, inputOf(start));
+    for (; start < 3000 && !(world.fight.projectiles && world.level.particles); ++start) step(world, inputOf(start));
     World snapshot = world;
-    ASSERT_NE(snapshot.particles, nullptr);
-    ASSERT_NE(snapshot.projectiles, nullptr);
+    ASSERT_NE(snapshot.level.particles, nullptr);
+    ASSERT_NE(snapshot.fight.projectiles, nullptr);
     std::vector<uint64_t> first;
     for (int32_t t = start; t < start + 500; ++t) {
         step(world, inputOf(t));
@@ -75,6 +75,17 @@ TEST_F(WorldMatch, TheBoundMatchTakesAndGivesBackAWorld) {
     EXPECT_TRUE(sameWorld(takeWorld(), world));
 }
 
+// The tick works on the World it is given: a match stepped apart from the program's, in
+// the middle of a fight, changes nothing of the program's own.
+TEST_F(WorldMatch, AWorldOfItsOwnLeavesTheProgramsMatchAlone) {
+    run(world, 0, 600);
+    putWorld(world);
+    const uint64_t before = worldHash(programWorld);
+    run(world, 600, 300);
+    EXPECT_EQ(worldHash(programWorld), before);
+    EXPECT_FALSE(sameWorld(world, programWorld));
+}
+
 }  // namespace
 }  // namespace zerk
 
@@ -87,7 +98,7 @@ struct TickInputKeys : MatchFixture {
         MatchFixture::SetUp();
         // Keys of their own, apart from the computer players' codes 1 to 10.
         for (int32_t h = 0; h < 2; ++h)
-            for (int32_t k = 0; k < 10; ++k) players.at(h).keys[k] = uint8_t(0x41 + 10 * h + k);
+            for (int32_t k = 0; k < 10; ++k) boundFight.players.at(h).keys[k] = uint8_t(0x41 + 10 * h + k);
         stepBound(TickInput{});  // whatever an earlier match's input was, it is none now
     }
 };
@@ -115,7 +126,7 @@ TEST_F(TickInputKeys, AnInputChangesOnlyTheKeysThatChanged) {
     EXPECT_TRUE(isKeyDown(fire));
 
     // What the keyboard holds reads back as the same input.
-    TickInput read = readTickInput(KeyState);
+    TickInput read = readTickInput(programWorld, KeyState);
     EXPECT_EQ(read.controls[0], in.controls[0]);
     EXPECT_EQ(read.controls[1], in.controls[1]);
     EXPECT_FALSE(read.escape);

@@ -2,6 +2,7 @@
 #include <limits>
 
 #include "match/worm_fixture.h"
+#include "match/world.h"
 
 namespace zerk {
 namespace {
@@ -11,17 +12,17 @@ using WormPhysics = WormWorld;
 TEST_F(WormPhysics, RestingOnDirtBouncesGravityBackAndStaysPut) {
     fill(400, 0, 600, 99, Dirt);
     Worm& w = placeWorm(0, 500.0f, 100.0f);
-    wormStep(w);
+    wormStep(programWorld, w);
     // Gravity takes 0.075, air drag a little of that, and the floor returns a quarter:
     // 0.01873, where the rounder 0.01875 would leave the drag out.
     EXPECT_FLOAT_EQ(w.velY, -0.25f * (-0.075f * 0.99922f));
     EXPECT_NEAR(w.velY, 0.01875f, 0.00003f);
     EXPECT_EQ(w.y, 100.0f);
     EXPECT_EQ(w.health, 100.0f);
-    EXPECT_EQ(players.at(0).damageTaken, 0.0f);
-    EXPECT_EQ(cellAt(500, 100), PlayerCell + 0);
-    EXPECT_EQ(cellAt(517, 117), PlayerCell + 0);
-    EXPECT_EQ(cellAt(500, 99), Dirt);
+    EXPECT_EQ(boundFight.players.at(0).damageTaken, 0.0f);
+    EXPECT_EQ(cellAt(boundLevel, 500, 100), PlayerCell + 0);
+    EXPECT_EQ(cellAt(boundLevel, 517, 117), PlayerCell + 0);
+    EXPECT_EQ(cellAt(boundLevel, 500, 99), Dirt);
     EXPECT_EQ(w.backdrop.row(0).at(0), Empty);
 }
 
@@ -41,13 +42,13 @@ TEST_F(WormPhysics, HardLandingsHurtByTheSurface) {
         SetUp();
         fill(400, 0, 600, 99, c.ground);
         Worm& w = placeWorm(0, 500.0f, 105.0f);
-        players.at(0).damageTakenPercent = c.takenPercent;
+        boundFight.players.at(0).damageTakenPercent = c.takenPercent;
         w.invincibleFrames = c.invincible;
         w.velY = w.prevVelY = c.fallSpeed;
-        wormStep(w);
+        wormStep(programWorld, w);
         EXPECT_GE(w.y, 100.0f);
         EXPECT_LT(w.y, 101.0f);
-        float taken = players.at(0).damageTaken;
+        float taken = boundFight.players.at(0).damageTaken;
         if (c.text == nullptr) {
             EXPECT_EQ(taken, 0.0f) << int(c.ground);
             EXPECT_EQ(w.health, 100.0f);
@@ -79,7 +80,7 @@ TEST_F(WormPhysics, SinksSlowlyInOpenWater) {
     fill(400, 400, 600, 600, Water);
     Worm& w = placeWorm(0, 500.0f, 500.0f);
     w.velX = 1.0f;
-    wormStep(w);
+    wormStep(programWorld, w);
     EXPECT_FLOAT_EQ(w.velY, -0.015f * 0.94f * 0.99922f);
     EXPECT_FLOAT_EQ(w.velX, 0.94f * 0.99922f);
     EXPECT_FLOAT_EQ(w.x, 500.0f + w.velX);
@@ -101,8 +102,8 @@ TEST_F(WormPhysics, DrownsOnlyAfterItsBreathIsGone) {
         Worm& w = placeWorm(0, 500.0f, 500.0f);
         w.underwaterFrames = c.framesBefore;
         w.invincibleFrames = c.invincible;
-        wormStep(w);
-        EXPECT_FLOAT_EQ(players.at(0).damageTaken, c.damage) << c.framesBefore;
+        wormStep(programWorld, w);
+        EXPECT_FLOAT_EQ(boundFight.players.at(0).damageTaken, c.damage) << c.framesBefore;
         EXPECT_EQ(w.underwaterFrames, c.framesBefore + 1);
     }
 }
@@ -120,10 +121,10 @@ TEST_F(WormPhysics, SlopeAngleFollowsTheGroundUnderBothFeet) {
         SetUp();
         fill(400, 0, 508, c.leftTop, Dirt);
         fill(509, 0, 600, c.rightTop, Dirt);
-        Worm& w = players.at(0).worm;
+        Worm& w = boundFight.players.at(0).worm;
         w.x = 500.0f;
         w.y = 100.0f;
-        EXPECT_NEAR(slopeAngle(w), c.degrees, 0.05f) << c.leftTop << " " << c.rightTop;
+        EXPECT_NEAR(slopeAngle(programWorld, w), c.degrees, 0.05f) << c.leftTop << " " << c.rightTop;
     }
 }
 
@@ -136,18 +137,18 @@ TEST_F(WormPhysics, RockInsideTheBodyKills) {
     for (const Case& c : cases) {
         SetUp();
         fill(400, 0, 600, 99, Dirt);
-        setCell(500 + c.i, 100 + c.j, c.type);
+        setCell(boundLevel, 500 + c.i, 100 + c.j, c.type);
         Worm& w = placeWorm(0, 500.0f, 100.0f);
-        players.at(0).damageTaken = 12.0f;
+        boundFight.players.at(0).damageTaken = 12.0f;
         w.health = 80.0f;
-        wormStep(w);
+        wormStep(programWorld, w);
         if (c.dies) {
             EXPECT_EQ(w.health, -1.0f) << c.i << "," << c.j;
             // The statistic keeps what came before and grows by the health that was lost.
-            EXPECT_FLOAT_EQ(players.at(0).damageTaken, 92.0f);
+            EXPECT_FLOAT_EQ(boundFight.players.at(0).damageTaken, 92.0f);
         } else {
             EXPECT_GT(w.health, 0.0f) << c.i << "," << c.j;
-            EXPECT_EQ(players.at(0).damageTaken, 12.0f);
+            EXPECT_EQ(boundFight.players.at(0).damageTaken, 12.0f);
         }
         EXPECT_EQ(w.backdrop.row(c.i).at(c.j), c.type);
     }
@@ -166,37 +167,37 @@ TEST_F(WormPhysics, ProbesLookAtTheirOwnLines) {
         {518, 105, 0, 0, 0, 0, 0, 0, 0, Dirt},
         {499, 99, Dirt, 0, 0, 0, 0, 0, 0, 0},   // the corner of a step counts as ground
     };
-    Worm& w = players.at(0).worm;
+    Worm& w = boundFight.players.at(0).worm;
     for (const Case& c : cases) {
         SetUp();
         w.x = 500.0f;
         w.y = 100.0f;
-        setCell(c.x, c.y, Dirt);
-        EXPECT_EQ(groundUnder(w, 0), c.ground0) << c.x << "," << c.y;
-        EXPECT_EQ(groundUnder(w, 1), c.ground1) << c.x << "," << c.y;
-        EXPECT_EQ(ceilingOver(w, 0), c.ceiling0) << c.x << "," << c.y;
-        EXPECT_EQ(ceilingOver(w, -1), c.ceilingMinus1) << c.x << "," << c.y;
-        EXPECT_EQ(wallLeft(w, 0), c.left0) << c.x << "," << c.y;
-        EXPECT_EQ(wallLeft(w, 1), c.left1) << c.x << "," << c.y;
-        EXPECT_EQ(wallRight(w, 0), c.right0) << c.x << "," << c.y;
-        EXPECT_EQ(wallRight(w, -1), c.rightMinus1) << c.x << "," << c.y;
+        setCell(boundLevel, c.x, c.y, Dirt);
+        EXPECT_EQ(groundUnder(programWorld, w, 0), c.ground0) << c.x << "," << c.y;
+        EXPECT_EQ(groundUnder(programWorld, w, 1), c.ground1) << c.x << "," << c.y;
+        EXPECT_EQ(ceilingOver(programWorld, w, 0), c.ceiling0) << c.x << "," << c.y;
+        EXPECT_EQ(ceilingOver(programWorld, w, -1), c.ceilingMinus1) << c.x << "," << c.y;
+        EXPECT_EQ(wallLeft(programWorld, w, 0), c.left0) << c.x << "," << c.y;
+        EXPECT_EQ(wallLeft(programWorld, w, 1), c.left1) << c.x << "," << c.y;
+        EXPECT_EQ(wallRight(programWorld, w, 0), c.right0) << c.x << "," << c.y;
+        EXPECT_EQ(wallRight(programWorld, w, -1), c.rightMinus1) << c.x << "," << c.y;
     }
     // The foot of a wall is not ground: the corner cell has solid terrain 4 rows up.
     SetUp();
     w.x = 500.0f;
     w.y = 100.0f;
     fill(499, 99, 499, 103, Dirt);
-    EXPECT_EQ(groundUnder(w, 0), 0);
+    EXPECT_EQ(groundUnder(programWorld, w, 0), 0);
 }
 
 TEST_F(WormPhysics, WalksUpAStepAndOutOfOverlaps) {
     // A worm whose bottom rows went into a low step is lifted on top of it.
     fill(400, 0, 600, 99, Dirt);
     fill(400, 100, 600, 102, Dirt);
-    Worm& w = players.at(0).worm;
+    Worm& w = boundFight.players.at(0).worm;
     w.x = 500.0f;
     w.y = 100.0f;
-    EXPECT_LE(pushOut(w), 5);
+    EXPECT_LE(pushOut(programWorld, w), 5);
     EXPECT_EQ(w.y, 103.0f);
 }
 
@@ -204,10 +205,10 @@ TEST_F(WormPhysics, PushOutFreesAWholeBodyWellWithinItsBound) {
     // Caught inside the foot of a tall column with open space below: one cell per pass
     // until the box is clear of it: 19 moves and a pass that finds nothing more to do.
     fill(495, 100, 525, 400, Dirt);
-    Worm& w = players.at(0).worm;
+    Worm& w = boundFight.players.at(0).worm;
     w.x = 500.0f;
     w.y = 100.0f;
-    int32_t passes = pushOut(w);
+    int32_t passes = pushOut(programWorld, w);
     EXPECT_EQ(passes, 20);
     EXPECT_LT(passes, pushOutPassLimit);
     EXPECT_EQ(w.y, 81.0f);
@@ -228,9 +229,9 @@ TEST_F(WormPhysics, LavaThrowsBurnsAndHurtsUnlessInvincible) {
         fill(400, 0, 600, 99, Dirt);
         fill(520, 100, 530, 130, Lava);  // two cells right of the box
         Worm& w = placeWorm(0, 500.0f, 100.0f);
-        players.at(0).damageTakenPercent = c.takenPercent;
+        boundFight.players.at(0).damageTakenPercent = c.takenPercent;
         w.invincibleFrames = c.invincible;
-        wormStep(w);
+        wormStep(programWorld, w);
         EXPECT_LE(w.health, c.health + 0.001f * std::fabs(c.health)) << c.takenPercent;
         EXPECT_GE(w.health, c.health - c.burning) << c.takenPercent;
         EXPECT_LT(w.velX, -3.0f);
@@ -256,7 +257,7 @@ TEST_F(WormPhysics, RunawaySpeedsStopDeadBeforeTheWormMoves) {
         Worm& w = placeWorm(0, 500.0f, 300.0f);
         w.velX = w.prevVelX = c.velX;
         w.velY = w.prevVelY = c.velY;
-        wormStep(w);
+        wormStep(programWorld, w);
         EXPECT_TRUE(std::isfinite(w.x) && std::isfinite(w.y)) << c.velX << " " << c.velY;
         EXPECT_TRUE(std::isfinite(w.velX) && std::isfinite(w.velY)) << c.velX << " " << c.velY;
         EXPECT_GE(w.x, 0.0f);
@@ -272,12 +273,12 @@ TEST_F(WormPhysics, RunawaySpeedsStopDeadBeforeTheWormMoves) {
 TEST_F(WormPhysics, LeavesTheLevelAsItFoundIt) {
     fill(400, 0, 600, 99, Dirt);
     Worm& w = placeWorm(0, 500.0f, 140.0f);
-    for (int32_t i = 0; i < 60; ++i) wormStep(w);
+    for (int32_t i = 0; i < 60; ++i) wormStep(programWorld, w);
     EXPECT_GE(w.y, 100.0f);
     EXPECT_LT(w.y, 101.0f);
-    unstampWorm(w);
+    unstampWorm(programWorld, w);
     for (int32_t x = 480; x < 540; ++x)
-        for (int32_t y = 90; y < 180; ++y) ASSERT_EQ(cellAt(x, y), y < 100 ? Dirt : Empty) << x << "," << y;
+        for (int32_t y = 90; y < 180; ++y) ASSERT_EQ(cellAt(boundLevel, x, y), y < 100 ? Dirt : Empty) << x << "," << y;
 }
 
 }  // namespace

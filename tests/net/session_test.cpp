@@ -17,6 +17,8 @@
 #include "terrain/terrain.h"
 #include "weapons/projectiles.h"
 #include "weapons/weapon_defs.h"
+#include "match/world.h"
+#include "setup/user_settings.h"
 
 namespace zerk {
 namespace {
@@ -44,29 +46,29 @@ struct NetMatch : ::testing::Test {
             GTEST_SKIP() << "the game data cannot be loaded without a window yet";
 
         settings = GameSettings();
-        for (int32_t i = 0; i < players.size(); ++i) players.at(i) = Player();
-        terrain.cells = BoundedArray2D<uint8_t>();
-        terrain.loadedCells = BoundedArray2D<uint8_t>();
+        for (int32_t i = 0; i < boundFight.players.size(); ++i) boundFight.players.at(i) = Player();
+        boundLevel.cells = BoundedArray2D<uint8_t>();
+        boundLevel.loadedCells = BoundedArray2D<uint8_t>();
         runStartup();
-        for (int32_t i = 0; i < players.size(); ++i) {
-            players.at(i).worm.inPlay = 1;
-            players.at(i).aiControlled = i >= 2;
-            players.at(i).team = i;
+        for (int32_t i = 0; i < boundFight.players.size(); ++i) {
+            boundFight.players.at(i).worm.inPlay = 1;
+            boundFight.players.at(i).aiControlled = i >= 2;
+            boundFight.players.at(i).team = i;
         }
         settings.gameType = 0;
-        rebuildTeamRoster();
-        newGame();
+        rebuildTeamRoster(programWorld);
+        newGame(programWorld, userSettings.safeSpawns, userSettings.computerSkill);
         matchStarted = true;
-        if (GameState == ScreenMapLoading) openMap(mapListFile, ScreenMatch);
+        if (GameState == ScreenMapLoading) openMap(programWorld, mapListFile, ScreenMatch);
         clearAllKeys();
         swapWorld(start);
     }
     void TearDown() override {
-        if (start.players.size() > 0) swapWorld(start);
-        freeAllParticles();
-        freeAllProjectiles();
-        freeAllCrates();
-        for (int32_t i = 0; i < players.size(); ++i) freeSegments(players.at(i).worm.rope);
+        if (start.fight.players.size() > 0) swapWorld(start);
+        freeAllParticles(boundLevel);
+        freeAllProjectiles(boundFight);
+        freeAllCrates(programWorld);
+        for (int32_t i = 0; i < boundFight.players.size(); ++i) freeSegments(boundFight.players.at(i).worm.rope);
         freeWeapons();
         platformServices = previousServices;
         preferencesPath = previousPrefs;
@@ -262,7 +264,7 @@ TEST_F(NetMatch, AMachineThatLeavesBecomesAComputerPlayer) {
         SCOPED_TRACE(i);
         EXPECT_FALSE(m[size_t(i)].stopped) << m[size_t(i)].stopMessage;
         EXPECT_EQ(m[size_t(i)].tick, p.lastTick);
-        EXPECT_EQ(m[size_t(i)].world.players.at(1).aiControlled, 1);
+        EXPECT_EQ(m[size_t(i)].world.fight.players.at(1).aiControlled, 1);
         EXPECT_EQ(worldHash(m[size_t(i)].world), worldHash(m[0].world));
     }
     int32_t from = m[0].computerFrom[1];
@@ -299,21 +301,21 @@ TEST_F(NetMatch, AMachineThatLeavesTakesItsWormOutOfTheMatch) {
         EXPECT_EQ(s.computerFrom[1], from);
         EXPECT_FALSE(s.stats.rollbackDepths.empty());
         EXPECT_EQ(worldHash(s.world), worldHash(m[0].world));
-        const Player& gone = s.world.players.at(1);
+        const Player& gone = s.world.fight.players.at(1);
         EXPECT_TRUE(gone.leftMatch);
         EXPECT_EQ(gone.aiControlled, 0);
         EXPECT_EQ(gone.worm.inPlay, 0);
         EXPECT_FALSE(gone.worm.health > 0.0f);
         const World& w = s.world;
         int64_t cellsOfIt = 0;
-        for (size_t c = 0; c < size_t(w.cells.rows) * size_t(w.cells.columns); ++c)
-            cellsOfIt += w.cells.cells[c] == PlayerCell + 1;
+        for (size_t c = 0; c < size_t(w.level.cells.rows) * size_t(w.level.cells.columns); ++c)
+            cellsOfIt += w.level.cells.cells[c] == PlayerCell + 1;
         EXPECT_EQ(cellsOfIt, 0);
         // The others play on.
-        EXPECT_FALSE(s.world.players.at(2).leftMatch);
+        EXPECT_FALSE(s.world.fight.players.at(2).leftMatch);
     }
     // Before the leave the worm was in the match on every machine alike.
-    EXPECT_GT(m[0].world.players.at(1).deathFrame, from - 2);
+    EXPECT_GT(m[0].world.fight.players.at(1).deathFrame, from - 2);
 }
 
 // A machine drops out, its player becomes a computer player, and it comes back: the host
@@ -377,7 +379,7 @@ TEST_F(NetMatch, AMachineThatComesBackTakesItsPlayerAgain) {
         EXPECT_FALSE(s.stopped) << s.stopMessage;
         EXPECT_EQ(s.tick, lastTick);
         EXPECT_EQ(worldHash(s.world), worldHash(m[0].world));
-        EXPECT_EQ(s.world.players.at(2).aiControlled, 0);
+        EXPECT_EQ(s.world.fight.players.at(2).aiControlled, 0);
         ASSERT_EQ(s.computerSpans[2].size(), 1u);
         EXPECT_EQ(s.computerSpans[2][0], std::make_pair(leftFrom, backFrom));
         EXPECT_EQ(s.stats.packetsDropped, 0);
@@ -408,7 +410,7 @@ TEST_F(NetMatch, TheHostLeavingEndsTheMatchForTheOthers) {
 TEST_F(NetMatch, AWorldThatGoesItsOwnWayStopsTheMatchOnEveryMachine) {
     // Machine 2's level differs by one cell: nothing the controls say can bring it back.
     World other = start;
-    other.cells.cells[10 * other.cells.columns + 10] ^= 1;
+    other.level.cells.cells[10 * other.level.cells.columns + 10] ^= 1;
     NetSetup setup;
     setup.machines = 3;
     for (int32_t slot = 0; slot < netSlots; ++slot) setup.slotOwner[slot] = netComputerSlot;
@@ -605,7 +607,7 @@ TEST_F(NetMatch, HumansOnAnySlotPlayTheSameMatchEverywhere) {
         for (int32_t slot = 0; slot < netSlots; ++slot) {
             uint8_t owner = m[0].setup.slotOwner[slot];
             if (owner == none) continue;
-            EXPECT_EQ(m[0].world.players.at(slot).aiControlled, 0) << slot;
+            EXPECT_EQ(m[0].world.fight.players.at(slot).aiControlled, 0) << slot;
             int32_t human = nth[owner]++;
             int32_t agree = 0;
             for (int32_t t = 100; t < 200; ++t)
@@ -621,7 +623,7 @@ TEST_F(NetMatch, HumansOnAnySlotPlayTheSameMatchEverywhere) {
 TEST_F(NetMatch, AReplayStartsTheMatchTheSessionPlayed) {
     ReplayStart captured;
     swapWorld(start);
-    captureReplayStart(captured, mapListFile);
+    captureReplayStart(programWorld, captured, mapListFile);
     swapWorld(start);
     NetSetup setup;
     setup.machines = 4;
@@ -630,13 +632,13 @@ TEST_F(NetMatch, AReplayStartsTheMatchTheSessionPlayed) {
 
     World played, replayed;
     swapWorld(played);
-    startReplayMatch(captured);
+    startReplayMatch(programWorld, captured, userSettings.safeSpawns, userSettings.computerSkill);
     swapWorld(played);
     NetSession s;
     std::string error;
     ASSERT_TRUE(startSession(s, setup, played, error)) << error;
     swapWorld(replayed);
-    startReplayMatch(sessionReplayStart(captured, setup));
+    startReplayMatch(programWorld, sessionReplayStart(captured, setup), userSettings.safeSpawns, userSettings.computerSkill);
     swapWorld(replayed);
     EXPECT_EQ(replayed.humanSlots, 0xDF);
     for (int32_t t = 1; t <= 400; ++t) {
@@ -654,11 +656,11 @@ TEST_F(NetMatch, AReplayStartsTheMatchTheSessionPlayed) {
 TEST_F(NetMatch, AReplayHoldsTheTimeALeaverWasGone) {
     ReplayStart captured;
     swapWorld(start);
-    captureReplayStart(captured, mapListFile);
+    captureReplayStart(programWorld, captured, mapListFile);
     swapWorld(start);
     World played;
     swapWorld(played);
-    startReplayMatch(captured);
+    startReplayMatch(programWorld, captured, userSettings.safeSpawns, userSettings.computerSkill);
     swapWorld(played);
     for (bool leave : {false, true}) {
         SCOPED_TRACE(leave);
@@ -687,11 +689,11 @@ TEST_F(NetMatch, AReplayHoldsTheTimeALeaverWasGone) {
         EXPECT_EQ(r.start.handOvers[0].leaves, leave);
         World replayed;
         swapWorld(replayed);
-        startReplayMatch(r.start);
+        startReplayMatch(programWorld, r.start, userSettings.safeSpawns, userSettings.computerSkill);
         swapWorld(replayed);
         ASSERT_EQ(int32_t(r.ticks.size()), host.tick);
         for (int32_t t = 1; t <= host.tick; ++t) {
-            applyHandOvers(replayed.players, r.start.handOvers, t);
+            applyHandOvers(replayed.fight.players, r.start.handOvers, t);
             step(replayed, r.ticks[size_t(t - 1)]);
         }
         EXPECT_TRUE(sameWorld(host.world, replayed));

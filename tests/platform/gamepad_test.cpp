@@ -11,6 +11,7 @@
 #include "shell/keys.h"
 #include "shell/main_loop.h"
 #include "view/view.h"
+#include "match/world.h"
 
 namespace zerk {
 namespace {
@@ -245,7 +246,7 @@ TEST_F(Gamepads, BindInTheMenuThenMoveAndFire) {
     w.facing = -1;
     pad.button(SDL_CONTROLLER_BUTTON_DPAD_RIGHT, true);
     ASSERT_TRUE(roundsUntil([] { return heldCodes() == 1; }));
-    playerFrame(players.at(0));
+    playerFrame(programWorld, boundFight.players.at(0));
     EXPECT_GT(w.velX, 0.0f);
     EXPECT_EQ(w.facing, 1);
 
@@ -253,7 +254,7 @@ TEST_F(Gamepads, BindInTheMenuThenMoveAndFire) {
     w.fireReleased = true;
     pad.axis(SDL_CONTROLLER_AXIS_TRIGGERRIGHT, 32767);
     ASSERT_TRUE(roundsUntil([] { return heldCodes() == 2; }));
-    playerFrame(players.at(0));
+    playerFrame(programWorld, boundFight.players.at(0));
     EXPECT_EQ(w.swing, 1);
     pad.unplug();
 }

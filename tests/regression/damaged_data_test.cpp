@@ -55,8 +55,8 @@ Outcome startUpIn(const std::string& folder) {
         dup2(pipeEnds[1], 2);
         std::freopen("/dev/null", "w", stdout);
         if (chdir(folder.c_str()) != 0) _exit(99);
-        terrain.cells = BoundedArray2D<uint8_t>();
-        terrain.loadedCells = BoundedArray2D<uint8_t>();
+        boundLevel.cells = BoundedArray2D<uint8_t>();
+        boundLevel.loadedCells = BoundedArray2D<uint8_t>();
         loadFont(gameCharset);
         runStartup();
         std::fflush(nullptr);

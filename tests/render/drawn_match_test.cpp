@@ -6,6 +6,7 @@
 #include "app/startup.h"
 #include "match/match.h"
 #include "match/world.h"
+#include "setup/user_settings.h"
 #include "render_fixture.h"
 #include "setup/map_choice.h"
 #include "setup/settings.h"
@@ -31,32 +32,32 @@ protected:
         RenderTest::SetUp();
         if (!ready) return;
         // The whole start-up on the real data, the map read afresh.
-        terrain.cells = BoundedArray2D<uint8_t>();
-        terrain.loadedCells = BoundedArray2D<uint8_t>();
+        boundLevel.cells = BoundedArray2D<uint8_t>();
+        boundLevel.loadedCells = BoundedArray2D<uint8_t>();
         settings = GameSettings();
         previousClock = platformServices.clockMs;
         platformServices.clockMs = fixedStartClock;
         runStartup();
-        for (int32_t i = 0; i < players.size(); ++i) {
-            players.at(i).worm.inPlay = 1;
-            players.at(i).aiControlled = i >= 2;
-            players.at(i).team = i;
+        for (int32_t i = 0; i < boundFight.players.size(); ++i) {
+            boundFight.players.at(i).worm.inPlay = 1;
+            boundFight.players.at(i).aiControlled = i >= 2;
+            boundFight.players.at(i).team = i;
         }
         settings.gameType = 0;
-        rebuildTeamRoster();
-        newGame();
+        rebuildTeamRoster(programWorld);
+        newGame(programWorld, userSettings.safeSpawns, userSettings.computerSkill);
         matchStarted = true;
-        if (GameState == ScreenMapLoading) openMap(chosenMapList(), ScreenMatch);
+        if (GameState == ScreenMapLoading) openMap(programWorld, chosenMapList(), ScreenMatch);
         clearAllKeys();
-        uploadWholeLevel();
+        uploadWholeLevel(boundLevel);
         start = takeWorld();
     }
     void TearDown() override {
         // Nothing of these matches stays behind for the tests that follow.
-        freeAllParticles();
-        freeAllProjectiles();
-        freeAllCrates();
-        for (int32_t i = 0; i < players.size(); ++i) freeSegments(players.at(i).worm.rope);
+        freeAllParticles(boundLevel);
+        freeAllProjectiles(boundFight);
+        freeAllCrates(programWorld);
+        for (int32_t i = 0; i < boundFight.players.size(); ++i) freeSegments(boundFight.players.at(i).worm.rope);
         freeWeapons();  // what the start-up loaded
         if (previousClock) platformServices.clockMs = previousClock;
         RenderTest::TearDown();
@@ -75,7 +76,7 @@ TickInput inputOf(int32_t tick) {
 // `drawEvery` picks (0: none), and gives back what it became.
 World play(const World& from, int32_t ticks, int32_t drawEvery) {
     putWorld(from);
-    uploadWholeLevel();
+    uploadWholeLevel(boundLevel);
     viewState = ViewState{};
     for (int32_t t = 1; t <= ticks; ++t) {
         stepBound(inputOf(t));
@@ -99,7 +100,7 @@ TEST_F(DrawnMatch, EndsTheSameDrawnEveryFrameEveryFourthOrNever) {
     EXPECT_TRUE(sameWorld(apart, never));
 
     // Something happened that a picture could have disturbed: shots, blasts, a shaken view.
-    EXPECT_GT(never.explosions.size() + (never.projectiles != nullptr), 0);
+    EXPECT_GT(never.fight.explosions.size() + (never.fight.projectiles != nullptr), 0);
 }
 
 TEST_F(DrawnMatch, PuttingBackASnapshotLeavesThePictureAlone) {

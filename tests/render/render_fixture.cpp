@@ -19,6 +19,7 @@
 #include "terrain/terrain.h"
 #include "view/view.h"
 #include "weapons/projectiles.h"
+#include "match/world.h"
 
 namespace zerk {
 
@@ -43,7 +44,7 @@ void RenderTest::SetUpTestSuite() {
     drawWholeFrame();
     loadEffectFrames();
     loadMiscTextures();
-    for (int32_t i = 0; i < players.size(); ++i) players.at(i).worm.index = i;
+    for (int32_t i = 0; i < boundFight.players.size(); ++i) boundFight.players.at(i).worm.index = i;
     ready = true;
 }
 
@@ -60,8 +61,8 @@ void RenderTest::TearDownTestSuite() {
 void RenderTest::SetUp() {
     ASSERT_TRUE(ready) << "no window on the virtual display";
     clearAllKeys();
-    for (int32_t i = 0; i < players.size(); ++i) {
-        Worm& w = players.at(i).worm;
+    for (int32_t i = 0; i < boundFight.players.size(); ++i) {
+        Worm& w = boundFight.players.at(i).worm;
         w.inPlay = i < 2 ? 1 : 0;
         // The rectangles a respawn gives the two views.
         w.viewTop = 752;
@@ -76,14 +77,14 @@ void RenderTest::SetUp() {
         w.weaponSlot = 0;
         w.invisibleFrames = w.invincibleFrames = 0;
         w.underwaterFrames = 0;
-        players.at(i).kills = 0;
-        players.at(i).team = i;
-        players.at(i).idleFrames = 0;
+        boundFight.players.at(i).kills = 0;
+        boundFight.players.at(i).team = i;
+        boundFight.players.at(i).idleFrames = 0;
     }
-    freeAllParticles();
-    freeAllProjectiles();
-    freeAllCrates();
-    explosions.resize(0);
+    freeAllParticles(boundLevel);
+    freeAllProjectiles(boundFight);
+    freeAllCrates(programWorld);
+    boundFight.explosions.resize(0);
     floatingMessages.resize(0);
     matchStarted = false;
     matchRunning = false;
@@ -95,7 +96,7 @@ void RenderTest::SetUp() {
 void RenderTest::TearDown() { clearAllKeys(); }
 
 void RenderTest::paintLevel(uint8_t r, uint8_t g, uint8_t b, int stripe, uint8_t sr, uint8_t sg, uint8_t sb) {
-    TextureImage& t = terrain.levelTexture;
+    TextureImage& t = boundLevel.levelTexture;
     if (!t.pixels || t.width != 1024 || t.height != 1024 || t.channels != 3) t.allocate(1024, 1024, 3);
     for (int32_t y = 0; y < 1024; ++y)
         for (int32_t x = 0; x < 1024; ++x) {
@@ -105,7 +106,7 @@ void RenderTest::paintLevel(uint8_t r, uint8_t g, uint8_t b, int stripe, uint8_t
             p[1] = inStripe ? sg : g;
             p[2] = inStripe ? sb : b;
         }
-    uploadTexture(t.textureId, 1024, 1024, 3, t.pixels);
+    uploadTexture(levelTextureName, 1024, 1024, 3, t.pixels);
 }
 
 void RenderTest::clearScreen() {

@@ -5,6 +5,7 @@
 #include "match/match.h"
 #include "setup/settings.h"
 #include "view/view.h"
+#include "match/world.h"
 
 namespace zerk {
 namespace {
@@ -21,15 +22,15 @@ protected:
         player(2).worm.inPlay = 1;
         player(2).damageDealt = 40;
         player(0).damageTaken = 40;
-        rebuildTeamRoster();
+        rebuildTeamRoster(programWorld);
         // The level would show in magenta wherever the match showed through.
         paintLevel(250, 0, 250);
     }
     void TearDown() override {
         settings = saved;
-        for (int32_t i = 0; i < players.size(); ++i) {
-            players.at(i).kills = players.at(i).deaths = 0;
-            players.at(i).damageDealt = players.at(i).damageTaken = 0;
+        for (int32_t i = 0; i < boundFight.players.size(); ++i) {
+            boundFight.players.at(i).kills = boundFight.players.at(i).deaths = 0;
+            boundFight.players.at(i).damageDealt = boundFight.players.at(i).damageTaken = 0;
         }
         matchRunning = false;
         RenderTest::TearDown();
@@ -43,7 +44,7 @@ constexpr Pixel redName{216, 76, 76}, greenName{76, 216, 76}, blueName{76, 76, 2
 
 TEST_F(ResultsScreen, NamesTheWinnerLargeAndRanksEveryPlayer) {
     clearScreen();
-    drawResults();
+    drawResults(programWorld);
     saveFrame(::testing::TempDir() + "zerk-results.ppm");
 
     // "Player 2 wins!" three times the size of plain text: its name in green, nothing red or blue.
@@ -67,7 +68,7 @@ TEST_F(ResultsScreen, NamesTheWinnerLargeAndRanksEveryPlayer) {
 TEST_F(ResultsScreen, APausedMatchShowsTheScoresWithoutAWinner) {
     matchRunning = true;
     clearScreen();
-    drawResults();
+    drawResults(programWorld);
     EXPECT_GT(countBrighterThan(0, 660, 1024, 60, 200), 800) << "Scores so far";
     EXPECT_EQ(countNear(0, 660, 1024, 60, greenName), 0);
     EXPECT_FALSE(player(1).winner);

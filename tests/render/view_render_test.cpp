@@ -14,6 +14,7 @@
 #include "terrain/terrain.h"
 #include "view/view.h"
 #include "weapons/projectiles.h"
+#include "match/world.h"
 
 namespace zerk {
 namespace {
@@ -25,14 +26,14 @@ TEST_F(RenderTest, ViewStopsAtTheLevelsLeftEdge) {
 
     w.x = 10;  // near the edge: the view starts at column 0
     clearScreen();
-    drawGameView();
+    drawGameView(programWorld);
     EXPECT_TRUE(near(pixel(18, 400), 0, 200, 0)) << pixel(18, 400).g;
     EXPECT_TRUE(near(pixel(30, 400), 0, 0, 200));
     EXPECT_TRUE(near(pixel(10, 400), 0, 0, 0));  // the margin beside the view stays clear
 
     w.x = 500;  // in the middle the view starts at column 256
     clearScreen();
-    drawGameView();
+    drawGameView(programWorld);
     EXPECT_TRUE(near(pixel(18, 400), 0, 0, 200));
 }
 
@@ -44,20 +45,20 @@ TEST_F(RenderTest, MiniMapShowsALivingWormAsADotInItsTeamColour) {
     p.worm.x = 500;
     p.worm.y = 500;  // dot from (510.8, 66) to (512.8, 68)
     clearScreen();
-    drawGameView();
+    drawGameView(programWorld);
     EXPECT_TRUE(near(pixel(511, 66), 0, 200, 200));
     EXPECT_EQ(countNear(455, 10, 115, 115, {0, 200, 200}), 4);
 
     p.worm.health = 0;
     clearScreen();
-    drawGameView();
+    drawGameView(programWorld);
     EXPECT_EQ(countNear(455, 10, 115, 115, {0, 200, 200}), 0);
 }
 
 TEST_F(RenderTest, HealthBarLengthAndColourFollowTheHealth) {
     player(0).worm.health = 30;  // 128.7 units from x 16, 60 % of the way from red to yellow
     clearScreen();
-    drawGameView();
+    drawGameView(programWorld);
     EXPECT_TRUE(near(pixel(20, 100), 255, 146, 18));
     EXPECT_TRUE(near(pixel(142, 100), 255, 146, 18));
     EXPECT_TRUE(near(pixel(147, 100), 41, 43, 54));  // the dark track beyond it
@@ -69,13 +70,13 @@ TEST_F(RenderTest, HealthBarLengthAndColourFollowTheHealth) {
 
     player(0).worm.health = 0;  // dead: the shade replaces the bar
     clearScreen();
-    drawGameView();
+    drawGameView(programWorld);
     EXPECT_FALSE(near(pixel(20, 100), 255, 146, 18));
 }
 
 TEST_F(RenderTest, HudWritesTheStatisticsLines) {
     clearScreen();
-    drawGameView();
+    drawGameView(programWorld);
     // "Times Killed: 0" from pen (25, 53) and "Damage Suffered: 0" from (25, 33).
     EXPECT_GT(countBrighterThan(25, 53, 120, 16, 200), 60);
     EXPECT_GT(countBrighterThan(25, 33, 120, 16, 200), 60);
@@ -99,12 +100,12 @@ TEST_F(RenderTest, WeaponPanelShowsOneCellPerUsableWeapon) {
     w.inventory.at(5).ammo = 4;
     paintLevel(200, 200, 200);
     clearScreen();
-    drawGameView();
+    drawGameView(programWorld);
     EXPECT_TRUE(near(pixel(80, 150), 200, 200, 200));
 
     setKey(player(0).keys[ChangeKey], true);
     clearScreen();
-    drawGameView();
+    drawGameView(programWorld);
     // Four cells of 64 x 52 upwards from (23, 140) on one solid panel: the level does not
     // show through. The selected one (the melee weapon, at the bottom) is lighter.
     for (int32_t cell = 0; cell < 4; ++cell) {
@@ -146,7 +147,7 @@ TEST_F(RenderTest, WeaponPanelFramesAndNamesTheSelectedWeapon) {
     for (int32_t selected : {1, 3}) {
         w.weaponSlot = selected;
         clearScreen();
-        drawGameView();
+        drawGameView(programWorld);
         for (int32_t cell = 0; cell < 4; ++cell) {
             int frame = countNear(23, 140 + 52 * cell, 64, 52, gold);
             if (cell == selected)
@@ -172,9 +173,9 @@ TEST_F(RenderTest, FloatingTextsStackInsideTheirOwnView) {
     // (the second view shows that point too, near its own right edge).
     auto drawTexts = [](int32_t count) {
         floatingMessages.resize(0);
-        for (int32_t k = 0; k < count; ++k) addFloatingMessage("Double Kill!", 470, 700, 0, 0, 500);
+        for (int32_t k = 0; k < count; ++k) addFloatingMessage(programWorld, "Double Kill!", 470, 700, 0, 0, 500);
         clearScreen();
-        drawGameView();
+        drawGameView(programWorld);
     };
     drawTexts(0);
     int32_t worms0 = countBrighterThan(16, 128, 488, 624, 200), worms1 = countBrighterThan(520, 128, 488, 624, 200);
@@ -198,11 +199,11 @@ TEST_F(RenderTest, AimingCircleStaysOffTheHud) {
     w.y = 20;
     w.aimAngle = 0;
     clearScreen();
-    drawGameView();
+    drawGameView(programWorld);
     std::vector<uint8_t> hud = region(16, 0, 488, 128);
     w.aimAngle = -90;
     clearScreen();
-    drawGameView();
+    drawGameView(programWorld);
     EXPECT_TRUE(region(16, 0, 488, 128) == hud);
 }
 
@@ -221,7 +222,7 @@ TEST_F(RenderTest, NameTagsInTheTeamColourAndAMarkOnTheOwnWorm) {
     p.worm.x = 300;
     p.worm.y = 900;
     auto screenOf = [](const Worm& w, const Worm& viewer, float& x, float& y) {
-        x = w.x - (viewer.x - wormScreenX(viewer));
+        x = w.x - (viewer.x - wormScreenX(programWorld, viewer));
         y = w.y - (viewer.y - wormScreenY(viewer));
     };
     // A light team colour's plate is half as deep, under white letters: yellow (200, 200, 0)
@@ -230,7 +231,7 @@ TEST_F(RenderTest, NameTagsInTheTeamColourAndAMarkOnTheOwnWorm) {
     for (bool tags : {true, false}) {
         userSettings.nameTags = tags;
         clearScreen();
-        drawGameView();
+        drawGameView(programWorld);
         float x, y;
         screenOf(p.worm, player(0).worm, x, y);
         int plate = countNear(int(x) - 30, int(y) + 20, 80, 16, yellow);
@@ -243,7 +244,7 @@ TEST_F(RenderTest, NameTagsInTheTeamColourAndAMarkOnTheOwnWorm) {
 
     // Player 1's worm carries the white pointer in its own view only.
     clearScreen();
-    drawGameView();
+    drawGameView(programWorld);
     float ox, oy, tx, ty;
     screenOf(player(0).worm, player(0).worm, ox, oy);
     screenOf(player(0).worm, player(1).worm, tx, ty);
@@ -257,11 +258,11 @@ TEST_F(RenderTest, WithSafeSpawnsAProtectedWormBlinks) {
     userSettings.nameTags = false;
     Worm& w = player(0).worm;
     w.invincibleFrames = 150;
-    float x = w.x - (w.x - wormScreenX(w)), y = 0;
+    float x = w.x - (w.x - wormScreenX(programWorld, w)), y = 0;
     auto brightness = [&](int32_t frame) {
         frameCounter = frame;
         clearScreen();
-        drawGameView();
+        drawGameView(programWorld);
         y = w.y - (w.y - wormScreenY(w));
         std::vector<uint8_t> body = region(int(x) - 7, int(y) - 7, 32, 26);
         long sum = 0;
@@ -300,17 +301,17 @@ TEST_F(RenderTest, PlainShapesLookTheSameWithoutTheWhitePicture) {
         p->green = uint8_t(i * 3);
         p->blue = 40;
         p->flags = uint8_t(Alive | Airborne | (i % 3 == 0 ? Chunk : 0));
-        p->next = particles;
-        particles = p;
+        p->next = boundLevel.particles;
+        boundLevel.particles = p;
     }
     auto drawn = [&] {
-        for (int32_t i = 0; i < 6; ++i) explosions.append({280.0f + 9.0f * float(i), 480.0f, 40.0f, 1 + 2 * i});
+        for (int32_t i = 0; i < 6; ++i) boundFight.explosions.append({280.0f + 9.0f * float(i), 480.0f, 40.0f, 1 + 2 * i});
         viewState = ViewState{};  // the same flicker, and no blast counted as new
         viewState.randomState = 11;
         viewState.lastTickSeen = matchTick;
         clearScreen();
-        drawGameView();
-        explosions.resize(0);
+        drawGameView(programWorld);
+        boundFight.explosions.resize(0);
         return region(0, 0, 1024, 768);
     };
     uint32_t white = plainWhiteTexture();
@@ -354,18 +355,18 @@ TEST_F(RenderTest, PicturesCutToTheirVisibleAreaLookLikeWholePictures) {
         p->age = 0;
         p->lifetime = 1000;
         p->opacity = 1;
-        p->next = projectiles;
-        projectiles = p;
+        p->next = boundFight.projectiles;
+        boundFight.projectiles = p;
         pictures.push_back(p->picture);
     }
     auto drawn = [&] {
-        for (int32_t i = 0; i < 8; ++i) explosions.append({260.0f + 17.0f * float(i), 500.0f, 40.0f + 3.0f * float(i), 1 + 2 * i});
+        for (int32_t i = 0; i < 8; ++i) boundFight.explosions.append({260.0f + 17.0f * float(i), 500.0f, 40.0f + 3.0f * float(i), 1 + 2 * i});
         viewState = ViewState{};  // the same flicker, and no blast counted as new
         viewState.randomState = 11;
         viewState.lastTickSeen = matchTick;
         clearScreen();
-        drawGameView();
-        explosions.resize(0);
+        drawGameView(programWorld);
+        boundFight.explosions.resize(0);
         return region(0, 0, 1024, 768);
     };
     std::vector<VisibleArea> areas;
@@ -374,7 +375,7 @@ TEST_F(RenderTest, PicturesCutToTheirVisibleAreaLookLikeWholePictures) {
     std::vector<uint8_t> whole = drawn();
     for (size_t i = 0; i < pictures.size(); ++i) setVisibleArea(pictures[i], areas[i]);
     std::vector<uint8_t> cut = drawn();
-    freeAllProjectiles();
+    freeAllProjectiles(boundFight);
 
     size_t differing = 0;
     for (size_t i = 0; i < cut.size(); ++i) differing += std::abs(int(cut[i]) - int(whole[i])) > 2;
@@ -387,13 +388,13 @@ TEST_F(RenderTest, PicturesCutToTheirVisibleAreaLookLikeWholePictures) {
 // At the native size the level is copied texel for texel rather than filtered; the views
 // must show what filtering shows, shaken or not, and the mini-map must stay filtered.
 TEST_F(RenderTest, TheLevelCopiedTexelForTexelLooksFiltered) {
-    TextureImage& level = terrain.levelTexture;
+    TextureImage& level = boundLevel.levelTexture;
     uint32_t noise = 12345;
     for (int32_t i = 0; i < 1024 * 1024 * 3; ++i) {
         noise = noise * 1103515245u + 12345u;
         level.pixels[i] = uint8_t(noise >> 24);
     }
-    uploadTexture(level.textureId, 1024, 1024, 3, level.pixels);
+    uploadTexture(levelTextureName, 1024, 1024, 3, level.pixels);
     player(0).worm.x = 517;
     player(1).worm.x = 3;  // at the level's edge
     auto drawn = [&](bool native) {
@@ -402,7 +403,7 @@ TEST_F(RenderTest, TheLevelCopiedTexelForTexelLooksFiltered) {
         viewState.lastTickSeen = matchTick;
         viewState.shake[0] = 9;
         clearScreen();
-        drawGameView();
+        drawGameView(programWorld);
         drawingAtNativeSize = true;
         return region(0, 0, 1024, 768);
     };
@@ -451,7 +452,7 @@ TEST_F(RenderTest, MenusDarkenTheMatchBehindThem) {
     drawSetupMenu();
     EXPECT_TRUE(near(pixel(300, 700), 0, 0, 50, 6));
     clearScreen();
-    drawScoreBoard();
+    drawScoreBoard(programWorld);
     EXPECT_TRUE(near(pixel(100, 700), 0, 0, 50, 6));
 }
 

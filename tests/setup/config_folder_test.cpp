@@ -185,7 +185,7 @@ TEST_F(ConfigFolder, AFailedTakeOverReadsTheGamesPreferences) {
     EXPECT_EQ(readAll(config + "/Zerk prefs").substr(0, 12), "WSADFREZQX 3");
     EXPECT_EQ(readAll(program + "/Zerk prefs"), "WSADFREZQX 3 0 0 0 0");
     settings = GameSettings();
-    for (int32_t i = 0; i < players.size(); ++i) players.at(i) = Player();
+    for (int32_t i = 0; i < boundFight.players.size(); ++i) boundFight.players.at(i) = Player();
 }
 
 // The empty "replay" file is made or emptied, but a link there is not followed.

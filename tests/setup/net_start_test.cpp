@@ -35,7 +35,7 @@ struct NetStart : ::testing::Test {
             ASSERT_EQ(chdir(previousFolder.c_str()), 0);
         }
         net = NetGame();
-        for (int32_t i = 0; i < players.size(); ++i) freeSegments(players.at(i).worm.rope);
+        for (int32_t i = 0; i < boundFight.players.size(); ++i) freeSegments(boundFight.players.at(i).worm.rope);
         freeWeapons();
     }
     // As a machine of the lobby: the start read, the match begun, its first World kept,
@@ -60,16 +60,16 @@ TEST_F(NetStart, EveryMachineBuildsTheSameFirstTickWhateverItsOwnSetup) {
     std::copy(owners, owners + netSlots, net.view.slotOwner);
     std::vector<uint8_t> bytes = netMatchStart(owners, 5);
     World host = firstTick(bytes, 0);
-    EXPECT_EQ(host.players.at(4).worm.inPlay, 1);
-    EXPECT_EQ(host.players.at(5).worm.inPlay, 0);
-    EXPECT_EQ(host.players.at(1).aiControlled, 0);
-    EXPECT_EQ(host.players.at(2).aiControlled, 1);
+    EXPECT_EQ(host.fight.players.at(4).worm.inPlay, 1);
+    EXPECT_EQ(host.fight.players.at(5).worm.inPlay, 0);
+    EXPECT_EQ(host.fight.players.at(1).aiControlled, 0);
+    EXPECT_EQ(host.fight.players.at(2).aiControlled, 1);
 
     // A client whose own setup and match are quite another: they stay its own.
     settings.gravity = 10;
     settings.gameType = GameFirstToDamage;
-    for (int32_t i = 0; i < players.size(); ++i) {
-        Player& p = players.at(i);
+    for (int32_t i = 0; i < boundFight.players.size(); ++i) {
+        Player& p = boundFight.players.at(i);
         p.worm.character = 0;
         p.aiControlled = 1;
         p.damageTakenPercent = 50;

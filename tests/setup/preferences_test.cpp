@@ -32,7 +32,7 @@ struct Preferences : ::testing::Test {
     }
     static void defaults() {
         settings = GameSettings();
-        for (int32_t i = 0; i < players.size(); ++i) players.at(i) = Player();
+        for (int32_t i = 0; i < boundFight.players.size(); ++i) boundFight.players.at(i) = Player();
     }
     std::string fileText() const {
         std::ifstream in(preferencesPath, std::ios::binary);
@@ -97,7 +97,7 @@ TEST_F(Preferences, EveryValueSurvivesARoundTripWhateverTheSecondPlayersFirstKey
             player(i).damageDealtPercent = 200 - i;
         }
         GameSettings written = settings;
-        BoundedArray<Player> before = players;
+        BoundedArray<Player> before = boundFight.players;
         writePreferences();
 
         defaults();

@@ -19,6 +19,8 @@
 #include "shell/scratch_folder.h"
 #include "shell/textures.h"
 #include "terrain/terrain.h"
+#include "match/world.h"
+#include "setup/user_settings.h"
 
 namespace zerk {
 namespace {
@@ -53,7 +55,7 @@ struct ReplayWatch : ::testing::Test {
         if (!previousFolder.empty()) {
             ASSERT_EQ(chdir(previousFolder.c_str()), 0);
         }
-        for (int32_t i = 0; i < players.size(); ++i) freeSegments(players.at(i).worm.rope);
+        for (int32_t i = 0; i < boundFight.players.size(); ++i) freeSegments(boundFight.players.at(i).worm.rope);
         freeWeapons();  // what the start-up loaded
     }
     void playToTheEnd() {
@@ -123,25 +125,25 @@ TEST_F(ReplayWatch, ALevelCarriedOverFromTheLastMatchIsInTheReplay) {
     settings.reloadMapOnNewGame = 0;
     settings.gameType = 0;
     for (int32_t i = 0; i < 6; ++i) {
-        players.at(i).worm.inPlay = 1;
-        players.at(i).aiControlled = 1;
-        players.at(i).team = i % 3;
+        boundFight.players.at(i).worm.inPlay = 1;
+        boundFight.players.at(i).aiControlled = 1;
+        boundFight.players.at(i).team = i % 3;
     }
-    rebuildTeamRoster();
-    newGame();
+    rebuildTeamRoster(programWorld);
+    newGame(programWorld, userSettings.safeSpawns, userSettings.computerSkill);
     matchStarted = true;
-    for (int32_t t = 0; t < 1500; ++t) matchUpdate();
-    for (int32_t x = 100; x < 900; x += 150) digCircle(x, 500, 40);
+    for (int32_t t = 0; t < 1500; ++t) matchUpdate(programWorld);
+    for (int32_t x = 100; x < 900; x += 150) digCircle(boundLevel, livingWormCentres(boundFight), x, 500, 40);
 
     // New Game, as the setup menu runs it.
     Replay r;
-    captureReplayStart(r.start, chosenMapList());
+    captureReplayStart(programWorld, r.start, chosenMapList());
     r.start.texelRandomState = r.start.randomState;
-    putBackReplayStart(r.start, false);
-    newGame();
+    putBackReplayStart(programWorld, r.start, false);
+    newGame(programWorld, userSettings.safeSpawns, userSettings.computerSkill);
     for (int32_t t = 0; t < 1200 && GameState == 6; ++t) {
-        r.ticks.push_back(readTickInput());
-        matchUpdate();
+        r.ticks.push_back(readTickInput(programWorld));
+        matchUpdate(programWorld);
     }
     uint64_t played = matchDigest();
 

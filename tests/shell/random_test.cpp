@@ -8,10 +8,11 @@ namespace zerk {
 namespace {
 
 TEST(Random, ClassicGeneratorSequence) {
-    seedRandom(1);
-    EXPECT_EQ(rand(), 41);
-    EXPECT_EQ(rand(), 18467);
-    EXPECT_EQ(rand(), 6334);
+    uint32_t rng = 1;
+    seedRandom(rng, 1);
+    EXPECT_EQ(rand(rng), 41);
+    EXPECT_EQ(rand(rng), 18467);
+    EXPECT_EQ(rand(rng), 6334);
 }
 
 // A seed whose next two draws both give value, found by stepping the generator backwards.
@@ -28,13 +29,14 @@ static uint32_t seedGivingPair(int value) {
 }
 
 TEST(Random, UnitExtremes) {
+    uint32_t rng = 1;
     // Two draws of 0: the state must produce 0 twice.
     uint32_t zeroSeed = seedGivingPair(0);
-    seedRandom(zeroSeed);
-    EXPECT_EQ(randomUnit(), 0.0f);
+    seedRandom(rng, zeroSeed);
+    EXPECT_EQ(randomUnit(rng), 0.0f);
     uint32_t maxSeed = seedGivingPair(32767);
-    seedRandom(maxSeed);
-    EXPECT_FLOAT_EQ(randomUnit(), 1.0000305f);
+    seedRandom(rng, maxSeed);
+    EXPECT_FLOAT_EQ(randomUnit(rng), 1.0000305f);
 }
 
 TEST(Random, AngleOfAxesAndDiagonals) {
@@ -53,23 +55,25 @@ TEST(Random, SignOfZeroIsNegative) {
 }
 
 TEST(Random, TruncatedLogisticStaysInsideItsBounds) {
-    seedRandom(1);
-    uint32_t before = randomState;
-    EXPECT_EQ(randomTruncatedLogistic(5, 2, 5, 5), 5.0f);
-    EXPECT_EQ(randomState, before);  // no draw for an empty range
-    seedRandom(12345);
+    uint32_t rng = 1;
+    seedRandom(rng, 1);
+    uint32_t before = rng;
+    EXPECT_EQ(randomTruncatedLogistic(rng, 5, 2, 5, 5), 5.0f);
+    EXPECT_EQ(rng, before);  // no draw for an empty range
+    seedRandom(rng, 12345);
     for (int i = 0; i < 20000; ++i) {
-        float v = randomTruncatedLogistic(0, 1, -1.2f, 1.5f);
+        float v = randomTruncatedLogistic(rng, 0, 1, -1.2f, 1.5f);
         ASSERT_GE(v, -1.2f - 1e-4f);
         ASSERT_LE(v, 1.5f + 1e-4f);
     }
 }
 
 TEST(Random, NormalStaysInItsKnownRange) {
-    seedRandom(7);
+    uint32_t rng = 1;
+    seedRandom(rng, 7);
     float low = 0, high = 0;
     for (int i = 0; i < 100000; ++i) {
-        float v = randomNormal();
+        float v = randomNormal(rng);
         low = std::min(low, v);
         high = std::max(high, v);
     }
@@ -79,13 +83,14 @@ TEST(Random, NormalStaysInItsKnownRange) {
     EXPECT_GT(high, 3.0f);
 }
 
-// The first draws after seedRandom(1) are 41 and 18467; both helpers worked by hand in
+// The first draws after seeding with 1 are 41 and 18467; both helpers worked by hand in
 // single precision. Only the quantile divides by ln of the single-precision e.
 TEST(Random, LogisticValuesOnTheirExactCases) {
+    uint32_t rng = 1;
     const float u = (41.0f * 32767.0f + 18467.0f) / 1073676288.0f;
     const float shifted = u * 0.9998989701271057f + 0.000001f;
-    seedRandom(1);
-    EXPECT_EQ(randomNormal(), std::log(1.0f / shifted - 1.0f) / 1.813865f);
+    seedRandom(rng, 1);
+    EXPECT_EQ(randomNormal(rng), std::log(1.0f / shifted - 1.0f) / 1.813865f);
     const float lnE = std::log(2.7182817459106445f);
     EXPECT_EQ(logisticQuantile(0.25f), std::log(1.0f / 0.25f - 1.0f) / lnE / 1.813865f);
 }

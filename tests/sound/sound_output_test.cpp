@@ -95,7 +95,7 @@ struct SoundOutput : MatchFixture {
         ASSERT_EQ(chdir(ZERK_GAME_DIR), 0);
         // The two humans' views side by side, as the game view lays them out.
         for (int32_t k = 0; k < 2; ++k) {
-            Worm& w = players.at(k).worm;
+            Worm& w = boundFight.players.at(k).worm;
             w.viewLeft = k == 0 ? 16 : 520;
             w.viewRight = k == 0 ? 504 : 1008;
             w.index = k;
@@ -127,13 +127,13 @@ struct SoundOutput : MatchFixture {
         p->explosionSizeMin = p->explosionSizeMax = 20;  // a medium blast: a second and a quarter
         p->weaponIndex = 2;
         p->owner = 0;
-        p->next = projectiles;
-        projectiles = p;
-        liveProjectileCount += 1;
+        p->next = boundFight.projectiles;
+        boundFight.projectiles = p;
+        boundFight.liveProjectileCount += 1;
     }
 
     void tick() {
-        for (Projectile* p = projectiles; p; p = p->next) updateProjectile(*p, players, projectiles);
+        for (Projectile* p = boundFight.projectiles; p; p = p->next) updateProjectile(boundLevel, boundFight, *p, boundFight.players, boundFight.projectiles);
         soundFrame();
     }
 };
@@ -157,7 +157,7 @@ TEST_F(SoundOutput, ABlastIsHeardWhenItHappensAndOnTheSideOfTheViewThatSeesIt) {
         long before = fileSize(output);
         armBlastAt(c.x, 600.0f);
         tick();
-        EXPECT_GT(explosions.size(), 0) << "the shell did not burst";
+        EXPECT_GT(boundFight.explosions.size(), 0) << "the shell did not burst";
         // The blast and its room, and a little more so that the next case starts in silence.
         ASSERT_TRUE(waitForOutput(output, before + bytesPerSecond * 3 / 2)) << c.where;
 
@@ -172,8 +172,8 @@ TEST_F(SoundOutput, ABlastIsHeardWhenItHappensAndOnTheSideOfTheViewThatSeesIt) {
         else
             EXPECT_GT(blast.right, 1.8 * blast.left) << c.where;
 
-        freeAllProjectiles();
-        explosions.resize(0);
+        freeAllProjectiles(boundFight);
+        boundFight.explosions.resize(0);
     }
 }
 

@@ -27,42 +27,42 @@ TEST_F(DiggingTest, RemovesWhatTheBlastCanReach) {
     };
     for (const Case& c : cases) {
         fillLevel(Empty);
-        setCell(500 + c.distance, 500, c.before);
-        digCircle(500, 500, c.radius);
-        EXPECT_EQ(cellAt(500 + c.distance, 500), c.after) << int(c.before) << " at " << c.distance << " r " << c.radius;
+        setCell(boundLevel, 500 + c.distance, 500, c.before);
+        digCircle(boundLevel, livingWormCentres(boundFight), 500, 500, c.radius);
+        EXPECT_EQ(cellAt(boundLevel, 500 + c.distance, 500), c.after) << int(c.before) << " at " << c.distance << " r " << c.radius;
     }
 }
 
 TEST_F(DiggingTest, NeverTouchesTheOutermostRowAndColumn) {
     fillLevel(Dirt);
-    digCircle(1, 1, 10);
-    EXPECT_EQ(cellAt(0, 5), Dirt);
-    EXPECT_EQ(cellAt(5, 0), Dirt);
-    EXPECT_EQ(cellAt(1, 1), Empty);
-    digCircle(1022, 1022, 10);
-    EXPECT_EQ(cellAt(1023, 1020), Dirt);
-    EXPECT_EQ(cellAt(1022, 1022), Empty);
+    digCircle(boundLevel, livingWormCentres(boundFight), 1, 1, 10);
+    EXPECT_EQ(cellAt(boundLevel, 0, 5), Dirt);
+    EXPECT_EQ(cellAt(boundLevel, 5, 0), Dirt);
+    EXPECT_EQ(cellAt(boundLevel, 1, 1), Empty);
+    digCircle(boundLevel, livingWormCentres(boundFight), 1022, 1022, 10);
+    EXPECT_EQ(cellAt(boundLevel, 1023, 1020), Dirt);
+    EXPECT_EQ(cellAt(boundLevel, 1022, 1022), Empty);
 }
 
 TEST_F(DiggingTest, RadiusZeroDoesNothingAndANegativeOneAddsDirt) {
     fillBox(490, 490, 510, 510, Dirt);
-    uint32_t state = randomState;
-    digCircle(500, 500, 0);
-    EXPECT_EQ(cellAt(500, 500), Dirt);
+    uint32_t state = boundLevel.random;
+    digCircle(boundLevel, livingWormCentres(boundFight), 500, 500, 0);
+    EXPECT_EQ(cellAt(boundLevel, 500, 500), Dirt);
     EXPECT_EQ(uploadStats.regionUploads, 0);
-    EXPECT_EQ(randomState, state);
+    EXPECT_EQ(boundLevel.random, state);
 
     fillLevel(Empty);
-    digCircle(500, 500, -5);
-    BoundedArray2D<uint8_t> byDig = terrain.cells;
-    uint32_t afterDig = randomState;
+    digCircle(boundLevel, livingWormCentres(boundFight), 500, 500, -5);
+    BoundedArray2D<uint8_t> byDig = boundLevel.cells;
+    uint32_t afterDig = boundLevel.random;
     fillLevel(Empty);
-    seedRandom(state);
-    addDirtCircle(500, 500, 5, false);
-    EXPECT_EQ(randomState, afterDig);
-    EXPECT_EQ(std::memcmp(byDig.cells, terrain.cells.cells, 1024 * 1024), 0);
-    EXPECT_EQ(cellAt(505, 500), Dirt);
-    EXPECT_EQ(cellAt(506, 500), Empty);
+    seedRandom(boundLevel.random, state);
+    addDirtCircle(boundLevel, livingWormCentres(boundFight), 500, 500, 5, false);
+    EXPECT_EQ(boundLevel.random, afterDig);
+    EXPECT_EQ(std::memcmp(byDig.cells, boundLevel.cells.cells, 1024 * 1024), 0);
+    EXPECT_EQ(cellAt(boundLevel, 505, 500), Dirt);
+    EXPECT_EQ(cellAt(boundLevel, 506, 500), Empty);
 }
 
 TEST_F(DiggingTest, RecyclingDecidesHowManyClodsFly) {
@@ -78,11 +78,11 @@ TEST_F(DiggingTest, RecyclingDecidesHowManyClodsFly) {
     for (const Case& c : cases) {
         fillLevel(c.material);
         settings.dirtRecycling = c.recycling;
-        freeAllParticles();
-        digCircle(500, 500, 40);
+        freeAllParticles(boundLevel);
+        digCircle(boundLevel, livingWormCentres(boundFight), 500, 500, 40);
         int32_t dug = 0;
         for (int32_t x = 460; x <= 540; ++x)
-            for (int32_t y = 460; y <= 540; ++y) dug += cellAt(x, y) != c.material;
+            for (int32_t y = 460; y <= 540; ++y) dug += cellAt(boundLevel, x, y) != c.material;
         int32_t percent = countParticles() * 100 / dug;
         EXPECT_GE(percent, c.minPercent) << int(c.material) << " recycling " << c.recycling;
         EXPECT_LE(percent, c.maxPercent) << int(c.material) << " recycling " << c.recycling;
@@ -103,7 +103,7 @@ TEST_F(DiggingTest, SendsOneEvenSidedSquare) {
     for (const Case& c : cases) {
         fillLevel(Empty);  // nothing to dig: only the square is sent
         uploadStats = UploadStats{};
-        digCircle(c.x, c.y, c.r);
+        digCircle(boundLevel, livingWormCentres(boundFight), c.x, c.y, c.r);
         EXPECT_EQ(uploadStats.lastX, c.left) << c.r;
         EXPECT_EQ(uploadStats.lastY, c.bottom);
         EXPECT_EQ(uploadStats.lastWidth, c.width);
@@ -111,7 +111,7 @@ TEST_F(DiggingTest, SendsOneEvenSidedSquare) {
     }
     fillLevel(Empty);
     uploadStats = UploadStats{};
-    digCircle(500, 500, 9);
+    digCircle(boundLevel, livingWormCentres(boundFight), 500, 500, 9);
     EXPECT_EQ(uploadStats.regionUploads, 1);
 }
 
@@ -129,8 +129,8 @@ TEST_F(DiggingTest, ClodsTakeTheColourOfTheirTexel) {
         {{105, 14, 8}, 1.5f, false, {150, 20, 11}, 1.5f},      // a blood stain over black
     };
     for (const Case& c : cases) {
-        setLevelTexel(40, 60, c.texel);
-        Particle* p = newDirtClod(40, 60, c.size, nullptr);
+        setLevelTexel(boundLevel, 40, 60, c.texel);
+        Particle* p = newDirtClod(boundLevel, 40, 60, c.size, nullptr);
         ASSERT_NE(p, nullptr);
         EXPECT_EQ(p->red, c.colour.red);
         EXPECT_EQ(p->green, c.colour.green);
@@ -151,14 +151,14 @@ class AddedDirtTest : public LevelTest {};
 
 TEST_F(AddedDirtTest, FillsOpenCellsAndWetsWater) {
     fillBox(495, 500, 505, 500, Water);
-    setCell(500, 503, Rock);
-    setCell(500, 502, Liquid);
-    addDirtCircle(500, 500, 5, false);
-    EXPECT_EQ(cellAt(497, 500), WetDirt);
-    EXPECT_EQ(cellAt(500, 497), Dirt);
-    EXPECT_EQ(cellAt(500, 503), Rock);
-    EXPECT_EQ(cellAt(500, 502), Liquid);
-    Rgb t = levelTexel(500, 497);  // the plain dirt colour
+    setCell(boundLevel, 500, 503, Rock);
+    setCell(boundLevel, 500, 502, Liquid);
+    addDirtCircle(boundLevel, livingWormCentres(boundFight), 500, 500, 5, false);
+    EXPECT_EQ(cellAt(boundLevel, 497, 500), WetDirt);
+    EXPECT_EQ(cellAt(boundLevel, 500, 497), Dirt);
+    EXPECT_EQ(cellAt(boundLevel, 500, 503), Rock);
+    EXPECT_EQ(cellAt(boundLevel, 500, 502), Liquid);
+    Rgb t = levelTexel(boundLevel, 500, 497);  // the plain dirt colour
     EXPECT_TRUE(t.red >= 135 && t.red <= 149 && t.blue >= 65 && t.blue <= 74);
 }
 
@@ -171,15 +171,15 @@ TEST_F(AddedDirtTest, NeverBuriesALivingWorm) {
     const Case cases[] = {{1, 50.0f, false}, {1, 1.0f, true}, {0, 50.0f, true}, {1, -10001.0f, true}};
     for (const Case& c : cases) {
         fillLevel(Empty);
-        Worm& w = players.at(5).worm;
+        Worm& w = boundFight.players.at(5).worm;
         w.inPlay = c.inPlay;
         w.health = c.health;
         w.x = 491.0f;  // centre (500, 500)
         w.y = 491.0f;
-        addDirtCircle(500, 500, 30, false);
-        EXPECT_EQ(cellAt(500, 500) == Dirt, c.buried) << c.inPlay << " " << c.health;
-        EXPECT_EQ(cellAt(517, 500) == Dirt, c.buried);
-        EXPECT_EQ(cellAt(518, 500), Dirt);
+        addDirtCircle(boundLevel, livingWormCentres(boundFight), 500, 500, 30, false);
+        EXPECT_EQ(cellAt(boundLevel, 500, 500) == Dirt, c.buried) << c.inPlay << " " << c.health;
+        EXPECT_EQ(cellAt(boundLevel, 517, 500) == Dirt, c.buried);
+        EXPECT_EQ(cellAt(boundLevel, 518, 500), Dirt);
     }
 }
 
@@ -195,10 +195,10 @@ TEST_F(AddedDirtTest, RestoringPutsBackOnlyDugDirt) {
     };
     for (const Case& c : cases) {
         fillLevel(Empty);
-        terrain.loadedCells.set(501, 500, c.loaded);
-        setCell(501, 500, c.current);
-        addDirtCircle(500, 500, 3, true);
-        EXPECT_EQ(cellAt(501, 500), c.after) << int(c.loaded) << "/" << int(c.current);
+        boundLevel.loadedCells.set(501, 500, c.loaded);
+        setCell(boundLevel, 501, 500, c.current);
+        addDirtCircle(boundLevel, livingWormCentres(boundFight), 500, 500, 3, true);
+        EXPECT_EQ(cellAt(boundLevel, 501, 500), c.after) << int(c.loaded) << "/" << int(c.current);
     }
 }
 
@@ -206,13 +206,13 @@ TEST_F(AddedDirtTest, RestoringIgnoresWorms) {
     fillLevel(Empty);
     fillBox(490, 490, 510, 510, Dirt);
     fillBox(490, 490, 510, 510, Empty, false);
-    Worm& w = players.at(0).worm;
+    Worm& w = boundFight.players.at(0).worm;
     w.inPlay = 1;
     w.health = 100.0f;
     w.x = 491.0f;
     w.y = 491.0f;
-    addDirtCircle(500, 500, 4, true);
-    EXPECT_EQ(cellAt(500, 500), Dirt);
+    addDirtCircle(boundLevel, livingWormCentres(boundFight), 500, 500, 4, true);
+    EXPECT_EQ(cellAt(boundLevel, 500, 500), Dirt);
 }
 
 class ParticleListTest : public LevelTest {};
@@ -220,13 +220,13 @@ class ParticleListTest : public LevelTest {};
 TEST_F(ParticleListTest, SweepFreesTheDeadAndKeepsTheOrder) {
     const bool alive[] = {false, true, false, false, true, true, false};
     for (int32_t k = 6; k >= 0; --k) {
-        particles = newDirtClod(int16_t(k), 0, 1.0f, particles);
-        if (!alive[k]) particles->flags &= uint8_t(~Alive);
+        boundLevel.particles = newDirtClod(boundLevel, int16_t(k), 0, 1.0f, boundLevel.particles);
+        if (!alive[k]) boundLevel.particles->flags &= uint8_t(~Alive);
     }
-    removeDeadParticles();
+    removeDeadParticles(boundLevel);
     const float expected[] = {1.0f, 4.0f, 5.0f};
     int32_t n = 0;
-    for (Particle* p = particles; p; p = p->next, ++n) {
+    for (Particle* p = boundLevel.particles; p; p = p->next, ++n) {
         ASSERT_LT(n, 3);
         EXPECT_EQ(p->x, expected[n]);
     }
@@ -234,23 +234,23 @@ TEST_F(ParticleListTest, SweepFreesTheDeadAndKeepsTheOrder) {
 }
 
 TEST_F(ParticleListTest, AtTheCapNothingIsMadeAndNothingDrawn) {
-    freeAllParticles();
-    liveParticleCount = maxLiveParticles - 1;
+    freeAllParticles(boundLevel);
+    boundLevel.liveParticleCount = maxLiveParticles - 1;
     Worm w;
     w.x = 100.0f;
     w.y = 200.0f;
-    particles = newBloodDrop(w.x + 9.0f, w.y + 9.0f, w.velX, w.velY, 1.0f, nullptr);
-    ASSERT_NE(particles, nullptr);
-    EXPECT_EQ(liveParticleCount, maxLiveParticles);
-    uint32_t state = randomState;
-    EXPECT_EQ(newBloodDrop(w.x + 9.0f, w.y + 9.0f, w.velX, w.velY, 1.0f, particles), particles);
-    EXPECT_EQ(newDirtClod(40, 60, 1.0f, particles), particles);
-    EXPECT_EQ(randomState, state);
-    particles->flags &= uint8_t(~Alive);
-    removeDeadParticles();
-    EXPECT_EQ(liveParticleCount, maxLiveParticles - 1);
-    freeAllParticles();
-    EXPECT_EQ(liveParticleCount, 0);
+    boundLevel.particles = newBloodDrop(boundLevel, w.x + 9.0f, w.y + 9.0f, w.velX, w.velY, 1.0f, nullptr);
+    ASSERT_NE(boundLevel.particles, nullptr);
+    EXPECT_EQ(boundLevel.liveParticleCount, maxLiveParticles);
+    uint32_t state = boundLevel.random;
+    EXPECT_EQ(newBloodDrop(boundLevel, w.x + 9.0f, w.y + 9.0f, w.velX, w.velY, 1.0f, boundLevel.particles), boundLevel.particles);
+    EXPECT_EQ(newDirtClod(boundLevel, 40, 60, 1.0f, boundLevel.particles), boundLevel.particles);
+    EXPECT_EQ(boundLevel.random, state);
+    boundLevel.particles->flags &= uint8_t(~Alive);
+    removeDeadParticles(boundLevel);
+    EXPECT_EQ(boundLevel.liveParticleCount, maxLiveParticles - 1);
+    freeAllParticles(boundLevel);
+    EXPECT_EQ(boundLevel.liveParticleCount, 0);
 }
 
 TEST_F(ParticleListTest, BloodDropsAreDarkRedAndMostlySettle) {
@@ -267,7 +267,7 @@ TEST_F(ParticleListTest, BloodDropsAreDarkRedAndMostlySettle) {
         settings.bloodLevel = c.bloodLevel;
         int32_t settling = 0;
         for (int32_t n = 0; n < 1000; ++n) {
-            Particle* p = newBloodDrop(w.x + 9.0f, w.y + 9.0f, w.velX, w.velY, c.size, nullptr);
+            Particle* p = newBloodDrop(boundLevel, w.x + 9.0f, w.y + 9.0f, w.velX, w.velY, c.size, nullptr);
             ASSERT_NE(p, nullptr);
             settling += (p->flags & Settles) != 0;
             EXPECT_TRUE(p->red >= 130 && p->red <= 219 && p->green >= 11 && p->green <= 32 && p->blue >= 7 &&

@@ -24,7 +24,7 @@ int32_t freeSpawnPlaces() {
             bool free = true;
             for (int32_t i = 0; i < 18 && free; ++i)
                 for (int32_t j = 0; j < 18 && free; ++j) {
-                    uint8_t c = cellAt(x + i, y + j);
+                    uint8_t c = cellAt(boundLevel, x + i, y + j);
                     free = c == Empty || c == Dirt;
                 }
             good += free;
@@ -62,19 +62,19 @@ TEST_F(ForgedMapsTest, EachLevelHasItsMaterialsAndRoomToSpawn) {
         FILE* f = std::fopen(pattern, "wb");
         std::fputs(list, f);
         std::fclose(f);
-        terrain.cells.resize(0, 0);
-        terrain.loadedCells.resize(0, 0);
-        loadMap(pattern);
-        EXPECT_TRUE(terrain.hasBackgroundPicture) << list;
-        EXPECT_TRUE(terrain.hasTerrainPicture) << list;
+        boundLevel.cells.resize(0, 0);
+        boundLevel.loadedCells.resize(0, 0);
+        loadMap(boundLevel, pattern);
+        EXPECT_TRUE(mapPictures.hasBackgroundPicture) << list;
+        EXPECT_TRUE(mapPictures.hasTerrainPicture) << list;
         int32_t count[9] = {};
         for (int32_t x = 0; x < 1024; ++x)
-            for (int32_t y = 0; y < 1024; ++y) count[cellAt(x, y) % 9] += 1;
+            for (int32_t y = 0; y < 1024; ++y) count[cellAt(boundLevel, x, y) % 9] += 1;
         for (uint8_t m = 0; m <= 8; ++m) EXPECT_GT(count[m], 150) << list << " material " << int(m);
         EXPECT_GT(freeSpawnPlaces(), 2000) << list;
         for (int32_t i = 0; i < 1024; ++i) {  // nothing leaves the level
-            ASSERT_TRUE(isSolid(cellAt(i, 0)) && isSolid(cellAt(i, 1023)) && isSolid(cellAt(0, i)) &&
-                        isSolid(cellAt(1023, i)))
+            ASSERT_TRUE(isSolid(cellAt(boundLevel, i, 0)) && isSolid(cellAt(boundLevel, i, 1023)) && isSolid(cellAt(boundLevel, 0, i)) &&
+                        isSolid(cellAt(boundLevel, 1023, i)))
                 << list << " " << i;
         }
     }
@@ -82,11 +82,11 @@ TEST_F(ForgedMapsTest, EachLevelHasItsMaterialsAndRoomToSpawn) {
 }
 
 TEST_F(ForgedMapsTest, TheListNamesALevelThatLoads) {
-    terrain.cells.resize(0, 0);
-    terrain.loadedCells.resize(0, 0);
-    loadMap("maps\\which map.txt");
-    EXPECT_TRUE(terrain.hasBackgroundPicture);
-    EXPECT_TRUE(terrain.hasTerrainPicture);
+    boundLevel.cells.resize(0, 0);
+    boundLevel.loadedCells.resize(0, 0);
+    loadMap(boundLevel, "maps\\which map.txt");
+    EXPECT_TRUE(mapPictures.hasBackgroundPicture);
+    EXPECT_TRUE(mapPictures.hasTerrainPicture);
     EXPECT_GT(freeSpawnPlaces(), 2000);
 }
 

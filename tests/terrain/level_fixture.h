@@ -16,19 +16,19 @@
 namespace zerk {
 
 inline void fillLevel(uint8_t type) {
-    terrain.mapSize = 1024;
-    terrain.cells.resize(1024, 1024);
-    terrain.loadedCells.resize(1024, 1024);
-    std::memset(terrain.cells.cells, type, 1024 * 1024);
-    std::memset(terrain.loadedCells.cells, type, 1024 * 1024);
+    boundLevel.mapSize = 1024;
+    boundLevel.cells.resize(1024, 1024);
+    boundLevel.loadedCells.resize(1024, 1024);
+    std::memset(boundLevel.cells.cells, type, 1024 * 1024);
+    std::memset(boundLevel.loadedCells.cells, type, 1024 * 1024);
 }
 
 // Both the current and the loaded cells of a rectangle, corners included.
 inline void fillBox(int32_t x0, int32_t y0, int32_t x1, int32_t y1, uint8_t type, bool loadedToo = true) {
     for (int32_t x = x0; x <= x1; ++x)
         for (int32_t y = y0; y <= y1; ++y) {
-            setCell(x, y, type);
-            if (loadedToo) terrain.loadedCells.set(x, y, type);
+            setCell(boundLevel, x, y, type);
+            if (loadedToo) boundLevel.loadedCells.set(x, y, type);
         }
 }
 
@@ -42,7 +42,7 @@ inline void paintPicture(TextureImage& picture, Rgb c) {
 
 inline void parkWorms() {
     for (int32_t slot = 0; slot < 8; ++slot) {
-        Worm& w = players.at(slot).worm;
+        Worm& w = boundFight.players.at(slot).worm;
         w.inPlay = 0;
         w.health = -10001.0f;
         w.x = -5000.0f;
@@ -54,30 +54,30 @@ class LevelTest : public ::testing::Test {
 protected:
     void SetUp() override {
         fillLevel(Empty);
-        prepareTerrainImages();
-        paintPicture(terrain.levelTexture, Rgb{});
-        paintPicture(terrain.backgroundPicture, Rgb{});
-        paintPicture(terrain.terrainPicture, Rgb{});
-        terrain.hasBackgroundPicture = false;
-        terrain.hasTerrainPicture = false;
-        freeAllParticles();
+        prepareTerrainImages(boundLevel);
+        paintPicture(boundLevel.levelTexture, Rgb{});
+        paintPicture(mapPictures.backgroundPicture, Rgb{});
+        paintPicture(mapPictures.terrainPicture, Rgb{});
+        mapPictures.hasBackgroundPicture = false;
+        mapPictures.hasTerrainPicture = false;
+        freeAllParticles(boundLevel);
         settings = GameSettings{};
         uploadStats = UploadStats{};
         bonusCrates = nullptr;
         parkWorms();
-        seedRandom(12345);
+        seedRandom(boundLevel.random, 12345);
     }
     void TearDown() override {
-        freeAllParticles();
+        freeAllParticles(boundLevel);
         bonusCrates = nullptr;
-        for (int32_t slot = 0; slot < 8; ++slot) players.at(slot).worm = Worm{};
+        for (int32_t slot = 0; slot < 8; ++slot) boundFight.players.at(slot).worm = Worm{};
         settings = GameSettings{};
     }
 };
 
 inline int32_t countParticles() {
     int32_t n = 0;
-    for (Particle* p = particles; p; p = p->next) ++n;
+    for (Particle* p = boundLevel.particles; p; p = p->next) ++n;
     return n;
 }
 

@@ -10,6 +10,7 @@
 #include "level_fixture.h"
 #include "match/match.h"
 #include "shell/main_loop.h"
+#include "match/world.h"
 
 namespace zerk {
 namespace {
@@ -104,8 +105,8 @@ protected:
         folder = mkdtemp(pattern);
         ASSERT_EQ(chdir(folder.c_str()), 0);
         mkdir("maps", 0755);
-        terrain.cells.resize(0, 0);
-        terrain.loadedCells.resize(0, 0);
+        boundLevel.cells.resize(0, 0);
+        boundLevel.loadedCells.resize(0, 0);
     }
     void TearDown() override {
         EXPECT_EQ(chdir(previous.c_str()), 0);
@@ -170,10 +171,10 @@ TEST_F(MapFilesTest, RawMapsHaveARockFrame) {
     GameState = 3;
     mapLoaded = false;
     uploadStats = UploadStats{};
-    openMap("maps\\which map.txt", 6);
+    openMap(programWorld, "maps\\which map.txt", 6);
     EXPECT_EQ(GameState, 6);
     EXPECT_TRUE(mapLoaded);
-    EXPECT_EQ(terrain.mapSize, 1024);
+    EXPECT_EQ(boundLevel.mapSize, 1024);
     EXPECT_EQ(uploadStats.fullUploads, 1);
     EXPECT_EQ(uploadStats.regionUploads, 0);
     struct Case {
@@ -185,11 +186,11 @@ TEST_F(MapFilesTest, RawMapsHaveARockFrame) {
         {1012, 500, Rock},      {500, 1012, Rock}, {0, 0, Rock},     {500, 501, (500 + 501) % 9},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(cellAt(c.x, c.y), c.type) << c.x << "," << c.y;
-        EXPECT_EQ(terrain.loadedCells.get(c.x, c.y), c.type);
+        EXPECT_EQ(cellAt(boundLevel, c.x, c.y), c.type) << c.x << "," << c.y;
+        EXPECT_EQ(boundLevel.loadedCells.get(c.x, c.y), c.type);
     }
-    EXPECT_FALSE(terrain.hasBackgroundPicture);
-    EXPECT_FALSE(terrain.hasTerrainPicture);
+    EXPECT_FALSE(mapPictures.hasBackgroundPicture);
+    EXPECT_FALSE(mapPictures.hasTerrainPicture);
 }
 
 TEST_F(MapFilesTest, MissingRawBytesAndStrayValuesLeaveOpenSpace) {
@@ -197,19 +198,19 @@ TEST_F(MapFilesTest, MissingRawBytesAndStrayValuesLeaveOpenSpace) {
     raw[50 * 1024 + 50] = 200;
     writeFile("maps/default map.map", raw);
     writeText("maps/which map.txt", "x.map\n");
-    loadMap("maps/which map.txt");
-    EXPECT_EQ(cellAt(60, 60), Dirt);
-    EXPECT_EQ(cellAt(50, 50), Empty);
-    EXPECT_EQ(cellAt(100, 60), Empty);
-    EXPECT_EQ(cellAt(1000, 1000), Empty);
-    EXPECT_EQ(cellAt(1020, 1000), Rock);
+    loadMap(boundLevel, "maps/which map.txt");
+    EXPECT_EQ(cellAt(boundLevel, 60, 60), Dirt);
+    EXPECT_EQ(cellAt(boundLevel, 50, 50), Empty);
+    EXPECT_EQ(cellAt(boundLevel, 100, 60), Empty);
+    EXPECT_EQ(cellAt(boundLevel, 1000, 1000), Empty);
+    EXPECT_EQ(cellAt(boundLevel, 1020, 1000), Rock);
 
-    terrain.cells.resize(0, 0);
-    terrain.loadedCells.resize(0, 0);
+    boundLevel.cells.resize(0, 0);
+    boundLevel.loadedCells.resize(0, 0);
     std::remove("maps/default map.map");
-    loadMap("maps/which map.txt");
-    EXPECT_EQ(cellAt(60, 60), Empty);
-    EXPECT_EQ(cellAt(5, 60), Rock);
+    loadMap(boundLevel, "maps/which map.txt");
+    EXPECT_EQ(cellAt(boundLevel, 60, 60), Empty);
+    EXPECT_EQ(cellAt(boundLevel, 5, 60), Rock);
 }
 
 // A level that is not what its maker drew is said, naming the file; the game goes on.
@@ -225,10 +226,10 @@ TEST_F(MapFilesTest, AMissingOrShortRawMapIsSaid) {
     for (const Case& c : cases) {
         std::remove("maps/default map.map");
         if (c.bytes >= 0) writeRawMap(size_t(c.bytes));
-        terrain.cells.resize(0, 0);
-        terrain.loadedCells.resize(0, 0);
+        boundLevel.cells.resize(0, 0);
+        boundLevel.loadedCells.resize(0, 0);
         testing::internal::CaptureStderr();
-        EXPECT_TRUE(loadMap("maps\\which map.txt"));
+        EXPECT_TRUE(loadMap(boundLevel, "maps\\which map.txt"));
         std::string said = testing::internal::GetCapturedStderr();
         if (!c.said) {
             EXPECT_EQ(said, "") << c.what;
@@ -287,12 +288,12 @@ TEST_F(MapFilesTest, PicturesAreSwappedIntoTheTextureLayout) {
         {"maps/missing.bmp", "", false, false},
     };
     for (const Case& c : cases) {
-        terrain.cells.resize(0, 0);
-        terrain.loadedCells.resize(0, 0);
+        boundLevel.cells.resize(0, 0);
+        boundLevel.loadedCells.resize(0, 0);
         writeText("maps/which map.txt", "m.map\n" + c.background + "\n" + c.terrainPicture + "\n");
-        loadMap("maps/which map.txt");
-        EXPECT_EQ(terrain.hasBackgroundPicture, c.hasBackground) << c.background;
-        EXPECT_EQ(terrain.hasTerrainPicture, c.hasTerrain) << c.terrainPicture;
+        loadMap(boundLevel, "maps/which map.txt");
+        EXPECT_EQ(mapPictures.hasBackgroundPicture, c.hasBackground) << c.background;
+        EXPECT_EQ(mapPictures.hasTerrainPicture, c.hasTerrain) << c.terrainPicture;
         Rgb b = backgroundTexel(300, 200);
         if (c.hasBackground) {
             EXPECT_EQ(b.red, uint8_t(300));
@@ -301,7 +302,7 @@ TEST_F(MapFilesTest, PicturesAreSwappedIntoTheTextureLayout) {
         } else {
             EXPECT_EQ(b.red + b.green + b.blue, 0);
         }
-        const uint8_t* t = terrain.terrainPicture.pixels + (size_t(200) * 1024 + 300) * 3;
+        const uint8_t* t = mapPictures.terrainPicture.pixels + (size_t(200) * 1024 + 300) * 3;
         EXPECT_EQ(t[0], c.hasTerrain ? uint8_t(300) : 0);
         EXPECT_EQ(t[2], c.hasTerrain ? 7 : 0);
     }
@@ -311,9 +312,9 @@ TEST_F(MapFilesTest, AnOverlongListLineDoesNotSpillIntoTheNext) {
     writeRawMap(1024 * 1024);
     writeFile("maps/back.bmp", bmpBytes(1024, 1024, blueGreenRed));
     writeText("maps/which map.txt", "maps/long.map" + std::string(400, 'x') + "\nmaps/back.bmp\n");
-    loadMap("maps/which map.txt");
-    EXPECT_TRUE(terrain.hasBackgroundPicture);
-    EXPECT_FALSE(terrain.hasTerrainPicture);
+    loadMap(boundLevel, "maps/which map.txt");
+    EXPECT_TRUE(mapPictures.hasBackgroundPicture);
+    EXPECT_FALSE(mapPictures.hasTerrainPicture);
 }
 
 Rgb mapColours(int32_t c, int32_t r) {
@@ -328,15 +329,15 @@ TEST_F(MapFilesTest, PictureMapsAreClassifiedWithoutAFrame) {
     writeFile("maps/coloured.bmp", bmpBytes(1024, 1024, mapColours));
     writeFile("maps/coloured.tga", tgaBytes(1024, 1024, mapColours));
     for (const char* name : {"maps\\coloured.bmp", "maps\\coloured.tga"}) {
-        terrain.cells.resize(0, 0);
-        terrain.loadedCells.resize(0, 0);
+        boundLevel.cells.resize(0, 0);
+        boundLevel.loadedCells.resize(0, 0);
         writeText("maps/which map.txt", std::string(name) + "\n\n\n");
-        loadMap("maps/which map.txt");
-        EXPECT_EQ(cellAt(0, 0), Rock) << name;
-        EXPECT_EQ(cellAt(500, 1), Water);
-        EXPECT_EQ(cellAt(1023, 1023), Dirt);
-        EXPECT_EQ(cellAt(1, 0), Empty);
-        EXPECT_EQ(cellAt(5, 5), Empty);
+        loadMap(boundLevel, "maps/which map.txt");
+        EXPECT_EQ(cellAt(boundLevel, 0, 0), Rock) << name;
+        EXPECT_EQ(cellAt(boundLevel, 500, 1), Water);
+        EXPECT_EQ(cellAt(boundLevel, 1023, 1023), Dirt);
+        EXPECT_EQ(cellAt(boundLevel, 1, 0), Empty);
+        EXPECT_EQ(cellAt(boundLevel, 5, 5), Empty);
     }
 }
 
@@ -346,30 +347,30 @@ TEST_F(MapFilesTest, AnotherListIsReadAfresh) {
     writeRawMap(1024 * 1024);
     writeText("maps/which map.txt", "maps\\default map.map\n");
     writeText("maps/other.txt", "maps\\default map.map\n");
-    loadMap("maps\\which map.txt");
+    loadMap(boundLevel, "maps\\which map.txt");
     EXPECT_EQ(loadedMapList, "maps/which map.txt");
     writeFile("maps/default map.map", std::vector<uint8_t>(1024 * 1024, Empty));
-    loadMap("maps/which map.txt");
-    EXPECT_EQ(cellAt(200, 200), (200 + 200) % 9) << "the same list, written either way, is not read again";
-    loadMap("maps/other.txt");
-    EXPECT_EQ(cellAt(200, 200), Empty);
+    loadMap(boundLevel, "maps/which map.txt");
+    EXPECT_EQ(cellAt(boundLevel, 200, 200), (200 + 200) % 9) << "the same list, written either way, is not read again";
+    loadMap(boundLevel, "maps/other.txt");
+    EXPECT_EQ(cellAt(boundLevel, 200, 200), Empty);
     EXPECT_EQ(loadedMapList, "maps/other.txt");
 }
 
 TEST_F(MapFilesTest, LoadingAgainRestoresTheLoadedMapWithoutReadingFiles) {
     writeRawMap(1024 * 1024);
     writeText("maps/which map.txt", "maps\\default map.map\n");
-    loadMap("maps\\which map.txt");
+    loadMap(boundLevel, "maps\\which map.txt");
     fillBox(100, 100, 300, 300, Empty, false);
-    digCircle(600, 600, 40);
-    digCircle(700, 300, -30);
+    digCircle(boundLevel, livingWormCentres(boundFight), 600, 600, 40);
+    digCircle(boundLevel, livingWormCentres(boundFight), 700, 300, -30);
     std::remove("maps/default map.map");
     std::remove("maps/which map.txt");
     uploadStats = UploadStats{};
-    openMap("maps\\which map.txt", 4);
+    openMap(programWorld, "maps\\which map.txt", 4);
     EXPECT_EQ(GameState, 4);
-    EXPECT_EQ(std::memcmp(terrain.cells.cells, terrain.loadedCells.cells, 1024 * 1024), 0);
-    EXPECT_EQ(cellAt(200, 200), (200 + 200) % 9);
+    EXPECT_EQ(std::memcmp(boundLevel.cells.cells, boundLevel.loadedCells.cells, 1024 * 1024), 0);
+    EXPECT_EQ(cellAt(boundLevel, 200, 200), (200 + 200) % 9);
     EXPECT_EQ(uploadStats.fullUploads, 1);
 }
 
@@ -390,10 +391,10 @@ TEST_F(MapFilesDeathTest, UnreadableMapPicturesEndTheProgram) {
     };
     for (const Case& c : cases) {
         writeText("maps/which map.txt", c.list);
-        EXPECT_EXIT(loadMap("maps\\which map.txt"), ::testing::ExitedWithCode(1), c.message) << c.list;
+        EXPECT_EXIT(loadMap(boundLevel, "maps\\which map.txt"), ::testing::ExitedWithCode(1), c.message) << c.list;
     }
     std::remove("maps/which map.txt");
-    EXPECT_EXIT(loadMap("maps\\which map.txt"), ::testing::ExitedWithCode(1), "maps/which map.txt names no map");
+    EXPECT_EXIT(loadMap(boundLevel, "maps\\which map.txt"), ::testing::ExitedWithCode(1), "maps/which map.txt names no map");
 }
 
 }  // namespace

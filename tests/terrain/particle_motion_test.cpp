@@ -1,5 +1,6 @@
 #include <cmath>
 
+#include "match/world.h"
 #include "level_fixture.h"
 
 namespace zerk {
@@ -17,8 +18,8 @@ protected:
         p->red = 140;
         p->green = 110;
         p->blue = 70;
-        p->next = particles;
-        particles = p;
+        p->next = boundLevel.particles;
+        boundLevel.particles = p;
         return *p;
     }
     bool alive(const Particle& p) const { return (p.flags & Alive) != 0; }
@@ -32,7 +33,7 @@ TEST_F(ParticleMotionTest, RisingParticlesAgeThreeTimesAsFast) {
     const Case cases[] = {{1.0f, 3}, {0.07f, 3}, {0.06f, 1}, {-1.0f, 1}};
     for (const Case& c : cases) {
         Particle& p = add(500.5f, 500.5f, 0.0f, c.velY);
-        updateParticle(p);
+        updateParticle(boundLevel, p);
         EXPECT_EQ(p.age, c.age) << c.velY;
     }
 }
@@ -42,7 +43,7 @@ TEST_F(ParticleMotionTest, WithoutGravityOnlyTheJitterMovesThem) {
     Particle& p = add(500.5f, 500.5f, 0.0f, 0.0f);
     for (int32_t tick = 0; tick < 100; ++tick) {
         float before = p.velX;
-        updateParticle(p);
+        updateParticle(boundLevel, p);
         ASSERT_TRUE(alive(p));
         EXPECT_EQ(p.velY, 0.0f);
         EXPECT_LE(std::fabs(p.velX - before * 0.9972f), 0.0151f);
@@ -53,11 +54,11 @@ TEST_F(ParticleMotionTest, WithoutGravityOnlyTheJitterMovesThem) {
 TEST_F(ParticleMotionTest, OldAgeEndsEveryParticle) {
     Particle& p = add(500.5f, 500.5f, 0.0f, 0.0f);
     p.age = 1350;
-    updateParticle(p);
+    updateParticle(boundLevel, p);
     EXPECT_FALSE(alive(p));
     Particle& young = add(500.5f, 500.5f, 0.0f, 0.0f);
     young.age = 508;
-    updateParticle(young);
+    updateParticle(boundLevel, young);
     EXPECT_TRUE(alive(young));
 }
 
@@ -73,9 +74,9 @@ TEST_F(ParticleMotionTest, WallsThrowParticlesBackByTheirMaterial) {
         fillBox(510, 400, 600, 600, c.wall);
         float least = 10, most = 0;
         for (uint32_t seed = 1; seed <= 300; ++seed) {
-            seedRandom(seed);
+            seedRandom(boundLevel.random, seed);
             Particle& p = add(505.5f, 500.5f, 8.0f, 0.0f);
-            updateParticle(p);
+            updateParticle(boundLevel, p);
             float share = -p.velX / 8.0f;
             least = std::min(least, share);
             most = std::max(most, share);
@@ -94,7 +95,7 @@ TEST_F(ParticleMotionTest, LavaAndWormsDoNotThrowParticlesBack) {
         fillLevel(Empty);
         fillBox(510, 400, 600, 600, wall);
         Particle& p = add(505.5f, 500.5f, 8.0f, 0.0f);
-        updateParticle(p);
+        updateParticle(boundLevel, p);
         EXPECT_GT(p.velX, 7.9f) << int(wall);
     }
 }
@@ -102,13 +103,13 @@ TEST_F(ParticleMotionTest, LavaAndWormsDoNotThrowParticlesBack) {
 TEST_F(ParticleMotionTest, WaterSlowsAFallingClodToAQuarter) {
     fillBox(100, 100, 900, 500, Water);
     Particle& p = add(500.5f, 501.5f, 1.0f, -2.0f, Alive | Settles | Airborne);
-    updateParticle(p);
+    updateParticle(boundLevel, p);
     EXPECT_EQ(p.life, 349);
     EXPECT_LT(std::fabs(p.velY), 0.9f);
     EXPECT_LT(std::fabs(p.velX), 0.6f);
     Particle& out = add(500.5f, 700.5f, 0.0f, 0.0f);
     out.life = 300;  // has been in water and is in the air now
-    updateParticle(out);
+    updateParticle(boundLevel, out);
     EXPECT_FALSE(alive(out));
 }
 
@@ -123,7 +124,7 @@ TEST_F(ParticleMotionTest, WaterDissolvesThemFasterWithMoreBlood) {
         Particle& p = add(500.5f, 850.5f, 0.0f, 0.0f);
         int32_t ticks = 0;
         while (alive(p) && ticks < 1000) {
-            updateParticle(p);
+            updateParticle(boundLevel, p);
             ++ticks;
         }
         EXPECT_EQ(ticks, c.ticks) << c.bloodLevel;
@@ -144,7 +145,7 @@ TEST_F(ParticleMotionTest, SplashesPassThroughLiquidButNotWater) {
     for (const Case& c : cases) {
         fillLevel(c.pool);
         Particle& p = add(500.5f, 500.5f, 0.0f, 0.0f, c.flags);
-        updateParticle(p);
+        updateParticle(boundLevel, p);
         EXPECT_EQ(p.life, c.life) << int(c.pool) << " " << int(c.flags);
     }
 }
@@ -154,9 +155,9 @@ TEST_F(ParticleMotionTest, SlidesOffASpike) {
     for (uint32_t seed = 1; seed <= 100; ++seed) {
         fillLevel(Empty);
         fillBox(500, 100, 500, 200, Dirt);
-        seedRandom(seed);
+        seedRandom(boundLevel.random, seed);
         Particle& p = add(500.0f, 200.5f, 0.0f, -1.0f);
-        updateParticle(p);
+        updateParticle(boundLevel, p);
         if (alive(p)) {
             ++slid;
             EXPECT_EQ(p.x, 501.0f);
@@ -165,10 +166,10 @@ TEST_F(ParticleMotionTest, SlidesOffASpike) {
             EXPECT_LT(p.velX, 0.35f);
             EXPECT_GE(p.velY, -0.6f);
             EXPECT_LE(p.velY, -0.5f);
-            EXPECT_EQ(cellAt(500, 201), Empty);
+            EXPECT_EQ(cellAt(boundLevel, 500, 201), Empty);
         } else {
             ++settled;
-            EXPECT_EQ(cellAt(500, 201), Dirt);
+            EXPECT_EQ(cellAt(boundLevel, 500, 201), Dirt);
         }
     }
     EXPECT_GT(slid, 85);
@@ -195,15 +196,15 @@ TEST_F(ParticleMotionTest, ChunksSettleIntoTwoCells) {
         fillLevel(Empty);
         fillBox(400, 250, 600, 300, c.floor);
         Particle& p = add(500.5f, 300.5f, 0.0f, -1.0f, c.flags);
-        updateParticle(p);
+        updateParticle(boundLevel, p);
         EXPECT_EQ(alive(p), c.stillFlying) << int(c.floor);
-        EXPECT_EQ(cellAt(500, 301), c.own) << int(c.floor) << " " << int(c.flags);
-        uint8_t left = cellAt(499, 301), right = cellAt(501, 301);
+        EXPECT_EQ(cellAt(boundLevel, 500, 301), c.own) << int(c.floor) << " " << int(c.flags);
+        uint8_t left = cellAt(boundLevel, 499, 301), right = cellAt(boundLevel, 501, 301);
         uint8_t beside = left != Empty ? left : right;
         EXPECT_EQ(beside, c.beside) << int(c.floor) << " " << int(c.flags);
         EXPECT_TRUE(left == Empty || right == Empty);
         if (c.own == Dirt && c.flags != (Alive | Settles | Chunk)) {
-            Rgb t = levelTexel(500, 301);
+            Rgb t = levelTexel(boundLevel, 500, 301);
             EXPECT_EQ(t.red, 140);
             EXPECT_EQ(t.green, 110);
             EXPECT_EQ(t.blue, 70);
@@ -220,18 +221,18 @@ TEST_F(ParticleMotionTest, BloodStainsComeBackAsBlood) {
     for (const Case& c : cases) {
         fillLevel(Empty);
         fillBox(400, 250, 600, 300, Dirt);
-        terrain.hasBackgroundPicture = c.background;
-        paintPicture(terrain.backgroundPicture, Rgb{100, 150, 200});
+        mapPictures.hasBackgroundPicture = c.background;
+        paintPicture(mapPictures.backgroundPicture, Rgb{100, 150, 200});
         Particle& p = add(500.5f, 300.5f, 0.0f, -1.0f, Alive | Settles);
         p.red = c.blood.red;
         p.green = c.blood.green;
         p.blue = c.blood.blue;
-        updateParticle(p);
-        ASSERT_EQ(cellAt(500, 301), Dirt);
-        Rgb stain = levelTexel(500, 301);
+        updateParticle(boundLevel, p);
+        ASSERT_EQ(cellAt(boundLevel, 500, 301), Dirt);
+        Rgb stain = levelTexel(boundLevel, 500, 301);
         Rgb behind = backgroundTexel(500, 301);
         EXPECT_NEAR(stain.red, 0.3 * behind.red + 0.7 * c.blood.red, 1.0);
-        Particle* clod = newDirtClod(500, 301, 1.0f, nullptr);
+        Particle* clod = newDirtClod(boundLevel, 500, 301, 1.0f, nullptr);
         EXPECT_TRUE(isBloodColour(clod->red, clod->green, clod->blue));
         EXPECT_NEAR(clod->red, c.blood.red, 2);
         EXPECT_NEAR(clod->green, c.blood.green, 2);
@@ -246,15 +247,15 @@ TEST_F(ParticleMotionTest, BloodThatDoesNotSettleDisappears) {
     p.red = 150;
     p.green = 20;
     p.blue = 10;
-    updateParticle(p);
+    updateParticle(boundLevel, p);
     EXPECT_FALSE(alive(p));
-    EXPECT_EQ(cellAt(500, 301), Empty);
+    EXPECT_EQ(cellAt(boundLevel, 500, 301), Empty);
 }
 
 TEST_F(ParticleMotionTest, SettlingSendsTheShadowBlock) {
     fillBox(400, 250, 600, 300, Rock);
     Particle& p = add(500.5f, 300.5f, 0.0f, -1.0f, Alive | Settles);
-    updateParticle(p);
+    updateParticle(boundLevel, p);
     EXPECT_EQ(uploadStats.regionUploads, 1);
     EXPECT_EQ(uploadStats.lastX, 492);
     EXPECT_EQ(uploadStats.lastY, 293);
@@ -268,7 +269,7 @@ TEST_F(RegrowthTest, ClosesHolesFromTheirRimsButNotNearWormsOrCrates) {
     fillBox(480, 480, 520, 520, Rock, true);    // a loaded pillar that was blasted away
     fillBox(480, 480, 520, 520, Empty, false);
     fillBox(0, 0, 40, 1023, Empty, false);      // dug along the left edge
-    Worm& w = players.at(6).worm;  // in play or not, a worm keeps regrowth away
+    Worm& w = boundFight.players.at(6).worm;  // in play or not, a worm keeps regrowth away
     w.x = 291.0f;
     w.y = 491.0f;  // centre (300, 500), on the rim
     WeaponDef crate;
@@ -276,12 +277,12 @@ TEST_F(RegrowthTest, ClosesHolesFromTheirRimsButNotNearWormsOrCrates) {
     crate.crateY = 500.0f;
     bonusCrates = &crate;
     settings.mapRegrowth = 200000;
-    regrowStep();
+    regrowStep(boundLevel, blocksRegrowth, &programWorld);
 
     int32_t restored = 0;
     for (int32_t x = 0; x < 1024; ++x)
         for (int32_t y = 0; y < 1024; ++y) {
-            uint8_t c = cellAt(x, y);
+            uint8_t c = cellAt(boundLevel, x, y);
             if (c == Empty) continue;
             if (x <= 40) {
                 ASSERT_GE(x, 11) << y;
@@ -298,9 +299,9 @@ TEST_F(RegrowthTest, ClosesHolesFromTheirRimsButNotNearWormsOrCrates) {
 
 TEST_F(RegrowthTest, OffDrawsNothing) {
     settings.mapRegrowth = 0;
-    uint32_t state = randomState;
-    regrowStep();
-    EXPECT_EQ(randomState, state);
+    uint32_t state = boundLevel.random;
+    regrowStep(boundLevel, blocksRegrowth, &programWorld);
+    EXPECT_EQ(boundLevel.random, state);
 }
 
 }  // namespace

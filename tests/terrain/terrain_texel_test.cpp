@@ -28,34 +28,34 @@ bool within(Rgb c, Rgb low, Rgb high) {
 
 TEST(CellColour, StaysInItsTypesRangeAndDrawsOncePerChannel) {
     for (const ColourRange& c : colourRanges) {
-        seedRandom(99);
+        seedRandom(boundLevel.random, 99);
         for (int32_t n = 0; n < 2000; ++n) {
-            Rgb colour = cellColour(c.type);
+            Rgb colour = cellColour(boundLevel, c.type);
             ASSERT_TRUE(within(colour, c.low, c.high)) << int(c.type);
         }
-        seedRandom(5);
-        cellColour(c.type);
-        uint32_t after = randomState;
-        seedRandom(5);
-        for (int32_t k = 0; k < c.draws; ++k) rand();
-        EXPECT_EQ(randomState, after) << int(c.type);
+        seedRandom(boundLevel.random, 5);
+        cellColour(boundLevel, c.type);
+        uint32_t after = boundLevel.random;
+        seedRandom(boundLevel.random, 5);
+        for (int32_t k = 0; k < c.draws; ++k) rand(boundLevel.random);
+        EXPECT_EQ(boundLevel.random, after) << int(c.type);
     }
 }
 
 TEST(CellColour, RedIsDrawnBeforeGreenAndBlue) {
-    seedRandom(42);
-    int32_t r = rand(), g = rand(), b = rand();
-    seedRandom(42);
-    Rgb c = cellColour(Dirt);
+    seedRandom(boundLevel.random, 42);
+    int32_t r = rand(boundLevel.random), g = rand(boundLevel.random), b = rand(boundLevel.random);
+    seedRandom(boundLevel.random, 42);
+    Rgb c = cellColour(boundLevel, Dirt);
     EXPECT_EQ(c.red, 135 + r % 15);
     EXPECT_EQ(c.green, 105 + g % 15);
     EXPECT_EQ(c.blue, 65 + b % 10);
 }
 
 TEST(CellColour, WormCellsKeepTheCallersColourAndDrawNothing) {
-    seedRandom(3);
-    Rgb c = cellColour(PlayerCell + 4, Rgb{1, 2, 3});
-    EXPECT_EQ(randomState, 3u);
+    seedRandom(boundLevel.random, 3);
+    Rgb c = cellColour(boundLevel, PlayerCell + 4, Rgb{1, 2, 3});
+    EXPECT_EQ(boundLevel.random, 3u);
     EXPECT_EQ(c.red, 1);
     EXPECT_EQ(c.green, 2);
     EXPECT_EQ(c.blue, 3);
@@ -65,7 +65,7 @@ class NeighbourTest : public LevelTest {};
 
 TEST_F(NeighbourTest, ThreeCellsOnOneSideInTruncatedCoordinates) {
     struct Case {
-        bool (*test)(float, float);
+        bool (*test)(const Level&, float, float);
         float x, y;
         int32_t solidX, solidY;
         bool expected;
@@ -85,20 +85,20 @@ TEST_F(NeighbourTest, ThreeCellsOnOneSideInTruncatedCoordinates) {
     };
     for (const Case& c : cases) {
         fillLevel(Empty);
-        setCell(c.solidX, c.solidY, Rock);
-        EXPECT_EQ(c.test(c.x, c.y), c.expected) << c.x << "," << c.y << " solid at " << c.solidX << "," << c.solidY;
+        setCell(boundLevel, c.solidX, c.solidY, Rock);
+        EXPECT_EQ(c.test(boundLevel, c.x, c.y), c.expected) << c.x << "," << c.y << " solid at " << c.solidX << "," << c.solidY;
     }
     fillLevel(Water);
-    EXPECT_FALSE(isSolidBelow(50, 50));
+    EXPECT_FALSE(isSolidBelow(boundLevel, 50, 50));
 }
 
 class TexelTest : public LevelTest {
 protected:
     Rgb texelAfterRefresh(int32_t x, int32_t y, uint8_t current, uint8_t loaded) {
-        setCell(x, y, current);
-        terrain.loadedCells.set(x, y, loaded);
-        refreshCellPixel(x, y, false);
-        return levelTexel(x, y);
+        setCell(boundLevel, x, y, current);
+        boundLevel.loadedCells.set(x, y, loaded);
+        refreshCellPixel(boundLevel, x, y, false);
+        return levelTexel(boundLevel, x, y);
     }
 };
 
@@ -132,10 +132,10 @@ TEST_F(TexelTest, ColourRulesWithoutPictures) {
 }
 
 TEST_F(TexelTest, PicturesShowWhereTheyBelong) {
-    paintPicture(terrain.backgroundPicture, Rgb{100, 100, 100});
-    paintPicture(terrain.terrainPicture, Rgb{200, 0, 200});
-    terrain.hasBackgroundPicture = true;
-    terrain.hasTerrainPicture = true;
+    paintPicture(mapPictures.backgroundPicture, Rgb{100, 100, 100});
+    paintPicture(mapPictures.terrainPicture, Rgb{200, 0, 200});
+    mapPictures.hasBackgroundPicture = true;
+    mapPictures.hasTerrainPicture = true;
     struct Case {
         uint8_t current, loaded;
         Rgb low, high;
@@ -159,8 +159,8 @@ TEST_F(TexelTest, PicturesShowWhereTheyBelong) {
 }
 
 TEST_F(TexelTest, OpenCellsBelowAndLeftOfTerrainAreShaded) {
-    paintPicture(terrain.backgroundPicture, Rgb{200, 101, 50});
-    terrain.hasBackgroundPicture = true;
+    paintPicture(mapPictures.backgroundPicture, Rgb{200, 101, 50});
+    mapPictures.hasBackgroundPicture = true;
     struct Case {
         int32_t x, y;
         uint8_t shading;
@@ -176,9 +176,9 @@ TEST_F(TexelTest, OpenCellsBelowAndLeftOfTerrainAreShaded) {
     };
     for (const Case& c : cases) {
         fillLevel(Empty);
-        setCell(c.x + 6, c.y + 6, c.shading);
-        refreshCellPixel(c.x, c.y, false);
-        Rgb t = levelTexel(c.x, c.y);
+        setCell(boundLevel, c.x + 6, c.y + 6, c.shading);
+        refreshCellPixel(boundLevel, c.x, c.y, false);
+        Rgb t = levelTexel(boundLevel, c.x, c.y);
         EXPECT_EQ(t.red, c.red) << c.x << "," << c.y;
         if (c.red == 100) {
             EXPECT_EQ(t.green, 50);
@@ -201,7 +201,7 @@ TEST_F(TexelTest, UploadsTheBlockBelowAndLeftClippedToTheTexture) {
     };
     for (const Case& c : cases) {
         uploadStats = UploadStats{};
-        refreshCellPixel(c.x, c.y, true);
+        refreshCellPixel(boundLevel, c.x, c.y, true);
         EXPECT_EQ(uploadStats.regionUploads, c.uploads) << c.x << "," << c.y;
         if (c.uploads == 0) continue;
         EXPECT_EQ(uploadStats.lastX, c.lastX);
@@ -210,16 +210,16 @@ TEST_F(TexelTest, UploadsTheBlockBelowAndLeftClippedToTheTexture) {
         EXPECT_EQ(uploadStats.lastHeight, c.height);
     }
     uploadStats = UploadStats{};
-    refreshCellPixel(100, 100, false);
+    refreshCellPixel(boundLevel, 100, 100, false);
     EXPECT_EQ(uploadStats.regionUploads, 0);
 }
 
 TEST_F(TexelTest, PixelArraysAreMadeOnFirstUse) {
-    terrain.levelTexture.release();
-    terrain.backgroundPicture.release();
-    terrain.terrainPicture.release();
-    refreshCellPixel(10, 10, true);
-    for (const TextureImage* image : {&terrain.levelTexture, &terrain.backgroundPicture, &terrain.terrainPicture}) {
+    boundLevel.levelTexture.release();
+    mapPictures.backgroundPicture.release();
+    mapPictures.terrainPicture.release();
+    refreshCellPixel(boundLevel, 10, 10, true);
+    for (const TextureImage* image : {&boundLevel.levelTexture, &mapPictures.backgroundPicture, &mapPictures.terrainPicture}) {
         ASSERT_NE(image->pixels, nullptr);
         EXPECT_EQ(image->width, 1024);
         EXPECT_EQ(image->height, 1024);

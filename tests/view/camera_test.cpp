@@ -34,12 +34,12 @@ TEST(Camera, FollowsTheWormAndStopsAtTheLevelEdges) {
     };
     for (const Case& c : cases) {
         Worm w = viewOfPlayer0(c.x, c.y);
-        updateCamera(w);
+        updateCamera(programWorld, w);
         EXPECT_EQ(cameraOf(w).left, c.left) << c.x << "," << c.y;
         EXPECT_EQ(cameraOf(w).right, c.right) << c.x << "," << c.y;
         EXPECT_EQ(cameraOf(w).bottom, c.bottom) << c.x << "," << c.y;
         EXPECT_EQ(cameraOf(w).top, c.top) << c.x << "," << c.y;
-        EXPECT_FLOAT_EQ(wormScreenX(w), c.screenX) << c.x << "," << c.y;
+        EXPECT_FLOAT_EQ(wormScreenX(programWorld, w), c.screenX) << c.x << "," << c.y;
         EXPECT_FLOAT_EQ(wormScreenY(w), c.screenY) << c.x << "," << c.y;
     }
 }
@@ -48,18 +48,18 @@ TEST(Camera, SecondViewIsCentredOnItsOwnHalf) {
     Worm w = viewOfPlayer0(500, 500);
     w.viewLeft = 520;
     w.viewRight = 1008;
-    updateCamera(w);
+    updateCamera(programWorld, w);
     EXPECT_EQ(cameraOf(w).right - cameraOf(w).left, 488);
-    EXPECT_FLOAT_EQ(wormScreenX(w), 764);
+    EXPECT_FLOAT_EQ(wormScreenX(programWorld, w), 764);
     Worm edge = w;
     edge.x = 1000;
-    updateCamera(edge);
-    EXPECT_FLOAT_EQ(wormScreenX(edge), 1000 - 1024 + 1008);
+    updateCamera(programWorld, edge);
+    EXPECT_FLOAT_EQ(wormScreenX(programWorld, edge), 1000 - 1024 + 1008);
 }
 
 TEST(Camera, FractionsOfTheWormPositionAreCutOffTheWindow) {
     Worm w = viewOfPlayer0(500.75f, 500.5f);
-    updateCamera(w);
+    updateCamera(programWorld, w);
     EXPECT_EQ(cameraOf(w).left, 256);
     EXPECT_EQ(cameraOf(w).right, 744);
     EXPECT_EQ(cameraOf(w).bottom, 316);
@@ -72,15 +72,15 @@ TEST(Camera, NewExplosionsShakeTheViewsThatSeeThemUpToALimit) {
     for (int32_t k = 0; k < 2; ++k) player(k).worm.index = k;
     viewState.cameras[0] = Camera{600, 400, 400, 600};
     viewState.cameras[1] = Camera{600, 400, 500, 700};  // the blast lies on its edge: not inside
-    explosions.resize(0);
+    boundFight.explosions.resize(0);
     matchTick = 0;
     const float expected[] = {2, 4, 6, 8, 10, 12, 14, 16, 18, 20, 22, 24, 24, 24};
     for (float shake : expected) {
         matchTick += 1;
-        ageExplosions();
-        addExplosion(499.5f, 500, 30);  // 30 / 15 per blast
-        shakeForNewExplosions();
-        shakeForNewExplosions();  // a second look in the same tick sees nothing new
+        ageExplosions(boundFight);
+        addExplosion(boundFight, 499.5f, 500, 30);  // 30 / 15 per blast
+        shakeForNewExplosions(programWorld);
+        shakeForNewExplosions(programWorld);  // a second look in the same tick sees nothing new
         EXPECT_FLOAT_EQ(viewState.shake[0], shake);
     }
     EXPECT_FLOAT_EQ(viewState.shake[1], 0.0f);
@@ -89,17 +89,17 @@ TEST(Camera, NewExplosionsShakeTheViewsThatSeeThemUpToALimit) {
     viewState.shake[0] = 0;
     for (int32_t t = 0; t < 3; ++t) {
         matchTick += 1;
-        ageExplosions();
-        addExplosion(450, 450, 15);
+        ageExplosions(boundFight);
+        addExplosion(boundFight, 450, 450, 15);
     }
-    shakeForNewExplosions();
+    shakeForNewExplosions(programWorld);
     EXPECT_FLOAT_EQ(viewState.shake[0], 3.0f);
 
     // A match put back to an earlier tick shakes nothing until it is past the last look.
     matchTick -= 5;
-    shakeForNewExplosions();
+    shakeForNewExplosions(programWorld);
     EXPECT_FLOAT_EQ(viewState.shake[0], 3.0f);
-    explosions.resize(0);
+    boundFight.explosions.resize(0);
     matchTick = 0;
     viewState = ViewState{};
 }
@@ -125,7 +125,7 @@ TEST(GameView, ClockCountsDownOnlyInTimedGames) {
         settings.gameType = c.gameType;
         matchEndTick = c.endTick;
         matchTick = c.tick;
-        EXPECT_EQ(clockSeconds(), c.seconds) << c.gameType << " " << c.tick;
+        EXPECT_EQ(clockSeconds(programWorld), c.seconds) << c.gameType << " " << c.tick;
     }
     settings = saved;
     matchTick = matchEndTick = 0;

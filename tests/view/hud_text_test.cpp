@@ -62,7 +62,7 @@ TEST(HudPanel, UsableWeaponsFillTenCellsThenASecondColumnHigherUp) {
     p.worm.inventory.at(19).ammo = 0;
     p.worm.inventory.at(0).ammo = 0;  // the melee weapon shows whatever it holds
 
-    BoundedArray<PanelCell> cells = weaponPanelCells(p, 1);
+    BoundedArray<PanelCell> cells = weaponPanelCells(programWorld, p, 1);
     ASSERT_EQ(cells.size(), 15);
     EXPECT_EQ(cells.at(0).slot, 0);
     EXPECT_EQ(cells.at(3).slot, 4);  // slot 3 is hidden, the rest move up
@@ -92,7 +92,7 @@ TEST(HudText, RespawnCountdownAndClockAreLabelled) {
         p.lives = c.lives;
         p.deathFrame = 0;
         matchTick = c.tick;
-        EXPECT_EQ(respawnText(p), c.text) << c.type << " " << c.tick;
+        EXPECT_EQ(respawnText(programWorld, p), c.text) << c.type << " " << c.tick;
     }
 
     struct ClockCase { int32_t type, tick, end; const char* text; };
@@ -106,7 +106,7 @@ TEST(HudText, RespawnCountdownAndClockAreLabelled) {
         settings.gameType = c.type;
         matchTick = c.tick;
         matchEndTick = c.end;
-        EXPECT_EQ(clockText(), c.text);
+        EXPECT_EQ(clockText(programWorld), c.text);
     }
     matchTick = 0;
     matchEndTick = 0;

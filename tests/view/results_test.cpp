@@ -25,14 +25,14 @@ protected:
         settings = saved;
         for (int32_t t = 0; t < 8; ++t)
             for (int32_t k = 0; k < 8; ++k) teamRoster.set(t, k, -1);
-        for (int32_t i = 0; i < 8; ++i) players.at(i) = Player();
+        for (int32_t i = 0; i < 8; ++i) boundFight.players.at(i) = Player();
     }
     void field(const std::vector<Member>& members) {
         for (int32_t t = 0; t < 8; ++t)
             for (int32_t k = 0; k < 8; ++k) teamRoster.set(t, k, -1);
         int32_t slot = 0;
         for (const Member& m : members) {
-            Player& p = players.at(slot);
+            Player& p = boundFight.players.at(slot);
             p.team = m.team;
             p.kills = m.kills;
             p.deaths = m.deaths;
@@ -47,7 +47,7 @@ protected:
     }
     std::vector<int32_t> winners(int32_t type) {
         settings.gameType = type;
-        BoundedArray<int32_t> w = winningTeams();
+        BoundedArray<int32_t> w = winningTeams(programWorld);
         std::vector<int32_t> out;
         for (int32_t i = 0; i < w.size(); ++i) out.push_back(w.at(i));
         return out;
@@ -97,7 +97,7 @@ TEST_F(Winners, LivesAndLimitsCanCrownEveryTeamThatQualifies) {
 TEST_F(Winners, EveryPlayerIsRankedByTheGameTypesOwnScore) {
     // Slots 0 to 3: kills, deaths, damage dealt and suffered, lives.
     field({{0, 2, 1, 10, 50, 1}, {1, 4, 0, 5, 0, 0}, {2, 0, 0, 90, 0, 2}, {3, 1, 0, 0, 0, 2}});
-    for (int32_t slot = 2; slot < 4; ++slot) players.at(slot).worm.inPlay = 1;
+    for (int32_t slot = 2; slot < 4; ++slot) boundFight.players.at(slot).worm.inPlay = 1;
     struct Case { int32_t type; std::vector<int32_t> order; };
     // Scores: slot 0 is 2 - 1 = 1, slot 1 is 4, slot 2 is 0, slot 3 is 1; slots 0 and 3 tie
     // and slot 3's damage score (0) beats slot 0's (-40).
@@ -108,14 +108,14 @@ TEST_F(Winners, EveryPlayerIsRankedByTheGameTypesOwnScore) {
     };
     for (const Case& c : scored) {
         settings.gameType = c.type;
-        BoundedArray<int32_t> ranked = rankedPlayers();
+        BoundedArray<int32_t> ranked = rankedPlayers(programWorld);
         std::vector<int32_t> order;
         for (int32_t i = 0; i < ranked.size(); ++i) order.push_back(ranked.at(i));
         EXPECT_EQ(order, c.order) << "game type " << c.type;
     }
-    players.at(3).worm.inPlay = 0;
+    boundFight.players.at(3).worm.inPlay = 0;
     settings.gameType = 1;
-    EXPECT_EQ(rankedPlayers().size(), 3) << "a closed slot is not listed";
+    EXPECT_EQ(rankedPlayers(programWorld).size(), 3) << "a closed slot is not listed";
 }
 
 TEST_F(Winners, TheTitleNamesTheWinnersWithTheirTeams) {
@@ -129,18 +129,18 @@ TEST_F(Winners, TheTitleNamesTheWinnersWithTheirTeams) {
         {{{0, 1, 0, 0, 0, 1}, {1, 3, 0, 0, 0, 1}}, 1, true, "Scores so far"},
     };
     for (const Case& c : cases) {
-        for (int32_t i = 0; i < 8; ++i) players.at(i) = Player();
-        for (size_t i = 0; i < c.field.size(); ++i) players.at(int32_t(i)).worm.inPlay = 1;
+        for (int32_t i = 0; i < 8; ++i) boundFight.players.at(i) = Player();
+        for (size_t i = 0; i < c.field.size(); ++i) boundFight.players.at(int32_t(i)).worm.inPlay = 1;
         field(c.field);
         settings.gameType = c.type;
         matchRunning = c.paused;
-        std::vector<TitlePart> title = resultsTitle(winningTeams());
+        std::vector<TitlePart> title = resultsTitle(programWorld, winningTeams(programWorld));
         std::string text;
         for (const TitlePart& part : title) text += part.text;
         EXPECT_EQ(text, c.text);
         for (const TitlePart& part : title) {
             if (part.text.rfind("Player ", 0) == 0) {
-                EXPECT_EQ(part.team, players.at(part.text[7] - '1').team) << part.text;
+                EXPECT_EQ(part.team, boundFight.players.at(part.text[7] - '1').team) << part.text;
             }
         }
     }

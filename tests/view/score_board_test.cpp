@@ -28,12 +28,12 @@ protected:
         digitKeyArmed = 1;
         mapLoaded = false;
         matchStarted = true;
-        for (int32_t i = 0; i < 8; ++i) players.at(i) = Player();
+        for (int32_t i = 0; i < 8; ++i) boundFight.players.at(i) = Player();
     }
     void TearDown() override {
         settings = saved;
         clearAllKeys();
-        for (int32_t i = 0; i < 8; ++i) players.at(i) = Player();
+        for (int32_t i = 0; i < 8; ++i) boundFight.players.at(i) = Player();
     }
     // One step with exactly these keys held, then one with none, as a quick press.
     void press(std::initializer_list<uint8_t> keys) {

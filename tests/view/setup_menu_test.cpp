@@ -38,7 +38,7 @@ protected:
         matchRunning = false;
         mapLoaded = false;
         matchStarted = true;
-        for (int32_t i = 0; i < 8; ++i) players.at(i) = Player();
+        for (int32_t i = 0; i < 8; ++i) boundFight.players.at(i) = Player();
         // A hand-over to a match writes the preferences: into a scratch file.
         savedPath = preferencesPath;
         // ctest runs every test in a process of its own, several at once: one file each.
@@ -62,7 +62,7 @@ protected:
         setupCursor = setupNewGameLine;
         matchRunning = mapLoaded = matchStarted = false;
         askingToQuit = false;
-        for (int32_t i = 0; i < 8; ++i) players.at(i) = Player();
+        for (int32_t i = 0; i < 8; ++i) boundFight.players.at(i) = Player();
     }
     void hold(std::initializer_list<uint8_t> keys) {
         clearAllKeys();

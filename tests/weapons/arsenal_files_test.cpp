@@ -13,9 +13,11 @@
 #include <string>
 #include <vector>
 
+#include "match/world.h"
 #include "match/match.h"
 #include "weapons/player.h"
 #include "weapons/projectiles.h"
+#include "terrain/terrain.h"
 #include "weapons/weapon_defs.h"
 
 namespace {
@@ -190,7 +192,7 @@ TEST(ArsenalFiles, JetPackOutpullsGravity) {
     std::filesystem::current_path(gameDir);
     zerk::PictureLoader saved = zerk::weaponPictureLoader;
     zerk::weaponPictureLoader = skipPictures;
-    zerk::WeaponDef pack = zerk::loadWeaponDef("jet_pack");
+    zerk::WeaponDef pack = zerk::loadWeaponDef(zerk::boundLevel.random, "jet_pack");
     zerk::weaponPictureLoader = saved;
     std::filesystem::current_path(previous);
 
@@ -200,16 +202,16 @@ TEST(ArsenalFiles, JetPackOutpullsGravity) {
         zerk::Worm worm;
         worm.facing = 1, worm.aimAngle = c.aim, worm.x = 500, worm.y = 500;
         zerk::WeaponDef tank = pack;
-        zerk::freeAllProjectiles();
+        zerk::freeAllProjectiles(zerk::boundFight);
         for (int frame = 0; frame < tank.clipSize; ++frame) {
             worm.velY -= 75 / 1000.0f;
             if (tank.rateAccumulator <= 1) tank.rateAccumulator += tank.rateMin;
             tank.loadCounter += 1;
-            zerk::fireWeapon(tank, worm, zerk::projectiles);
+            zerk::fireWeapon(zerk::programWorld, tank, worm, zerk::boundFight.projectiles);
         }
         EXPECT_GT(worm.velX, c.minVelX) << "aim " << c.aim;
         EXPECT_GT(worm.velY, c.minVelY) << "aim " << c.aim;
-        zerk::freeAllProjectiles();
+        zerk::freeAllProjectiles(zerk::boundFight);
     }
 }
 

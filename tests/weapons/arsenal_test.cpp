@@ -40,7 +40,7 @@ TEST(Arsenal, EveryWeaponAndStageLoadsWithItsPicture) {
     PictureLoader saved = weaponPictureLoader;
     weaponPictureLoader = notingPictureLoader;
     unreadPictures.clear();
-    loadWeapons();
+    loadWeapons(boundLevel.random);
     weaponPictureLoader = saved;
 
     std::string unread;

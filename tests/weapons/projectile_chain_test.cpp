@@ -27,23 +27,23 @@ protected:
     }
     static int listLength() {
         int n = 0;
-        for (Projectile* p = projectiles; p; p = p->next) ++n;
+        for (Projectile* p = boundFight.projectiles; p; p = p->next) ++n;
         return n;
     }
 };
 
 TEST_F(Chains, AnExplosionSpawnsItsNextStageAtTheFront) {
     Projectile* old = new Projectile(plainShot(100, 100, 0, 0));
-    liveProjectileCount += 1;
-    old->next = projectiles;
-    projectiles = old;
+    boundFight.liveProjectileCount += 1;
+    old->next = boundFight.projectiles;
+    boundFight.projectiles = old;
     Projectile p = parentShot(500, 500, 5);
     p.lifetime = 1;  // explodes in its first frame where it flies
-    updateProjectile(p, players, projectiles);
+    updateProjectile(boundLevel, boundFight, p, boundFight.players, boundFight.projectiles);
     EXPECT_TRUE(isDead(p));
     ASSERT_EQ(listLength(), 6);
     int k = 0;
-    for (Projectile* c = projectiles; c != old; c = c->next, ++k) {
+    for (Projectile* c = boundFight.projectiles; c != old; c = c->next, ++k) {
         EXPECT_EQ(c->armed, 1);
         EXPECT_EQ(c->owner, 4);
         EXPECT_EQ(c->weaponIndex, 9);
@@ -54,15 +54,15 @@ TEST_F(Chains, AnExplosionSpawnsItsNextStageAtTheFront) {
         EXPECT_NEAR(c->x, p.x + 2.0f - 1.5f, 1e-4);
     }
     EXPECT_EQ(k, 5);
-    ASSERT_EQ(explosions.size(), 1);
-    EXPECT_FLOAT_EQ(explosions.at(0).size, 20.0f);
+    ASSERT_EQ(boundFight.explosions.size(), 1);
+    EXPECT_FLOAT_EQ(boundFight.explosions.at(0).size, 20.0f);
 }
 
 TEST_F(Chains, ZeroOrNegativeCountsSpawnNothing) {
     for (int16_t count : {0, -3}) {
         Projectile p = parentShot(500, 500, count);
         p.lifetime = 1;
-        updateProjectile(p, players, projectiles);
+        updateProjectile(boundLevel, boundFight, p, boundFight.players, boundFight.projectiles);
         EXPECT_TRUE(isDead(p));
         EXPECT_EQ(listLength(), 0);
     }
@@ -85,8 +85,8 @@ TEST_F(Chains, ChildrenFlyBackwardsByChanceOrOutOfRock) {
         shard.randomReverse = c.randomReverse;
         int back = 0, on = 0;
         for (int k = 0; k < 400; ++k) {
-            spawnChild(p, projectiles);
-            const Projectile& child = *projectiles;
+            spawnChild(boundLevel, boundFight, p, boundFight.projectiles);
+            const Projectile& child = *boundFight.projectiles;
             bool reversed = child.vx < 0.0f;
             (reversed ? back : on) += 1;
             // Two cells out along the heading, half the parent's velocity back; mirrored when reversed.
@@ -100,34 +100,34 @@ TEST_F(Chains, ChildrenFlyBackwardsByChanceOrOutOfRock) {
 
 TEST_F(Chains, NoChildrenBeyondTheProjectileLimit) {
     Projectile p = parentShot(500, 500, 1);
-    int32_t saved = liveProjectileCount;
-    liveProjectileCount = maxLiveProjectiles;
-    spawnChild(p, projectiles);
-    EXPECT_EQ(projectiles, nullptr);
-    liveProjectileCount = saved;
+    int32_t saved = boundFight.liveProjectileCount;
+    boundFight.liveProjectileCount = maxLiveProjectiles;
+    spawnChild(boundLevel, boundFight, p, boundFight.projectiles);
+    EXPECT_EQ(boundFight.projectiles, nullptr);
+    boundFight.liveProjectileCount = saved;
 }
 
 TEST_F(Chains, TheSweepFreesTheDeadAndKeepsTheOrder) {
     const char* patterns[] = {"", "a", "d", "dd", "adda", "daad", "dadada", "aaaa", "dddd"};
     for (const char* pattern : patterns) {
         SCOPED_TRACE(pattern);
-        freeAllProjectiles();
+        freeAllProjectiles(boundFight);
         std::string text = pattern;
         for (int i = int(text.size()) - 1; i >= 0; --i) {  // built from the back: pattern order from the head
             Projectile* p = new Projectile(plainShot(0, 0, 0, 0));
-            liveProjectileCount += 1;
+            boundFight.liveProjectileCount += 1;
             p->weaponIndex = int16_t(i);
             if (text[size_t(i)] == 'd') markDead(*p);
-            p->next = projectiles;
-            projectiles = p;
+            p->next = boundFight.projectiles;
+            boundFight.projectiles = p;
         }
-        removeDeadProjectiles();
+        removeDeadProjectiles(boundFight);
         std::string kept, expected;
-        for (Projectile* p = projectiles; p; p = p->next) kept += std::to_string(p->weaponIndex);
+        for (Projectile* p = boundFight.projectiles; p; p = p->next) kept += std::to_string(p->weaponIndex);
         for (size_t i = 0; i < text.size(); ++i)
             if (text[i] == 'a') expected += std::to_string(i);
         EXPECT_EQ(kept, expected);
-        EXPECT_EQ(liveProjectileCount, int(expected.size()));
+        EXPECT_EQ(boundFight.liveProjectileCount, int(expected.size()));
     }
 }
 
@@ -136,21 +136,21 @@ class Explosions : public OpenLevel {};
 TEST_F(Explosions, TheSweepDropsFinishedAnimationsAndKeepsTheOrder) {
     const int frames[] = {1, 17, 16, 20, 3, 17};
     for (int i = 0; i < 6; ++i) {
-        addExplosion(float(i), 0.0f, 10.0f);
-        EXPECT_EQ(explosions.at(i).frame, 1);
-        explosions.at(i).frame = frames[i];
+        addExplosion(boundFight, float(i), 0.0f, 10.0f);
+        EXPECT_EQ(boundFight.explosions.at(i).frame, 1);
+        boundFight.explosions.at(i).frame = frames[i];
     }
-    EXPECT_EQ(explosions.growthPolicy, 4);
-    removeFinishedExplosions();
-    ASSERT_EQ(explosions.size(), 3);
+    EXPECT_EQ(boundFight.explosions.growthPolicy, 4);
+    removeFinishedExplosions(boundFight);
+    ASSERT_EQ(boundFight.explosions.size(), 3);
     const float kept[] = {0, 2, 4};
-    for (int i = 0; i < 3; ++i) EXPECT_FLOAT_EQ(explosions.at(i).x, kept[i]);
+    for (int i = 0; i < 3; ++i) EXPECT_FLOAT_EQ(boundFight.explosions.at(i).x, kept[i]);
 }
 
 TEST_F(Explosions, ABurstOfThousandsShowsABoundedNumberOfFireballs) {
-    for (int32_t i = 0; i < maxExplosions + 50; ++i) addExplosion(float(i), 0.0f, 10.0f);
-    ASSERT_EQ(explosions.size(), maxExplosions);
-    EXPECT_FLOAT_EQ(explosions.at(maxExplosions - 1).x, float(maxExplosions - 1));  // the first ones stay
+    for (int32_t i = 0; i < maxExplosions + 50; ++i) addExplosion(boundFight, float(i), 0.0f, 10.0f);
+    ASSERT_EQ(boundFight.explosions.size(), maxExplosions);
+    EXPECT_FLOAT_EQ(boundFight.explosions.at(maxExplosions - 1).x, float(maxExplosions - 1));  // the first ones stay
 }
 
 TEST_F(Explosions, SizesComeFromTheRangeAndAnInvertedRangeGivesTheMinimum) {
@@ -162,9 +162,9 @@ TEST_F(Explosions, SizesComeFromTheRangeAndAnInvertedRangeGivesTheMinimum) {
         d.explosionSizeMax = c.high;
         int seenLow = 1 << 20, seenHigh = -(1 << 20);
         for (int k = 0; k < 500; ++k) {
-            uint32_t state = randomState;
-            int size = drawExplosionSize(d);
-            EXPECT_EQ(drawsBetween(state, randomState), 1);
+            uint32_t state = boundLevel.random;
+            int size = drawExplosionSize(boundLevel, d);
+            EXPECT_EQ(drawsBetween(state, boundLevel.random), 1);
             seenLow = std::min(seenLow, size);
             seenHigh = std::max(seenHigh, size);
         }
@@ -178,13 +178,13 @@ TEST_F(Explosions, ABlastOnHardGroundShowsAFireballOfItsDrawnSizeAndDrawsNothing
     for (int32_t k = 1; k <= 14; ++k) {
         Projectile p = plainShot(499.5f, 500, 0, 0);
         p.explosionSizeMin = p.explosionSizeMax = 30;
-        uint32_t before = randomState;
-        explodeProjectile(p, players, projectiles);
+        uint32_t before = boundLevel.random;
+        explodeProjectile(boundLevel, boundFight, p, boundFight.players, boundFight.projectiles);
         EXPECT_TRUE(isDead(p));
         // One draw, the size: which views shake is the picture's business, not the match's.
-        EXPECT_EQ(drawsBetween(before, randomState), 1);
-        EXPECT_EQ(explosions.size(), k);
-        EXPECT_FLOAT_EQ(explosions.at(k - 1).size, 30.0f);
+        EXPECT_EQ(drawsBetween(before, boundLevel.random), 1);
+        EXPECT_EQ(boundFight.explosions.size(), k);
+        EXPECT_FLOAT_EQ(boundFight.explosions.at(k - 1).size, 30.0f);
     }
 }
 
@@ -196,8 +196,8 @@ TEST_F(Explosions, SoftGroundShowsNoFireballWithoutANextStage) {
         SetUp();
         fill(490, 490, 510, 510, c.cell);
         Projectile p = plainShot(500, 500, 0, 0);
-        explodeProjectile(p, players, projectiles);
-        EXPECT_EQ(explosions.size(), c.animations);
+        explodeProjectile(boundLevel, boundFight, p, boundFight.players, boundFight.projectiles);
+        EXPECT_EQ(boundFight.explosions.size(), c.animations);
     }
 }
 
@@ -216,9 +216,9 @@ TEST_F(Explosions, CratersAndTheFireballRule) {
         Projectile p = plainShot(500, 500, 0, 0);
         p.impactMode = c.mode;
         p.digRadius = c.radius;
-        explodeProjectile(p, players, projectiles);
-        EXPECT_EQ(cellAt(500, 500), c.centreAfter);
-        EXPECT_EQ(explosions.size(), c.animations);
+        explodeProjectile(boundLevel, boundFight, p, boundFight.players, boundFight.projectiles);
+        EXPECT_EQ(cellAt(boundLevel, 500, 500), c.centreAfter);
+        EXPECT_EQ(boundFight.explosions.size(), c.animations);
     }
 }
 
@@ -233,13 +233,13 @@ TEST_F(Explosions, BeyondTheTickBudgetABlastDigsNothing) {
         SetUp();
         fill(480, 480, 520, 520, Dirt);
         settings.dirtRecycling = 5;
-        craterAreaThisTick = c.spent;
+        boundFight.craterAreaThisTick = c.spent;
         Projectile p = plainShot(500, 500, 0, 0);
         p.impactMode = 1;
         p.digRadius = 5;
-        explodeProjectile(p, players, projectiles);
-        EXPECT_EQ(cellAt(500, 500), c.centreAfter) << c.spent;
-        EXPECT_EQ(craterAreaThisTick, c.spentAfter) << c.spent;
+        explodeProjectile(boundLevel, boundFight, p, boundFight.players, boundFight.projectiles);
+        EXPECT_EQ(cellAt(boundLevel, 500, 500), c.centreAfter) << c.spent;
+        EXPECT_EQ(boundFight.craterAreaThisTick, c.spentAfter) << c.spent;
     }
 }
 

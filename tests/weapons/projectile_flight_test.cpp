@@ -12,7 +12,7 @@ using namespace testing_weapons;
 class Flight : public OpenLevel {
 protected:
     // One frame of a shot in the global list, as the match update runs it.
-    void frame(Projectile& p) { updateProjectile(p, players, projectiles); }
+    void frame(Projectile& p) { updateProjectile(boundLevel, boundFight, p, boundFight.players, boundFight.projectiles); }
     static float degreesFromVertical(const Projectile& p) {
         return std::atan(std::fabs(p.vx) / std::fabs(p.vy)) / degreesToRadians;
     }
@@ -54,9 +54,9 @@ TEST_F(Flight, SubStepsGrowWithSpeedAndRefraction) {
         SCOPED_TRACE(c.speed);
         Projectile p = plainShot(300, 700, c.speed, 0.0f);
         p.surfaceRefraction = c.refraction;
-        uint32_t before = randomState;
+        uint32_t before = boundLevel.random;
         frame(p);
-        EXPECT_EQ(drawsBetween(before, randomState), 1 + c.subSteps);
+        EXPECT_EQ(drawsBetween(before, boundLevel.random), 1 + c.subSteps);
     }
 }
 
@@ -114,7 +114,7 @@ TEST_F(Flight, LeavingTheMapOrDrowningKillsWithoutAnExplosion) {
         p.subProjectile = nullptr;
         frame(p);
         EXPECT_TRUE(isDead(p));
-        EXPECT_EQ(explosions.size(), 0);
+        EXPECT_EQ(boundFight.explosions.size(), 0);
     }
 }
 
@@ -136,7 +136,7 @@ TEST_F(Flight, GreenRockReboundsUntilTheNineteenth) {
     }
     EXPECT_TRUE(isDead(p));
     EXPECT_EQ(p.greenRockBounces, 19);
-    EXPECT_EQ(explosions.size(), 0);
+    EXPECT_EQ(boundFight.explosions.size(), 0);
 }
 
 TEST_F(Flight, AShotInsideGreenRockDies) {
@@ -147,7 +147,7 @@ TEST_F(Flight, AShotInsideGreenRockDies) {
     frame(p);
     frame(p);
     EXPECT_TRUE(isDead(p));
-    EXPECT_EQ(explosions.size(), 0);
+    EXPECT_EQ(boundFight.explosions.size(), 0);
 }
 
 TEST_F(Flight, RefractionAtAWaterSurface) {
@@ -199,36 +199,36 @@ TEST_F(Flight, HomingTurnsTowardsTheNearestEnemy) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
         SetUp();
-        players.at(2).team = 0;
-        players.at(1).worm.x = 700;
-        players.at(1).worm.y = 500;
-        players.at(3).worm.x = 400;
-        players.at(3).worm.y = 500;
-        players.at(2).worm.x = 491;
-        players.at(2).worm.y = 600;
-        for (int slot : c.inPlay) players.at(slot).worm.inPlay = 1;
+        boundFight.players.at(2).team = 0;
+        boundFight.players.at(1).worm.x = 700;
+        boundFight.players.at(1).worm.y = 500;
+        boundFight.players.at(3).worm.x = 400;
+        boundFight.players.at(3).worm.y = 500;
+        boundFight.players.at(2).worm.x = 491;
+        boundFight.players.at(2).worm.y = 600;
+        for (int slot : c.inPlay) boundFight.players.at(slot).worm.inPlay = 1;
         Projectile p = plainShot(500, 509, 0.0f, 2.0f);
         p.turnRate = 5.0f;
         p.acceleration = 0.1f;
-        uint32_t state = randomState;
+        uint32_t state = boundLevel.random;
         frame(p);
         EXPECT_NEAR(angleDeg(p.vx, p.vy), c.expectHeading, 1e-3);
         EXPECT_NEAR(std::sqrt(p.vx * p.vx + p.vy * p.vy), 2.1f, 1e-5);
-        EXPECT_EQ(randomState, state);
+        EXPECT_EQ(boundLevel.random, state);
     }
 }
 
 TEST_F(Flight, HomingWithNoEnemyInPlayPicksAPlayerInPlayAtRandom) {
-    players.at(2).team = 0;
-    players.at(2).worm.inPlay = 1;  // a teammate is the only one in play
-    players.at(2).worm.x = 700;
-    players.at(2).worm.y = 500;
+    boundFight.players.at(2).team = 0;
+    boundFight.players.at(2).worm.inPlay = 1;  // a teammate is the only one in play
+    boundFight.players.at(2).worm.x = 700;
+    boundFight.players.at(2).worm.y = 500;
     Projectile p = plainShot(500, 509, 0.0f, 2.0f);
     p.turnRate = 200.0f;  // turns all the way at once
-    uint32_t state = randomState;
+    uint32_t state = boundLevel.random;
     frame(p);
     EXPECT_NEAR(angleDeg(p.vx, p.vy), 0.0f, 1e-3);
-    EXPECT_GT(drawsBetween(state, randomState), 0);
+    EXPECT_GT(drawsBetween(state, boundLevel.random), 0);
 }
 
 TEST_F(Flight, AbsurdDefinitionsStillEndTheirFrames) {
@@ -244,7 +244,7 @@ TEST_F(Flight, AbsurdDefinitionsStillEndTheirFrames) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
         fill(0, 0, 1023, 499, c.ground);
-        players.at(1).worm.inPlay = 1;
+        boundFight.players.at(1).worm.inPlay = 1;
         Projectile p = plainShot(500, 520, c.vx, c.vy);
         p.acceleration = c.acceleration;
         p.turnRate = 10.0f;

@@ -12,7 +12,7 @@ using namespace testing_weapons;
 
 class Hits : public OpenLevel {
 protected:
-    void frame(Projectile& p) { updateProjectile(p, players, projectiles); }
+    void frame(Projectile& p) { updateProjectile(boundLevel, boundFight, p, boundFight.players, boundFight.projectiles); }
     // A contact shot of player 0 crawling through the middle of the worm in slot at (500, 500).
     Projectile shotInto(int32_t slot, float damage) {
         placeWorm(slot, 500, 500);
@@ -35,7 +35,7 @@ TEST_F(Hits, ArmingAfterFiftyFramesAwayFromTheShooter) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.ageBefore);
         SCOPED_TRACE(c.speed);
-        players.at(0).worm.velX = c.shooterVelX;
+        boundFight.players.at(0).worm.velX = c.shooterVelX;
         Projectile p = plainShot(500, 500, c.speed, 0.0f);
         p.minSpeed = c.minSpeed;
         p.age = c.ageBefore;
@@ -59,7 +59,7 @@ TEST_F(Hits, AnUnarmedShotPassesThroughItsShooter) {
         p.armed = c.armed;
         frame(p);
         EXPECT_EQ(isDead(p), c.explodes);
-        EXPECT_FLOAT_EQ(players.at(c.slot).worm.health, c.explodes ? 90.0f : 100.0f);
+        EXPECT_FLOAT_EQ(boundFight.players.at(c.slot).worm.health, c.explodes ? 90.0f : 100.0f);
     }
 }
 
@@ -79,14 +79,14 @@ TEST_F(Hits, TeamAttackOffSparesTheTeamUntilSixGreenRockBounces) {
         SCOPED_TRACE(c.bounces);
         SetUp();
         settings.teamAttack = c.teamAttack;
-        players.at(c.slot).team = c.team;
+        boundFight.players.at(c.slot).team = c.team;
         Projectile p = shotInto(c.slot, 10.0f);
         p.armed = 1;
         p.greenRockBounces = c.bounces;
         p.burn = 4.0f;
         frame(p);
-        EXPECT_FLOAT_EQ(players.at(c.slot).worm.health, c.hurt ? 90.0f : 100.0f);
-        EXPECT_FLOAT_EQ(players.at(c.slot).worm.burn, c.hurt ? 4.0f : 0.0f);
+        EXPECT_FLOAT_EQ(boundFight.players.at(c.slot).worm.health, c.hurt ? 90.0f : 100.0f);
+        EXPECT_FLOAT_EQ(boundFight.players.at(c.slot).worm.burn, c.hurt ? 4.0f : 0.0f);
     }
 }
 
@@ -94,7 +94,7 @@ TEST_F(Hits, TeamAttackOffOverARealRoundOfGreenRockBounces) {
     // A grenade bounces between two green-rock walls through a teammate standing between them;
     // the teammate is safe until the grenade's sixth rebound.
     settings.teamAttack = 0;
-    players.at(2).team = 0;
+    boundFight.players.at(2).team = 0;
     fill(440, 0, 450, 1023, GreenRock);
     fill(570, 0, 580, 1023, GreenRock);
     placeWorm(2, 500, 500);
@@ -110,7 +110,7 @@ TEST_F(Hits, TeamAttackOffOverARealRoundOfGreenRockBounces) {
         if (isDead(p)) bouncesAtHit = bounces;
     }
     EXPECT_EQ(bouncesAtHit, 6);
-    EXPECT_FLOAT_EQ(players.at(2).worm.health, 90.0f);
+    EXPECT_FLOAT_EQ(boundFight.players.at(2).worm.health, 90.0f);
 }
 
 TEST_F(Hits, DamageHandicapsAndStatistics) {
@@ -131,10 +131,10 @@ TEST_F(Hits, DamageHandicapsAndStatistics) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
         SetUp();
-        Player& victim = players.at(c.slot);
+        Player& victim = boundFight.players.at(c.slot);
         victim.worm.health = c.health;
         victim.damageTakenPercent = c.takenPercent;
-        players.at(0).damageDealtPercent = c.dealtPercent;
+        boundFight.players.at(0).damageDealtPercent = c.dealtPercent;
         victim.worm.invincibleFrames = c.invincible;
         Projectile p = shotInto(c.slot, c.damage);
         p.armed = 1;
@@ -143,7 +143,7 @@ TEST_F(Hits, DamageHandicapsAndStatistics) {
         EXPECT_TRUE(isDead(p));
         EXPECT_FLOAT_EQ(victim.worm.health, c.expectHealth);
         EXPECT_FLOAT_EQ(victim.damageTaken, c.expectTaken);
-        EXPECT_FLOAT_EQ(players.at(0).damageDealt, c.expectDealt);
+        EXPECT_FLOAT_EQ(boundFight.players.at(0).damageDealt, c.expectDealt);
         EXPECT_EQ(victim.lastAttacker, c.expectAttacker);
         EXPECT_FLOAT_EQ(victim.worm.burn, c.expectBurn);
     }
@@ -155,10 +155,10 @@ TEST_F(Hits, TheBlastPushesTheWormAndCoolingShotsPutOutFire) {
     p.vx = 2.0f;
     p.impulse = 0.5f;
     p.burn = -10.0f;
-    players.at(1).worm.burn = 3.0f;
+    boundFight.players.at(1).worm.burn = 3.0f;
     frame(p);
-    EXPECT_FLOAT_EQ(players.at(1).worm.velX, 1.5f);  // 2 x 0.5 x 1.5
-    EXPECT_FLOAT_EQ(players.at(1).worm.burn, 0.0f);
+    EXPECT_FLOAT_EQ(boundFight.players.at(1).worm.velX, 1.5f);  // 2 x 0.5 x 1.5
+    EXPECT_FLOAT_EQ(boundFight.players.at(1).worm.burn, 0.0f);
 }
 
 TEST_F(Hits, AShotThatNeverExplodesShovesOncePerFrame) {
@@ -169,9 +169,9 @@ TEST_F(Hits, AShotThatNeverExplodesShovesOncePerFrame) {
     p.armed = 1;
     frame(p);
     EXPECT_FALSE(isDead(p));
-    EXPECT_FLOAT_EQ(players.at(1).worm.velX, 1.0f);
-    EXPECT_FLOAT_EQ(players.at(1).worm.burn, 2.0f);
-    EXPECT_FLOAT_EQ(players.at(1).worm.health, 100.0f);
+    EXPECT_FLOAT_EQ(boundFight.players.at(1).worm.velX, 1.0f);
+    EXPECT_FLOAT_EQ(boundFight.players.at(1).worm.burn, 2.0f);
+    EXPECT_FLOAT_EQ(boundFight.players.at(1).worm.health, 100.0f);
 }
 
 TEST_F(Hits, ImpactModes) {
@@ -207,18 +207,18 @@ TEST_F(Hits, BloodFollowsDamageAndTheBloodLevel) {
         SCOPED_TRACE(c.damage);
         SetUp();
         settings.bloodLevel = c.bloodLevel;
-        players.at(1).worm.health = 1.0e30f;
+        boundFight.players.at(1).worm.health = 1.0e30f;
         Projectile p = shotInto(1, c.damage);
         p.vx = 4.0f;
         frame(p);
         int drops = 0;
-        for (Particle* d = particles; d; d = d->next) {
+        for (Particle* d = boundLevel.particles; d; d = d->next) {
             ++drops;
             EXPECT_NEAR(d->x, p.x, 40.0f);
         }
         EXPECT_GE(drops, c.low);
         EXPECT_LE(drops, c.high);
-        freeAllParticles();
+        freeAllParticles(boundLevel);
     }
 }
 
@@ -227,7 +227,7 @@ TEST_F(Hits, ALifetimeOfZeroEndsTheShotUnexploded) {
     p.lifetime = 0;
     frame(p);
     EXPECT_TRUE(isDead(p));
-    EXPECT_EQ(explosions.size(), 0);
+    EXPECT_EQ(boundFight.explosions.size(), 0);
 }
 
 }  // namespace

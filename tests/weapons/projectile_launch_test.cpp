@@ -33,9 +33,9 @@ TEST_F(Launching, LeavesTheWormAlongItsAimAndPushesItBack) {
         worm.aimAngle = c.aim;
         worm.index = 3;
 
-        Projectile* p = launchProjectile(worm, w, projectiles);
+        Projectile* p = launchProjectile(boundLevel, boundFight, worm, w, boundFight.projectiles);
         ASSERT_NE(p, nullptr);
-        projectiles = p;
+        boundFight.projectiles = p;
         double ax = std::cos(rad(c.aim)) * c.facing, ay = std::sin(rad(c.aim));
         EXPECT_NEAR(p->vx, ax * 6 + 0.2, 1e-4);
         EXPECT_NEAR(p->vy, ay * 6 + 0.1, 1e-4);
@@ -58,8 +58,8 @@ TEST_F(Launching, SpeedAndSpreadStayInTheirRanges) {
     Worm worm;
     float lowSpeed = 99, highSpeed = 0, lowAngle = 99, highAngle = 0;
     for (int k = 0; k < 3000; ++k) {
-        Projectile* p = launchProjectile(worm, w, projectiles);
-        projectiles = p;
+        Projectile* p = launchProjectile(boundLevel, boundFight, worm, w, boundFight.projectiles);
+        boundFight.projectiles = p;
         float speed = std::sqrt(p->vx * p->vx + p->vy * p->vy);
         float angle = angleDeg(p->vx, p->vy);
         lowSpeed = std::min(lowSpeed, speed);
@@ -84,7 +84,7 @@ TEST_F(Launching, AWormAlmostAtRestStops) {
         WeaponDef w;
         Worm worm;
         worm.velX = c.velX;
-        projectiles = launchProjectile(worm, w, projectiles);
+        boundFight.projectiles = launchProjectile(boundLevel, boundFight, worm, w, boundFight.projectiles);
         EXPECT_FLOAT_EQ(worm.velX, c.after);
     }
 }
@@ -94,13 +94,13 @@ TEST_F(Launching, NothingLeavesOnceTheProjectileLimitIsReached) {
     w.projectile.minSpeed = w.projectile.maxSpeed = 4.0f;
     w.projectile.impulse = 1.0f;
     Worm worm;
-    int32_t saved = liveProjectileCount;
-    liveProjectileCount = maxLiveProjectiles;
-    uint32_t state = randomState;
-    EXPECT_EQ(launchProjectile(worm, w, projectiles), projectiles);
+    int32_t saved = boundFight.liveProjectileCount;
+    boundFight.liveProjectileCount = maxLiveProjectiles;
+    uint32_t state = boundLevel.random;
+    EXPECT_EQ(launchProjectile(boundLevel, boundFight, worm, w, boundFight.projectiles), boundFight.projectiles);
     EXPECT_EQ(worm.velX, 0.0f);
-    EXPECT_EQ(randomState, state);
-    liveProjectileCount = saved;
+    EXPECT_EQ(boundLevel.random, state);
+    boundFight.liveProjectileCount = saved;
 }
 
 }  // namespace

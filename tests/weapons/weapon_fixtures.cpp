@@ -78,7 +78,7 @@ void GameFolder::SetUp() {
     savedLoader = weaponPictureLoader;
     weaponPictureLoader = recordingPictureLoader;
     picturesAsked.clear();
-    seedRandom(12345);
+    seedRandom(boundLevel.random, 12345);
 }
 
 void GameFolder::TearDown() {
@@ -101,13 +101,13 @@ void GameFolder::addStage(const std::string& name, int32_t stage, const std::str
 }
 
 void OpenLevel::SetUp() {
-    terrain.mapSize = 1024;
-    terrain.cells.resize(0, 0);
-    terrain.cells.resize(1024, 1024);
+    boundLevel.mapSize = 1024;
+    boundLevel.cells.resize(0, 0);
+    boundLevel.cells.resize(1024, 1024);
     settings = GameSettings{};
-    players = BoundedArray<Player>(8);
+    boundFight.players = BoundedArray<Player>(8);
     for (int32_t i = 0; i < 8; ++i) {
-        Player& p = players.at(i);
+        Player& p = boundFight.players.at(i);
         p.team = i;
         p.worm.index = i;
         p.worm.inPlay = 0;
@@ -115,25 +115,25 @@ void OpenLevel::SetUp() {
         p.worm.x = float(i % 2 == 0 ? 20 : 990);
         p.worm.y = float(i < 4 ? 20 : 990);
     }
-    freeAllProjectiles();
-    explosions.resize(0);
-    craterAreaThisTick = 0;  // as at the start of a tick
-    seedRandom(777);
+    freeAllProjectiles(boundFight);
+    boundFight.explosions.resize(0);
+    boundFight.craterAreaThisTick = 0;  // as at the start of a tick
+    seedRandom(boundLevel.random, 777);
 }
 
 void OpenLevel::TearDown() {
-    freeAllProjectiles();
-    explosions.resize(0);
-    freeAllParticles();
+    freeAllProjectiles(boundFight);
+    boundFight.explosions.resize(0);
+    freeAllParticles(boundLevel);
 }
 
 void OpenLevel::fill(int32_t x0, int32_t y0, int32_t x1, int32_t y1, uint8_t type) {
     for (int32_t x = x0; x <= x1; ++x)
-        for (int32_t y = y0; y <= y1; ++y) setCell(x, y, type);
+        for (int32_t y = y0; y <= y1; ++y) setCell(boundLevel, x, y, type);
 }
 
 void OpenLevel::placeWorm(int32_t slot, float x, float y) {
-    Worm& w = players.at(slot).worm;
+    Worm& w = boundFight.players.at(slot).worm;
     w.x = x;
     w.y = y;
     fill(int32_t(x), int32_t(y), int32_t(x) + 17, int32_t(y) + 17, uint8_t(PlayerCell + slot));
@@ -153,14 +153,14 @@ Projectile OpenLevel::plainShot(float x, float y, float vx, float vy) {
 }
 
 int32_t drawsBetween(uint32_t before, uint32_t after, int32_t limit) {
-    uint32_t saved = randomState;
-    randomState = before;
+    uint32_t saved = boundLevel.random;
+    boundLevel.random = before;
     int32_t draws = 0;
-    while (randomState != after && draws < limit) {
-        rand();
+    while (boundLevel.random != after && draws < limit) {
+        rand(boundLevel.random);
         draws += 1;
     }
-    randomState = saved;
+    boundLevel.random = saved;
     return draws;
 }
 

@@ -29,7 +29,7 @@ protected:
 TEST_F(WeaponLoading, ListKeepsFileOrderAndSkipsWeightZero) {
     for (const char* name : {"bazooka", "mine", "laser"}) addSimpleWeapon(name);
     writeTextFile("weapons/weapons.txt", "bazooka 5 mine 0\nlaser 15\n");
-    loadWeapons();
+    loadWeapons(boundLevel.random);
     ASSERT_EQ(weaponList.size(), 5);
     const char* names[] = {"empty", "melee", "pistol", "bazooka", "laser"};
     const int weights[] = {0, 0, 0, 5, 15};
@@ -57,7 +57,7 @@ TEST_F(WeaponLoading, OddListEntriesHaveDefinedOutcomes) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.list);
         writeTextFile("weapons/weapons.txt", c.list);
-        loadWeapons();
+        loadWeapons(boundLevel.random);
         ASSERT_EQ(weaponList.size(), 3 + int(c.loaded.size()));
         for (size_t i = 0; i < c.loaded.size(); ++i) EXPECT_EQ(weaponList.at(3 + int(i))->name, c.loaded[i]);
         EXPECT_EQ(weaponWeightTotal, c.total);
@@ -88,7 +88,7 @@ TEST_F(WeaponLoading, ABadLineIsSkippedAndTheListReadOn) {
         SCOPED_TRACE(c.said);
         writeTextFile("weapons/weapons.txt", c.list);
         testing::internal::CaptureStderr();
-        loadWeapons();
+        loadWeapons(boundLevel.random);
         std::string said = testing::internal::GetCapturedStderr();
         ASSERT_EQ(weaponList.size(), 3 + int(c.loaded.size()));
         for (size_t i = 0; i < c.loaded.size(); ++i) EXPECT_EQ(weaponList.at(3 + int(i))->name, c.loaded[i]);
@@ -101,12 +101,12 @@ TEST_F(WeaponLoading, ABadLineIsSkippedAndTheListReadOn) {
 }
 
 TEST_F(WeaponLoading, MissingListLeavesTheBuiltInsAndNoRandomChoice) {
-    loadWeapons();
+    loadWeapons(boundLevel.random);
     ASSERT_EQ(weaponList.size(), 3);
     EXPECT_EQ(weaponWeightTotal, 0);
-    uint32_t state = randomState;
-    EXPECT_EQ(pickRandomWeapon(), 0);
-    EXPECT_EQ(randomState, state);
+    uint32_t state = boundLevel.random;
+    EXPECT_EQ(pickRandomWeapon(boundLevel.random), 0);
+    EXPECT_EQ(boundLevel.random, state);
 }
 
 TEST(PlainNames, OnlyPlainWordsBecomePaths) {
@@ -134,7 +134,7 @@ TEST_F(WeaponLoading, AmmunitionIsDrawnAndRoundedToWholeClips) {
         addWeapon("gun", c.values);
         addStage("gun", 1, "");
         for (int k = 0; k < 50; ++k) {
-            WeaponDef w = loadWeaponDef("gun");
+            WeaponDef w = loadWeaponDef(boundLevel.random, "gun");
             EXPECT_GE(w.ammo, c.low);
             EXPECT_LE(w.ammo, c.high);
             freeProjectileChain(w.projectile.subProjectile);
@@ -145,7 +145,7 @@ TEST_F(WeaponLoading, AmmunitionIsDrawnAndRoundedToWholeClips) {
 TEST_F(WeaponLoading, WeaponFileFieldsInOrder) {
     addWeapon("gun", "1 3 30 5 0.25 0.75 40 1 0.5 2 1.5 0.5 12\n");
     addStage("gun", 1, stageFile({{1, "2.5"}, {3, "4"}, {4, "6"}, {18, "90"}, {22, "3"}, {29, "0"}}));
-    WeaponDef w = loadWeaponDef("gun");
+    WeaponDef w = loadWeaponDef(boundLevel.random, "gun");
     EXPECT_EQ(w.minAmmo, 1);
     EXPECT_EQ(w.maxAmmo, 3);
     EXPECT_EQ(w.ammoCap, 30);
@@ -247,7 +247,7 @@ TEST_F(WeaponLoading, UnreadFieldsStayZero) {
     std::remove("weapons/gun.txt");
     writeBmp("pictures/weapons/gun.bmp");
     addStage("gun", 1, "");
-    WeaponDef w = loadWeaponDef("gun");
+    WeaponDef w = loadWeaponDef(boundLevel.random, "gun");
     EXPECT_EQ(w.minAmmo, 0);
     EXPECT_EQ(w.ammo, 0);
     EXPECT_EQ(w.clipSize, 0);
@@ -270,7 +270,7 @@ TEST_F(WeaponLoading, IntegersBeyondTheirFieldAreClamped) {
 
     addWeapon("gun", "0 0 5000000000 99999 0 0 -99999 0 0 40000 0 0 0");
     addStage("gun", 1, "");
-    WeaponDef w = loadWeaponDef("gun");
+    WeaponDef w = loadWeaponDef(boundLevel.random, "gun");
     EXPECT_EQ(w.ammoCap, INT32_MAX);
     EXPECT_EQ(w.clipSize, 32767);
     EXPECT_EQ(w.reloadTime, -32768);
@@ -292,7 +292,7 @@ TEST_F(WeaponLoading, ValuesBeyondTheirBoundsAreTakenAsTheBound) {
         for (int f = 5; f <= 13; ++f) weapon << " " << (f == 7 || f == 8 || f == 10 ? "0" : extreme);
         addWeapon("gun", weapon.str());
         addStage("gun", 1, stage.str());
-        WeaponDef w = loadWeaponDef("gun");
+        WeaponDef w = loadWeaponDef(boundLevel.random, "gun");
         EXPECT_EQ(w.rateMin, sign * float(maxShotsPerFrame));
         EXPECT_EQ(w.rateMax, sign * float(maxShotsPerFrame));
         EXPECT_EQ(w.chargeSpeed, sign * maxChargeSpeed);
@@ -334,13 +334,13 @@ TEST_F(WeaponLoading, BonusItemsHaveNoPictureAndNoProjectile) {
     for (const char* name : {"health", "invisibility", "invincibility"}) {
         addWeapon(name, "40 40 100 0 0 0 0 0 0 0 0 0 0", false);
         picturesAsked.clear();
-        WeaponDef w = loadWeaponDef(name);
+        WeaponDef w = loadWeaponDef(boundLevel.random, name);
         EXPECT_EQ(w.ammo, 40) << name;
         EXPECT_TRUE(picturesAsked.empty()) << name;
         EXPECT_EQ(w.projectile.count, 0) << name;
     }
     for (const char* name : {"empty", "melee"}) {
-        WeaponDef w = loadWeaponDef(name);
+        WeaponDef w = loadWeaponDef(boundLevel.random, name);
         EXPECT_EQ(w.name, name);
         EXPECT_TRUE(picturesAsked.empty()) << name;
         EXPECT_EQ(w.projectile.lifetime, 0);
@@ -361,7 +361,7 @@ TEST_F(WeaponLoading, AMissingPictureEndsTheProgram) {
     EXPECT_EXIT(
         {
             std::freopen("out.txt", "w", stdout);
-            loadWeaponDef("nopic");
+            loadWeaponDef(boundLevel.random, "nopic");
         },
         ::testing::ExitedWithCode(1), "pictures/weapons/nopic.bmp");
     EXPECT_EQ(readAll("out.txt"), "pictures/weapons/nopic.bmp could not be opened.\n");
@@ -372,7 +372,7 @@ TEST_F(WeaponLoading, AMissingPictureEndsTheProgram) {
     EXPECT_EXIT(
         {
             std::freopen("out.txt", "w", stdout);
-            loadWeaponDef("nostage");
+            loadWeaponDef(boundLevel.random, "nostage");
         },
         ::testing::ExitedWithCode(1), "pictures/projectile/nostage2.bmp");
     EXPECT_EQ(readAll("out.txt"), "pictures/projectile/nostage2.bmp could not be opened.\n");
@@ -386,11 +386,11 @@ TEST_F(WeaponLoading, RandomChoiceFollowsTheWeights) {
     weaponWeightTotal = 20;
     int chosen[5] = {};
     for (int k = 0; k < 4000; ++k) {
-        uint32_t state = randomState;
-        int32_t high = rand(), low = rand();
+        uint32_t state = boundLevel.random;
+        int32_t high = rand(boundLevel.random), low = rand(boundLevel.random);
         int32_t r = (high * 32768 + low) % 20;
-        randomState = state;
-        int32_t i = pickRandomWeapon();
+        boundLevel.random = state;
+        int32_t i = pickRandomWeapon(boundLevel.random);
         ASSERT_EQ(i, r < 5 ? 3 : 4) << "r " << r;
         chosen[i] += 1;
     }

@@ -18,17 +18,17 @@ uint64_t traceStep(uint64_t trace, const zerk::World& world) {
     zerk::DigestHash h;
     h.i(int64_t(trace));
     h.i(world.matchTick);
-    h.i(world.randomState);
-    for (int32_t slot = 0; slot < world.players.size(); ++slot) {
-        const Worm& w = world.players.at(slot).worm;
+    h.i(world.level.random);
+    for (int32_t slot = 0; slot < world.fight.players.size(); ++slot) {
+        const Worm& w = world.fight.players.at(slot).worm;
         h.f(w.x), h.f(w.y), h.f(w.velX), h.f(w.velY), h.f(w.health);
         h.i(w.inPlay), h.i(w.weaponSlot), h.f(w.rope.hook.x), h.f(w.rope.hook.y);
     }
     int64_t count = 0;
-    for (const Projectile* p = world.projectiles; p; p = p->next) ++count;
+    for (const Projectile* p = world.fight.projectiles; p; p = p->next) ++count;
     h.i(count);
     count = 0;
-    for (const Particle* p = world.particles; p; p = p->next) ++count;
+    for (const Particle* p = world.level.particles; p; p = p->next) ++count;
     h.i(count);
     count = 0;
     for (const WeaponDef* c = world.bonusCrates; c; c = c->nextCrate) ++count;

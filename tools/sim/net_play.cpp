@@ -397,7 +397,7 @@ int playOnline(OnlineOptions& o) {
             // A fault of this machine alone, as a bug would make it: one cell of its level
             // changes, from a tick no rollback goes back before.
             perturbed = true;
-            auto flip = [](World& w) { w.cells.cells[size_t(w.cells.columns) * 100 + 100] ^= 1; };
+            auto flip = [](World& w) { w.level.cells.cells[size_t(w.level.cells.columns) * 100 + 100] ^= 1; };
             flip(s.world);
             int32_t size = int32_t(s.ring.size());
             for (int32_t k = std::max(o.perturbAt, s.tick - size + 1); k <= s.tick; ++k) flip(s.ring[size_t(k % size)]);
@@ -466,9 +466,9 @@ int playOnline(OnlineOptions& o) {
 
     std::string keys = inputsAsKeyScript(s);
     int64_t kills = 0, deaths = 0;
-    for (int32_t i = 0; i < s.world.players.size(); ++i) {
-        kills += s.world.players.at(i).kills;
-        deaths += s.world.players.at(i).deaths;
+    for (int32_t i = 0; i < s.world.fight.players.size(); ++i) {
+        kills += s.world.fight.players.at(i).kills;
+        deaths += s.world.fight.players.at(i).deaths;
     }
     ReplayEnd end;
     end.digest = matchDigest(s.world);
@@ -517,7 +517,7 @@ int playOnline(OnlineOptions& o) {
     std::printf("machines=%d\n", setup.machines);
     std::printf("left=%d\n", left ? 1 : 0);
     int64_t out = 0;
-    for (int32_t i = 0; i < s.world.players.size(); ++i) out += s.world.players.at(i).leftMatch ? 1 : 0;
+    for (int32_t i = 0; i < s.world.fight.players.size(); ++i) out += s.world.fight.players.at(i).leftMatch ? 1 : 0;
     std::printf("players_out=%lld\n", (long long)out);
     std::printf("stepped_ticks=%d\n", s.tick);
     std::printf("bytes_sent_per_s=%.0f\n", double(sent) / seconds);

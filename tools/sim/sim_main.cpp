@@ -22,6 +22,7 @@
 #include "shell/program_folder.h"
 #include "match/match.h"
 #include "match/world.h"
+#include "setup/user_settings.h"
 #include "match/replay_match.h"
 #include "net/session.h"
 #include "setup/map_choice.h"
@@ -90,22 +91,22 @@ zerk::World startMatch(uint32_t seed, int32_t playerCount, int32_t gameType, uin
     if (gameType >= 0) settings.gameType = gameType;
 
     bool humansAtKeys = (humanSlots & localHumanSlots) != 0;
-    for (int32_t i = 0; i < players.size(); ++i) {
-        Player& p = players.at(i);
+    for (int32_t i = 0; i < boundFight.players.size(); ++i) {
+        Player& p = boundFight.players.at(i);
         if (playerCount > 0) p.worm.inPlay = i < playerCount;
         p.aiControlled = !(i < 2 && humansAtKeys);
     }
     if (humanSlots) giveHumanSlotsBound(humanSlots);
 
     // The setup menu's "New Game", handing over to the match.
-    rebuildTeamRoster();
-    if (start) captureReplayStart(*start, chosenMapList());
-    newGame();
+    rebuildTeamRoster(programWorld);
+    if (start) captureReplayStart(programWorld, *start, chosenMapList());
+    newGame(programWorld, userSettings.safeSpawns, userSettings.computerSkill);
     matchStarted = true;
-    if (GameState == ScreenMapLoading) openMap(chosenMapList(), ScreenMatch);
+    if (GameState == ScreenMapLoading) openMap(programWorld, chosenMapList(), ScreenMatch);
     clearAllKeys();
     takingPart = 0;
-    for (int32_t i = 0; i < players.size(); ++i) takingPart += i < 2 || players.at(i).worm.inPlay;
+    for (int32_t i = 0; i < boundFight.players.size(); ++i) takingPart += i < 2 || boundFight.players.at(i).worm.inPlay;
 
     // The match from here on is a value of its own, stepped tick by tick.
     World world;
@@ -280,12 +281,12 @@ int main(int argc, char** argv) {
         }
         if (!mismatch.empty())
             std::fprintf(stderr, "zerk-sim: %s: %s; playing it anyway\n", printable(o.replay).c_str(), mismatch.c_str());
-        startReplayMatch(replay.start);
+        startReplayMatch(programWorld, replay.start, userSettings.safeSpawns, userSettings.computerSkill);
         o.seed = replay.start.randomState;
         o.ticks = int64_t(replay.ticks.size());
     } else {
-        for (int32_t i = 0; i < players.size(); ++i) {
-            Player& p = players.at(i);
+        for (int32_t i = 0; i < boundFight.players.size(); ++i) {
+            Player& p = boundFight.players.at(i);
             if (o.players > 0) p.worm.inPlay = i < o.players;
             p.aiControlled = !(i < 2 && !o.keys.empty());
         }
@@ -296,22 +297,22 @@ int main(int argc, char** argv) {
         if (scriptSlots) giveHumanSlotsBound(uint8_t(scriptSlots | localHumanSlots));
 
         // The setup menu's "New Game", handing over to the match.
-        rebuildTeamRoster();
+        rebuildTeamRoster(programWorld);
         if (!o.record.empty()) {
             ReplayStart start;
-            captureReplayStart(start, chosenMapList());
+            captureReplayStart(programWorld, start, chosenMapList());
             if (!beginRecording(recording, o.record, start)) {
                 std::fprintf(stderr, "zerk-sim: %s could not be written\n", printable(o.record).c_str());
                 return 1;
             }
         }
-        newGame();
+        newGame(programWorld, userSettings.safeSpawns, userSettings.computerSkill);
         matchStarted = true;
-        if (GameState == ScreenMapLoading) openMap(chosenMapList(), ScreenMatch);
+        if (GameState == ScreenMapLoading) openMap(programWorld, chosenMapList(), ScreenMatch);
     }
     clearAllKeys();
     int64_t takingPart = 0;
-    for (int32_t i = 0; i < players.size(); ++i) takingPart += i < 2 || players.at(i).worm.inPlay;
+    for (int32_t i = 0; i < boundFight.players.size(); ++i) takingPart += i < 2 || boundFight.players.at(i).worm.inPlay;
 
     // The match from here on is a value of its own, stepped tick by tick. (sim::startMatch
     // starts it the same way for online play; a recording or a replay needs the steps.)
@@ -348,7 +349,7 @@ int main(int argc, char** argv) {
 
         if (!o.replay.empty()) {
             input = replay.ticks[size_t(t - 1)];
-            applyHandOvers(world.players, replay.start.handOvers, int32_t(t));
+            applyHandOvers(world.fight.players, replay.start.handOvers, int32_t(t));
         }
         int32_t before = world.matchTick;
         auto start = std::chrono::steady_clock::now();
@@ -369,7 +370,7 @@ int main(int argc, char** argv) {
         }
 
         seen.clear();
-        for (const Projectile* p = world.projectiles; p; p = p->next) {
+        for (const Projectile* p = world.fight.projectiles; p; p = p->next) {
             seen.insert(p);
             if (!liveShots.count(p)) ++shots;
         }
@@ -380,17 +381,17 @@ int main(int argc, char** argv) {
             if (!liveCrates.count(c)) ++crates;
         }
         liveCrates.swap(seen);
-        for (int32_t i = 0; i < world.players.size() && i < 8; ++i) {
-            bool d = world.players.at(i).digLatch;
+        for (int32_t i = 0; i < world.fight.players.size() && i < 8; ++i) {
+            bool d = world.fight.players.at(i).digLatch;
             if (d && !digging[i]) ++digs;
             digging[i] = d;
         }
     }
 
     int64_t kills = 0, deaths = 0;
-    for (int32_t i = 0; i < world.players.size(); ++i) {
-        kills += world.players.at(i).kills;
-        deaths += world.players.at(i).deaths;
+    for (int32_t i = 0; i < world.fight.players.size(); ++i) {
+        kills += world.fight.players.at(i).kills;
+        deaths += world.fight.players.at(i).deaths;
     }
     std::printf("seed=%u\n", o.seed);
     std::printf("ticks=%d\n", world.matchTick);

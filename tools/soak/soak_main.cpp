@@ -25,6 +25,7 @@
 #include "shell/program_folder.h"
 #include "match/match.h"
 #include "match/world.h"
+#include "setup/user_settings.h"
 #include "setup/map_choice.h"
 #include "setup/settings.h"
 #include "shell/keys.h"
@@ -88,16 +89,16 @@ void applySettings(const Segment& seg) {
 }
 
 void startMatch() {
-    for (int32_t i = 0; i < players.size(); ++i) {
-        Player& p = players.at(i);
+    for (int32_t i = 0; i < boundFight.players.size(); ++i) {
+        Player& p = boundFight.players.at(i);
         p.worm.inPlay = 1;
         p.aiControlled = 1;
         p.team = i;
     }
-    rebuildTeamRoster();
-    newGame();
+    rebuildTeamRoster(programWorld);
+    newGame(programWorld, userSettings.safeSpawns, userSettings.computerSkill);
     matchStarted = true;
-    if (GameState == ScreenMapLoading) openMap(chosenMapList(), ScreenMatch);
+    if (GameState == ScreenMapLoading) openMap(programWorld, chosenMapList(), ScreenMatch);
     clearAllKeys();
 }
 
@@ -122,18 +123,18 @@ struct Checker {
     bool lastDeadBody[8] = {};
 
     static void describe(int32_t k) {
-        const Player& p = players.at(k);
+        const Player& p = boundFight.players.at(k);
         const Worm& w = p.worm;
         std::fprintf(stderr, "  worm %d at %.2f %.2f health %.1f inPlay %d deathFrame %d tick %d state %d\n", k, w.x,
                      w.y, w.health, w.inPlay, p.deathFrame, matchTick, GameState);
-        for (int32_t o = 0; o < players.size(); ++o) {
-            const Worm& q = players.at(o).worm;
+        for (int32_t o = 0; o < boundFight.players.size(); ++o) {
+            const Worm& q = boundFight.players.at(o).worm;
             std::fprintf(stderr, "    worm %d at %.2f %.2f vel %.3f %.3f health %.1f stamped %d rope %d\n", o, q.x, q.y,
                          q.velX, q.velY, q.health, q.stamped, q.rope.ropeTicks);
         }
         for (int32_t j = 17; j >= 0; --j) {
             std::fprintf(stderr, "  ");
-            for (int32_t i = 0; i < 18; ++i) std::fprintf(stderr, "%x", cellAt(int32_t(w.x) + i, int32_t(w.y) + j) & 15);
+            for (int32_t i = 0; i < 18; ++i) std::fprintf(stderr, "%x", cellAt(boundLevel, int32_t(w.x) + i, int32_t(w.y) + j) & 15);
             std::fprintf(stderr, "\n");
         }
     }
@@ -155,8 +156,8 @@ struct Checker {
     // box before the tick nor the one it respawns in: holes of such a tick are counted.
     void bodies(bool somebodyDied) {
         bool deadBody[8] = {};
-        const uint8_t* cells = terrain.cells.cells;
-        const int32_t rows = terrain.cells.rows, columns = terrain.cells.columns;
+        const uint8_t* cells = boundLevel.cells.cells;
+        const int32_t rows = boundLevel.cells.rows, columns = boundLevel.cells.columns;
         const size_t total = size_t(rows) * size_t(columns);
         const uint64_t low7 = 0x7F7F7F7F7F7F7F7Full, high = 0x8080808080808080ull, add = 0x7777777777777777ull;
         for (size_t at = 0; at < total; at += 8) {
@@ -168,11 +169,11 @@ struct Checker {
                     if (cells[i] < PlayerCell) continue;
                     int32_t x = int32_t(i / size_t(columns)), y = int32_t(i % size_t(columns));
                     int32_t k = cells[i] - PlayerCell;
-                    if (k >= players.size() || k >= 8)
+                    if (k >= boundFight.players.size() || k >= 8)
                         fail("a body cell of no player", x, y);
-                    else if (!insideBox(players.at(k).worm, x, y))
+                    else if (!insideBox(boundFight.players.at(k).worm, x, y))
                         fail("a body cell outside its worm's stamped box", x, y);
-                    else if (players.at(k).worm.health <= 0.0f)
+                    else if (boundFight.players.at(k).worm.health <= 0.0f)
                         deadBody[k] = true;
                 }
             }
@@ -183,8 +184,8 @@ struct Checker {
             lastDeadBody[k] = deadBody[k];
         }
 
-        for (int32_t k = 0; k < players.size() && k < 8; ++k) {
-            const Worm& w = players.at(k).worm;
+        for (int32_t k = 0; k < boundFight.players.size() && k < 8; ++k) {
+            const Worm& w = boundFight.players.at(k).worm;
             if (!w.inPlay || w.health <= 0.0f) continue;  // not alive: its body must go, above
             if (!w.stamped) {
                 fail("a living worm is not stamped", k);
@@ -195,11 +196,11 @@ struct Checker {
                 for (int32_t j = 0; j < 18; ++j) {
                     int32_t x = left + i, y = bottom + j;
                     if (x < 0 || x >= rows || y < 0 || y >= columns) continue;
-                    uint8_t v = cellAt(x, y);
+                    uint8_t v = cellAt(boundLevel, x, y);
                     if (v == PlayerCell + k) continue;
                     bool overlapped = false;
-                    for (int32_t o = 0; o < players.size() && o < 8 && !overlapped; ++o)
-                        overlapped = o != k && (insideBox(players.at(o).worm, x, y) || lastBoxes[o].holds(x, y));
+                    for (int32_t o = 0; o < boundFight.players.size() && o < 8 && !overlapped; ++o)
+                        overlapped = o != k && (insideBox(boundFight.players.at(o).worm, x, y) || lastBoxes[o].holds(x, y));
                     if (!overlapped && !somebodyDied) {
                         fail("a living worm's box cell is not its body", k, v);
                         if (std::getenv("ZERK_SOAK_DEBUG") && failures < 3) describe(k);
@@ -209,8 +210,8 @@ struct Checker {
                 }
             }
         }
-        for (int32_t o = 0; o < players.size() && o < 8; ++o) {
-            const Worm& w = players.at(o).worm;
+        for (int32_t o = 0; o < boundFight.players.size() && o < 8; ++o) {
+            const Worm& w = boundFight.players.at(o).worm;
             lastBoxes[o] = Box{int32_t(w.x), int32_t(w.y), w.stamped};
         }
     }
@@ -238,19 +239,19 @@ struct Checker {
     }
 
     int64_t particleList() {
-        int64_t n = walkList(particles,
+        int64_t n = walkList(boundLevel.particles,
                              {"a particle off the number line", "the particle list runs in a circle",
                               "the particle list has no end"},
                              listLimit);
-        if (n != liveParticleCount) fail("the particle count disagrees with the list", long(n), liveParticleCount);
+        if (n != boundLevel.liveParticleCount) fail("the particle count disagrees with the list", long(n), boundLevel.liveParticleCount);
         return n;
     }
 
     int64_t projectileList() {
         // The projectile cap keeps this list short; its count is checked instead.
-        int64_t n = walkList(projectiles, {"a projectile off the number line", "the projectile list runs in a circle", ""},
+        int64_t n = walkList(boundFight.projectiles, {"a projectile off the number line", "the projectile list runs in a circle", ""},
                              std::numeric_limits<int64_t>::max());
-        if (n != liveProjectileCount) fail("the projectile count disagrees with the list", long(n), liveProjectileCount);
+        if (n != boundFight.liveProjectileCount) fail("the projectile count disagrees with the list", long(n), boundFight.liveProjectileCount);
         return n;
     }
 
@@ -263,8 +264,8 @@ struct Checker {
     }
 
     void ropes(const std::unordered_set<const WeaponDef*>& crates) {
-        for (int32_t k = 0; k < players.size(); ++k) {
-            const Rope& r = players.at(k).worm.rope;
+        for (int32_t k = 0; k < boundFight.players.size(); ++k) {
+            const Rope& r = boundFight.players.at(k).worm.rope;
             if (r.hookedBonus && !crates.count(r.hookedBonus)) fail("a rope holds a crate that is gone", k);
             int32_t n = 0;
             const RopeSegment* last = &r.hook;
@@ -355,7 +356,7 @@ int main(int argc, char** argv) {
 
         // A tick that ends the match stops before the worms step: nothing carries over.
         int64_t deaths = 0;
-        for (int32_t i = 0; i < players.size(); ++i) deaths += players.at(i).deaths;
+        for (int32_t i = 0; i < boundFight.players.size(); ++i) deaths += boundFight.players.at(i).deaths;
         if (GameState != ScreenMatch) check.forget();
         check.bodies(GameState != ScreenMatch || deaths != check.deathsSeen);
         check.deathsSeen = deaths;
@@ -402,6 +403,6 @@ int main(int argc, char** argv) {
     std::printf("invariant_failures=%lld\n", (long long)check.failures);
     // Rope segments hang from the player table by plain pointers: free them before the
     // table goes, so that a leak check at exit sees nothing left over.
-    for (int32_t i = 0; i < players.size(); ++i) freeSegments(players.at(i).worm.rope);
+    for (int32_t i = 0; i < boundFight.players.size(); ++i) freeSegments(boundFight.players.at(i).worm.rope);
     return check.failures == 0 && levelsOff ? 0 : 1;
 }
