@@ -310,6 +310,10 @@ void playerFrame(World& world, Player& p) {
     p.idleFrames = int16_t(p.idleFrames + 1);
     if (held(world, p, MoveLeftKey) || held(world, p, MoveRightKey) || held(world, p, JumpKey) || p.idleFrames < 0) p.idleFrames = 0;
 
+    if (p.leftMatch) {
+        leaveMatch(world, p);
+        return;
+    }
     if (world.matchStarted && (isHumanSlot(world.humanSlots, w.index) || w.inPlay)) deathAndReturn(world, p);
 
     if (!w.inPlay || (p.aiControlled && p.lives < 1 && world.settings.gameType == GameLives)) {

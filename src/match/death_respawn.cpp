@@ -134,6 +134,20 @@ void deathAndReturn(World& world, Player& p) {
     comeBack(world, p);
 }
 
+void leaveMatch(World& world, Player& p) {
+    Worm& w = p.worm;
+    if (world.settings.gameType == GameLives) p.lives = 0;
+    if (!w.inPlay && !(w.health > 0.0f)) return;
+    w.rope.ropeTicks = 0;
+    w.rope.hookedBonus = nullptr;
+    freeSegments(w.rope);
+    // A living worm stands stamped in the level; a dead one was lifted out when it died.
+    if (w.health > 0.0f) unstampWorm(world, w);
+    w.inPlay = 0;
+    w.health = awaitingSpawnHealth;
+    p.deathFrame = world.matchTick;
+}
+
 // The death, return and respawn rules of the per-player frame, for a map loaded for the
 // first time. At start-up nobody is in play yet and no match has started, so it changes
 // nothing there; the worms come in with the first match ticks.

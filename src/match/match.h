@@ -59,6 +59,9 @@ float weaponScore(World& world, const WeaponDef& w, float distance);
 
 // --- death, respawn and scoring ---
 void deathAndReturn(World& world, Player& p);  // playerFrame step 2
+// A player whose machine left takes its worm out: off the level, its rope let go, no
+// lives left in the lives game. When it comes back it waits like a dead worm to respawn.
+void leaveMatch(World& world, Player& p);
 // With settings.safeSpawns the place is also safe (see safeSpawnPlace) whenever the search
 // finds one; the random draws are the same as without until a free place is found unsafe.
 void chooseSpawnPlace(World& world, Worm& w);

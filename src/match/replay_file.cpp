@@ -177,6 +177,31 @@ bool parseSlot(const std::string& t, ReplaySlot& s) {
     return true;
 }
 
+// "SLOT FROM UNTIL computer|leaves" for each, separated by ", ": human slots only, and
+// a time that ends after it began.
+bool parseHandOvers(const std::string& t, ReplayStart& s) {
+    size_t at = 0;
+    while (at < t.size()) {
+        size_t end = t.find(", ", at);
+        if (end == std::string::npos) end = t.size();
+        std::string one = t.substr(at, end - at);
+        at = end == t.size() ? end : end + 2;
+        int64_t v[3] = {};
+        size_t p = 0;
+        for (int64_t& n : v) {
+            size_t space = one.find(' ', p);
+            if (space == std::string::npos || !Fields::number(one.substr(p, space - p), 0, replayMostTicks, n)) return false;
+            p = space + 1;
+        }
+        std::string mode = one.substr(p);
+        if ((mode != "computer" && mode != "leaves") || v[0] < 1 || v[0] > 8 || v[1] < 1 ||
+            (v[2] != 0 && v[2] <= v[1]) || !((s.humanSlots >> (v[0] - 1)) & 1u) || s.handOvers.size() >= 4096)
+            return false;
+        s.handOvers.push_back({int32_t(v[0] - 1), int32_t(v[1]), int32_t(v[2]), mode == "leaves"});
+    }
+    return true;
+}
+
 bool readStart(const std::vector<uint8_t>& raw, uint16_t version, ReplayStart& s) {
     if (raw.size() < 4) return false;
     uint32_t textBytes = getU32(raw.data());
@@ -199,6 +224,7 @@ bool readStart(const std::vector<uint8_t>& raw, uint16_t version, ReplayStart& s
     s.computerKeys = uint16_t(f.integer("computer_keys", 0, 1023));
     s.levelSide = int32_t(f.integer("level_side", 0, 4096));
     if (version >= 2) s.humanSlots = uint8_t(f.integer("human_slots", 0, 255) | localHumanSlots);
+    if (version >= 3 && f.values.count("hand_overs") && !parseHandOvers(f.text("hand_overs"), s)) return false;
     if (f.bad || raw.size() - 4 - textBytes != size_t(s.levelSide) * size_t(s.levelSide)) return false;
     s.cells.assign(raw.begin() + 4 + textBytes, raw.end());
     return true;
@@ -299,8 +325,13 @@ std::vector<uint8_t> replayFileStart(const ReplayStart& s) {
     line(text, "texel_random_state", int64_t(s.texelRandomState));
     line(text, "computer_keys", int64_t(s.computerKeys));
     line(text, "level_side", s.levelSide);
-    bool local = s.humanSlots == localHumanSlots;
+    bool local = s.humanSlots == localHumanSlots && s.handOvers.empty();
     if (!local) line(text, "human_slots", int64_t(s.humanSlots));
+    std::string handOvers;
+    for (const ReplayHandOver& h : s.handOvers)
+        handOvers += (handOvers.empty() ? "" : ", ") + std::to_string(h.slot + 1) + " " + std::to_string(h.from) + " " +
+                     std::to_string(h.until) + (h.leaves ? " leaves" : " computer");
+    if (!handOvers.empty()) line(text, "hand_overs", handOvers);
 
     std::vector<uint8_t> raw;
     putU32(raw, uint32_t(text.size()));
@@ -308,7 +339,7 @@ std::vector<uint8_t> replayFileStart(const ReplayStart& s) {
     raw.insert(raw.end(), s.cells.begin(), s.cells.end());
 
     std::vector<uint8_t> out(magic, magic + 8);
-    putU16(out, local ? 1 : replayFormatVersion);
+    putU16(out, local ? 1 : s.handOvers.empty() ? 2 : replayFormatVersion);
     std::vector<uint8_t> c = chunk(StartChunk, raw);
     out.insert(out.end(), c.begin(), c.end());
     return out;
@@ -501,6 +532,16 @@ std::string replayLengthText(int32_t ticks) {
     std::string s = std::to_string(seconds % 60);
     if (s.size() < 2) s = "0" + s;
     return std::to_string(seconds / 60) + ":" + s;
+}
+
+void applyHandOvers(BoundedArray<Player>& players, const std::vector<ReplayHandOver>& handOvers, int32_t tick) {
+    for (const ReplayHandOver& h : handOvers) {
+        if (h.slot >= players.size() || (h.from != tick && h.until != tick)) continue;
+        bool gone = h.from == tick;
+        Player& p = players.at(h.slot);
+        if (h.leaves) p.leftMatch = gone;
+        else p.aiControlled = gone ? 1 : 0;
+    }
 }
 
 }  // namespace zerk

@@ -11,9 +11,10 @@
 
 namespace zerk {
 
-// Format 2 adds the human slots of a network match; a match of players 1 and 2 alone is
-// still written as format 1, byte for byte as before.
-constexpr uint16_t replayFormatVersion = 2;
+// Format 2 adds the human slots of a network match; format 3 the times a machine's players
+// were the computer's or out of the match. A match of players 1 and 2 alone is still
+// written as format 1, byte for byte as before, and a network match nobody left as 2.
+constexpr uint16_t replayFormatVersion = 3;
 // Ticks gathered before they go to the file: two seconds of play.
 constexpr int32_t replayChunkTicks = 214;
 // No replay is longer than this (26 hours); a file claiming more is damaged.
@@ -25,6 +26,14 @@ struct ReplaySlot {
     int32_t character = 0, aiControlled = 0, aimSpeed = -1;
     int32_t autoChangeFromMeleeAndPistol = 0, autoChangeFromEmpty = 0;
     uint8_t keys[10] = {};
+};
+
+// A network match: from tick `from` (the step that reads ticks[from - 1]) a human slot was
+// a computer player's, or out of the match when `leaves`, until tick `until` (0: the end),
+// when its machine came back.
+struct ReplayHandOver {
+    int32_t slot = 0, from = 0, until = 0;
+    bool leaves = false;
 };
 
 struct ReplayStart {
@@ -44,6 +53,7 @@ struct ReplayStart {
     uint32_t texelRandomState = 1;
     uint16_t computerKeys = 0;  // bit k: the computer players' key code k + 1 was held
     uint8_t humanSlots = localHumanSlots;  // bit i: the ticks hold slot i's controls
+    std::vector<ReplayHandOver> handOvers;  // in the order of their ticks
     int32_t levelSide = 0;
     std::vector<uint8_t> cells;  // levelSide x levelSide, row after row
 };
@@ -101,6 +111,9 @@ bool beginRecording(ReplayRecorder& r, const std::string& path, const ReplayStar
 void recordTick(ReplayRecorder& r, const TickInput& input);
 void flushRecording(ReplayRecorder& r);
 void endRecording(ReplayRecorder& r, const ReplayEnd& end);
+
+// Before the step of tick `tick`: the hand-overs that begin or end there, on the players.
+void applyHandOvers(BoundedArray<Player>& players, const std::vector<ReplayHandOver>& handOvers, int32_t tick);
 
 // "12:03" for a number of ticks (107 to the second).
 std::string replayLengthText(int32_t ticks);

@@ -381,6 +381,7 @@ struct Record {
         i(p.changeLatch), i(p.aimHoldFrames), i(p.aiTimer), i(p.aiSavedAim), i(p.aiDirection), i(p.team);
         f(p.throwCharge), f(p.aiAim), i(p.aimSpeed), f(p.damageDealt), f(p.damageTaken);
         raw(p.keys, sizeof p.keys);
+        if (p.leftMatch) i(1);  // (a player who never left keeps the record it always had)
         worm(p.worm, world);
     }
     void world(const World& w) {

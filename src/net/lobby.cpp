@@ -95,7 +95,7 @@ std::vector<uint8_t> encodeLobby(const LobbyPacket& p) {
     case LobbyView:
         writeSlots(w, p);
         for (int32_t m = 0; m < p.machines; ++m) writeMachine(w, p.machine[m]);
-        w.u8(p.match.gameType), w.u8(p.match.players), w.u8(p.match.computersFill);
+        w.u8(p.match.gameType), w.u8(p.match.players), w.u8(p.match.computersFill), w.u8(p.match.leaversLeave);
         w.u32(uint32_t(p.match.timeLimit)), w.u32(uint32_t(p.match.livesOrScoreLimit));
         w.u32(uint32_t(p.match.damageScoreLimit));
         w.u64(p.weaponsHash), w.u64(p.charactersHash), w.u64(p.mapsHash);
@@ -104,6 +104,7 @@ std::vector<uint8_t> encodeLobby(const LobbyPacket& p) {
         break;
     case LobbyGo:
         writeSlots(w, p);
+        w.u8(p.match.leaversLeave);
         w.u32(uint32_t(p.start.size()));
         w.bytes.insert(w.bytes.end(), p.start.begin(), p.start.end());
         break;
@@ -131,6 +132,7 @@ NetPacketFault decodeLobby(const uint8_t* data, size_t size, LobbyPacket& out) {
         out.match.gameType = r.within(0, 5);
         out.match.players = r.within(2, netSlots);
         out.match.computersFill = r.within(0, 1);
+        out.match.leaversLeave = r.within(0, 1);
         // The limits are any the host's preferences hold: they are only shown here (the
         // start carries the settings played with).
         out.match.timeLimit = int32_t(r.u32());
@@ -148,6 +150,7 @@ NetPacketFault decodeLobby(const uint8_t* data, size_t size, LobbyPacket& out) {
     }
     case LobbyGo: {
         readSlots(r, out);
+        out.match.leaversLeave = r.within(0, 1);
         uint32_t n = r.u32();
         if (r.tooShort) return FaultSize;
         if (n > lobbyMostStartBytes || size - r.at != n) return FaultSize;

@@ -13,7 +13,7 @@
 
 namespace zerk {
 
-constexpr uint8_t lobbyProtocolVersion = 1;
+constexpr uint8_t lobbyProtocolVersion = 2;  // 2: whether a leaver leaves the match
 constexpr int32_t lobbyMapListLength = 200;
 // A start carries the match's first state (the level's cells, compressed); no honest one
 // comes near this.
@@ -43,6 +43,7 @@ struct LobbyMatch {
     uint8_t gameType = 1;      // GameType
     uint8_t players = 2;       // in the match, humans and computers: 2 to 8
     uint8_t computersFill = 1;  // the free slots up to `players` are computer players
+    uint8_t leaversLeave = 0;  // a machine that leaves takes its players out (else computers take them)
     int32_t timeLimit = 300, livesOrScoreLimit = 5, damageScoreLimit = 500;
 };
 
@@ -58,8 +59,8 @@ struct LobbyPacket {
     uint8_t slotOwner[netSlots] = {};  // machine number, or netComputerSlot
     LobbyMatch match;
     std::string mapList;  // the host's map list, for a client to fingerprint its own
-    // Go: the match's first state as a replay file's start (yourMachine, machines and
-    // slotOwner as in View)
+    // Go: the match's first state as a replay file's start (yourMachine, machines,
+    // slotOwner and match.leaversLeave as in View)
     std::vector<uint8_t> start;
     // Refused
     uint8_t reason = 0;

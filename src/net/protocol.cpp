@@ -58,6 +58,7 @@ std::vector<uint8_t> encodePacket(const NetPacket& p) {
         w.u32(uint32_t(p.lastTick));
         for (int32_t i = 0; i < netSlots; ++i) w.u8(p.slotOwner[i]);
         for (int32_t i = 0; i < netSlots; ++i) w.u32(uint32_t(p.leftAt[i]));
+        w.u8(p.leaversLeave);
         break;
     case NetInputs:
         w.u32(uint32_t(p.tick));
@@ -129,6 +130,8 @@ NetPacketFault decodePacket(const uint8_t* data, size_t size, NetPacket& out) {
             out.leftAt[i] = int32_t(t);
             if (!tickInRange(t, 0) || (t != 0 && out.slotOwner[i] == netComputerSlot)) fieldsOk = false;
         }
+        out.leaversLeave = r.u8();
+        fieldsOk = fieldsOk && out.leaversLeave <= 1;
         break;
     case NetInputs: {
         uint32_t tick = r.u32();

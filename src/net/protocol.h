@@ -9,7 +9,7 @@
 
 namespace zerk {
 
-constexpr uint8_t netProtocolVersion = 2;  // 2: a machine can come back into a match
+constexpr uint8_t netProtocolVersion = 3;  // 2: a machine can come back; 3: leavers may leave
 constexpr int32_t netSlots = 8;             // player slots of a match
 constexpr int32_t netMostMachines = 8;
 constexpr int32_t netMostBlockTicks = 32;   // inputs of one slot in one packet
@@ -70,6 +70,7 @@ struct NetPacket {
     int32_t lastTick = 0;  // 0: until the game type ends the match
     uint8_t slotOwner[netSlots] = {};
     int32_t leftAt[netSlots] = {};  // 0, or the tick from which a computer drives the slot (one that left)
+    uint8_t leaversLeave = 0;  // 1: a machine that leaves takes its players out of the match
     // Inputs (tick is the sender's present), Hash, Leave, Bye (the tick of the event)
     int32_t tick = 0;
     int32_t known[netSlots] = {};  // the sender has every input of slot s up to known[s]
@@ -81,7 +82,7 @@ struct NetPacket {
 
 // The longest packet the format allows (an Inputs packet with a full block for every slot).
 constexpr size_t netLongestPacket = 4 + 4 + 4 * netSlots + 1 + netSlots * (1 + 4 + 1 + 2 * netMostBlockTicks);
-static_assert(netLongestPacket > 4 + 9 + 13 * netSlots, "a Start packet fits");
+static_assert(netLongestPacket > 4 + 10 + 13 * netSlots, "a Start packet fits");
 
 std::vector<uint8_t> encodePacket(const NetPacket& p);
 // FaultNone and out filled, or the first fault found (out then is unspecified).

@@ -99,11 +99,17 @@ void stepTick(NetSession& s, int32_t tick) {
     }
     for (int32_t slot = 0; slot < netSlots && slot < s.world.fight.players.size(); ++slot) {
         if (!drivenByMachine(s, slot)) continue;
-        int32_t& ai = s.world.fight.players.at(slot).aiControlled;
-        if (s.computerFrom[slot] == tick) ai = 1;
+        // The computer's time, or the time out of the match, is part of the World's history,
+        // set on the tick it began whichever way the tick is reached.
+        Player& p = s.world.fight.players.at(slot);
+        auto gone = [&](bool g) {
+            if (s.setup.leaversLeave) p.leftMatch = g;
+            else p.aiControlled = g ? 1 : 0;
+        };
+        if (s.computerFrom[slot] == tick) gone(true);
         for (const auto& [from, until] : s.computerSpans[slot]) {
-            if (from == tick) ai = 1;
-            if (until == tick) ai = 0;
+            if (from == tick) gone(true);
+            if (until == tick) gone(false);
         }
     }
     step(s.world, in);
@@ -608,7 +614,8 @@ std::string inputsAsKeyScript(const NetSession& s) {
             before = now;
         }
         if (s.computerFrom[slot] != never)
-            out += "# player " + std::to_string(slot + 1) + ": a computer player from tick " +
+            out += "# player " + std::to_string(slot + 1) +
+                   (s.setup.leaversLeave ? ": out of the match from tick " : ": a computer player from tick ") +
                    std::to_string(s.computerFrom[slot]) + "\n";
     }
     return out;

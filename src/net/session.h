@@ -41,6 +41,9 @@ struct NetSetup {
     // For a machine that comes back into a match: per slot 0, or the tick from which a
     // computer has driven it since its machine left.
     int32_t leftAt[netSlots] = {};
+    // A machine that leaves takes its players out of the match instead of handing them to
+    // computer players (the lobby's choice).
+    bool leaversLeave = false;
 };
 
 struct NetOutgoing {

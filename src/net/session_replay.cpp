@@ -1,10 +1,27 @@
 #include "net/session_replay.h"
 
+#include <algorithm>
+
 namespace zerk {
+
+std::vector<ReplayHandOver> sessionHandOvers(const NetSession& s) {
+    std::vector<ReplayHandOver> out;
+    for (int32_t slot = 0; slot < netSlots; ++slot) {
+        if (s.setup.slotOwner[slot] == netComputerSlot) continue;
+        for (const auto& [from, until] : s.computerSpans[slot])
+            if (from <= s.tick) out.push_back({slot, from, until <= s.tick ? until : 0, s.setup.leaversLeave});
+        if (s.computerFrom[slot] <= s.tick) out.push_back({slot, s.computerFrom[slot], 0, s.setup.leaversLeave});
+    }
+    std::stable_sort(out.begin(), out.end(),
+                     [](const ReplayHandOver& a, const ReplayHandOver& b) { return a.from < b.from; });
+    return out;
+}
 
 bool writeSessionReplay(const std::string& path, const ReplayStart& start, const NetSession& s, ReplayEnd end) {
     ReplayRecorder r;
-    if (!beginRecording(r, path, start)) return false;
+    ReplayStart withHandOvers = start;
+    withHandOvers.handOvers = sessionHandOvers(s);
+    if (!beginRecording(r, path, withHandOvers)) return false;
     for (const TickInput& in : steppedInputs(s)) recordTick(r, in);
     end.checks = checkedHashes(s);
     endRecording(r, end);

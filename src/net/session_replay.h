@@ -10,7 +10,11 @@
 
 namespace zerk {
 
-// Writes the file; end's digest, winner and counts are the caller's (ticks and checks
+// The times the session's human slots were the computer's or out of the match, up to its
+// present, as a replay holds them.
+std::vector<ReplayHandOver> sessionHandOvers(const NetSession& s);
+
+// Writes the file (with the hand-overs); end's digest, winner and counts are the caller's (ticks and checks
 // are filled in). False when it could not be written.
 bool writeSessionReplay(const std::string& path, const ReplayStart& start, const NetSession& s, ReplayEnd end);
 

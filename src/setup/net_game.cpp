@@ -208,6 +208,7 @@ void clientHears(const NetEvent& e) {
         }
         net.view.machines = p.machines;
         std::copy(p.slotOwner, p.slotOwner + netSlots, net.view.slotOwner);
+        net.view.match.leaversLeave = p.match.leaversLeave;
         net.myMachine = p.yourMachine;
         beginNetMatch(r.start);
     } else {
@@ -324,6 +325,7 @@ bool hostStartsMatch() {
     go.kind = LobbyGo;
     go.machines = net.view.machines;
     std::copy(net.view.slotOwner, net.view.slotOwner + netSlots, go.slotOwner);
+    go.match.leaversLeave = net.view.match.leaversLeave;
     go.start = bytes;
     for (size_t m = 1; m < net.machines.size(); ++m) {
         go.yourMachine = uint8_t(m);

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdio>
 #include <cstring>
 #include <fstream>
 
@@ -232,7 +233,24 @@ void putBackUserWorld() {
     clearAllKeys();
 }
 
+// Every machine keeps the network match it played in its "Replays..." list, as a match on
+// one machine is kept: once, when it ends or is left.
+static void recordNetMatch() {
+    if (net.recorded || net.session.tick == 0) return;
+    net.recorded = true;
+    std::string folder = replayFolder();
+    pruneReplays(folder, replaysKept - 1);
+    bool over = net.session.world.gameState == ScreenResults;
+    swapWorld(net.session.world);
+    ReplayEnd end = replayEndNow(over);
+    swapWorld(net.session.world);
+    std::string name = newReplayName(folder, net.replayStart);
+    if (!writeSessionReplay(name, net.replayStart, net.session, end))
+        std::fprintf(stderr, "zerk: %s could not be written; this match is not recorded\n", name.c_str());
+}
+
 void beginNetMatch(const ReplayStart& start) {
+    net.recorded = false;
     keepUserWorld();
     // This machine's humans play with the keys its own setup gives players 1 and 2.
     for (int32_t h = 0; h < 2; ++h) std::memcpy(net.localKeys[h], net.userWorld.fight.players.at(h).keys, 10);
@@ -245,6 +263,7 @@ void beginNetMatch(const ReplayStart& start) {
     setup.machine = net.myMachine;
     setup.machines = net.view.machines;
     std::copy(net.view.slotOwner, net.view.slotOwner + netSlots, setup.slotOwner);
+    setup.leaversLeave = net.view.match.leaversLeave != 0;
     std::string error;
     if (!startSession(net.session, setup, first, error)) {
         putBackUserWorld();
@@ -290,6 +309,7 @@ void stepNetMatch() {
         return;
     }
     if (escape) {
+        recordNetMatch();
         sayGoodbye(ByeLeaving);
         putBackUserWorld();
         endNetGame(net.host ? "You ended the match for everyone." : "You left the match.");
@@ -319,6 +339,7 @@ void stepNetMatch() {
         return;
     }
     if (!net.host && !net.connected && a != NetFinished) {
+        recordNetMatch();
         net.matchMessage = "The host left the match.";
         return;
     }
@@ -329,6 +350,7 @@ void stepNetMatch() {
     ++net.frames;
     if (net.matchOver && (sessionDelivered(s) || net.frames - net.endedAtFrame > 10 * resultsAfterFrames) &&
         net.frames - net.endedAtFrame > resultsAfterFrames) {
+        recordNetMatch();
         net.phase = NetShowingResults;
         GameState = ScreenNetResults;
     }

@@ -22,7 +22,9 @@ namespace zerk {
 namespace {
 
 enum NetworkLine { NameLine, HumansLine, PortLine, HostLine, JoinLine, networkLines };
-enum LobbyLine { LobbyTypeLine, LobbyLimitLine, LobbyPlayersLine, LobbyFreeSlotsLine, LobbyStartLine, lobbyLines };
+enum LobbyLine {
+    LobbyTypeLine, LobbyLimitLine, LobbyPlayersLine, LobbyFreeSlotsLine, LobbyLeaversLine, LobbyStartLine, lobbyLines
+};
 
 int32_t networkCursor = HostLine;
 int32_t lobbyCursor = LobbyStartLine;
@@ -242,6 +244,7 @@ void stepLobby() {
                                                : (m.players >= netSlots ? 2 : m.players + 1));
         break;
     case LobbyFreeSlotsLine: m.computersFill = m.computersFill ? 0 : 1; break;
+    case LobbyLeaversLine: m.leaversLeave = m.leaversLeave ? 0 : 1; break;
     case LobbyStartLine:
         if (enter && !hostStartsMatch() && net.phase == NetEnded) GameState = ScreenNetwork;
         return;
@@ -301,8 +304,10 @@ void drawLobby() {
     line(LobbyPlayersLine, 270, "Players in the match: " + intToText(net.players) + "  (" + intToText(computers) +
                                (computers == 1 ? " computer player)" : " computer players)"));
     line(LobbyFreeSlotsLine, 240, std::string("Free slots: ") + (match.computersFill ? "computer players" : "closed"));
-    if (net.host) line(LobbyStartLine, 200, "Start the match");
-    else line(LobbyStartLine, 200, "Waiting for the host to start the match...");
+    line(LobbyLeaversLine, 210, std::string("A machine that leaves: ") +
+                                    (match.leaversLeave ? "its players leave the match" : "computer players take over"));
+    if (net.host) line(LobbyStartLine, 180, "Start the match");
+    else line(LobbyStartLine, 180, "Waiting for the host to start the match...");
 
     std::string problem = lobbyProblem();
     if (!problem.empty()) {

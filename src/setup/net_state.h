@@ -48,7 +48,8 @@ struct NetGame {
     // The match: the session, this machine's humans' keys, and the players the two views
     // follow (this machine's humans first).
     NetSession session;
-    ReplayStart replayStart;  // what the match began from, for its replay on a mismatch
+    ReplayStart replayStart;  // what the match began from, for its replays
+    bool recorded = false;    // this machine's replay of the match is in the replays folder
     uint8_t localKeys[2][10] = {};
     int32_t follow[2] = {0, 1};
     std::string matchMessage;  // why the match stopped, shown over it

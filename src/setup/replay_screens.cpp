@@ -122,6 +122,7 @@ void tickWatch() {
     if (watch.over || matchTick >= length()) return;
     MatchKeys k;
     GameState = ScreenMatch;
+    applyHandOvers(programWorld.fight.players, watch.replay.start.handOvers, matchTick + 1);
     stepReplayTick(programWorld, watch.replay.ticks[size_t(matchTick)]);
     if (GameState != ScreenMatch) watch.over = true;
 }
@@ -140,6 +141,7 @@ void scoutTick() {
     swapWorld(scout);
     uint32_t shown = levelTextureName;
     levelTextureName = 0;
+    applyHandOvers(programWorld.fight.players, watch.replay.start.handOvers, matchTick + 1);
     stepReplayTick(programWorld, watch.replay.ticks[size_t(matchTick)]);
     levelTextureName = shown;
     swapWorld(scout);

@@ -68,7 +68,7 @@ static std::string fileSafe(const std::string& s) {
     return out.empty() ? "map" : out.substr(0, 40);
 }
 
-static std::string newReplayName(const std::string& folder, const ReplayStart& s) {
+std::string newReplayName(const std::string& folder, const ReplayStart& s) {
     std::string stamp = s.date;
     for (char& c : stamp) c = c == ' ' ? '_' : (c == ':' ? '-' : c);
     std::string base = folder + "/" + stamp + "_" + fileSafe(s.mapName);

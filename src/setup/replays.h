@@ -11,6 +11,8 @@ namespace zerk {
 
 // "replays" beside the preferences; made on first use.
 std::string replayFolder();
+// A name in folder no replay has yet, from the start's date and map.
+std::string newReplayName(const std::string& folder, const ReplayStart& s);
 // How the match stands now, for the end of a recording.
 ReplayEnd replayEndNow(bool matchOver);
 // "Team 1", "Teams 2 and 5", "none": the winners by the rule of the game type.

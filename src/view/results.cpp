@@ -91,7 +91,11 @@ static void text(float x, float y, const std::string& s) {
     drawText(s);
 }
 
-static bool takesPart(const World& world, int32_t slot) { return slot < 2 || player(world.fight, slot).worm.inPlay; }
+// A human waiting to respawn plays on; a player whose machine took it out of the match does not.
+static bool takesPart(const World& world, int32_t slot) {
+    const Player& p = player(world.fight, slot);
+    return !p.leftMatch && (isHumanSlot(world.humanSlots, slot) || p.worm.inPlay);
+}
 
 float rankingScore(const Player& p, int32_t gameType) {
     if (gameType == 2 || gameType == 5) return p.damageDealt - p.damageTaken;

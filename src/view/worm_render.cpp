@@ -4,6 +4,7 @@
 #include "match/match.h"
 #include "setup/settings.h"
 #include "setup/user_settings.h"
+#include "shell/game_settings.h"
 #include "shell/keys.h"
 #include "shell/main_loop.h"
 #include "shell/random.h"
@@ -212,7 +213,10 @@ static void drawTeamMarker(const World& world, const Player& p, float sx, float 
     glEnd();
 }
 
-static bool ownWormInOwnView(const Worm& w, const Worm& viewer) { return w.index == viewer.index && w.index < 2; }
+// A view follows a human's worm (in a network match any slot a human drives).
+static bool ownWormInOwnView(const Worm& w, const Worm& viewer) {
+    return w.index == viewer.index && isHumanSlot(w.index);
+}
 
 // Seconds of air left above a diving worm, then a blinking warning while the head is wet.
 static void drawAirLeft(const World& world, const Worm& w, float sx, float sy0, float lift, float v) {
@@ -307,7 +311,7 @@ void drawNameTags(const World& world, const Worm& viewer, float originX, float o
 // worm, stepped 2 cells at a time. It shows in both views, even for an invisible worm.
 void drawLaserDot(const World& world, const Player& p, float originX, float originY, const Worm& viewer) {
     const Worm& w = p.worm;
-    if (!(w.inPlay || w.index < 2)) return;
+    if (p.leftMatch || !(w.inPlay || isHumanSlot(w.index))) return;
     if (w.weaponSlot == 0 || w.inventory.at(w.weaponSlot).laserSight == 0) return;
 
     float size = float(world.level.mapSize);

@@ -109,6 +109,9 @@ struct Player {
     float damageTaken = 0;
     Worm worm;
     uint8_t keys[10] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10};
+    // The player's machine left a network match whose leavers leave: the worm is out of
+    // the match (not drawn, not hit, never respawned) until it comes back.
+    bool leftMatch = false;
 };
 
 struct Character {

@@ -176,12 +176,13 @@ TEST(Online, HostAndJoinFromTheMenusThenPlayAMatchOnBoth) {
     // Both lobbies list both machines: the host's row and the second, with their names.
     ASSERT_TRUE(host.text(190, 554, 60, 30, 5000)) << "Bert in the host's lobby" << host.said();
     ASSERT_TRUE(client.text(190, 580, 60, 30, 3000)) << "Anna in the client's lobby" << client.said();
-    ASSERT_TRUE(client.text(330, 200, 300, 100, 3000)) << "waiting for the host" << client.said();
+    ASSERT_TRUE(client.text(330, 180, 300, 100, 3000)) << "waiting for the host" << client.said();
     host.save("lobby");
     client.save("lobby");
 
     // The host makes the match short: a time limit of ten seconds (the limit line steps
     // through its values), then starts it.
+    ASSERT_TRUE(host.tapUntil("Up", [&] { return host.screen->waitCursor(305, 210, 800); })) << host.said();
     ASSERT_TRUE(host.tapUntil("Up", [&] { return host.screen->waitCursor(305, 240, 800); })) << host.said();
     ASSERT_TRUE(host.tapUntil("Up", [&] { return host.screen->waitCursor(305, 270, 800); })) << host.said();
     ASSERT_TRUE(host.tapUntil("Up", [&] { return host.screen->waitCursor(305, 300, 800); })) << host.said();
@@ -191,7 +192,8 @@ TEST(Online, HostAndJoinFromTheMenusThenPlayAMatchOnBoth) {
     client.save("lobby-settings");
     ASSERT_TRUE(host.tapUntil("Down", [&] { return host.screen->waitCursor(305, 270, 800); })) << host.said();
     ASSERT_TRUE(host.tapUntil("Down", [&] { return host.screen->waitCursor(305, 240, 800); })) << host.said();
-    ASSERT_TRUE(host.tapUntil("Down", [&] { return host.screen->waitCursor(305, 200, 800); })) << host.said();
+    ASSERT_TRUE(host.tapUntil("Down", [&] { return host.screen->waitCursor(305, 210, 800); })) << host.said();
+    ASSERT_TRUE(host.tapUntil("Down", [&] { return host.screen->waitCursor(305, 180, 800); })) << host.said();
     host.tap("Return");
 
     // Both play: the match's clock over the split line, and the HUDs' health bars.
@@ -220,6 +222,17 @@ TEST(Online, HostAndJoinFromTheMenusThenPlayAMatchOnBoth) {
     ASSERT_TRUE(results(client)) << "the client's results" << client.said();
     host.save("results");
     client.save("results");
+    // Each machine keeps the match in its replays, and the replay follows the match at
+    // every hash the machines compared.
+    for (Machine* m : {&host, &client}) {
+        std::string folder = m->game.configHome + "/zerk/replays";
+        std::string listing = runCommand("ls '" + folder + "'");
+        ASSERT_NE(listing.find(".zrp"), std::string::npos) << m->name << ": " << listing;
+        std::string file = listing.substr(0, listing.find('\n'));
+        std::string out = runCommand("cd '" ZERK_GAME_DIR "' && ./zerk-sim --replay '" + folder + "/" + file + "' 2>&1");
+        EXPECT_NE(out.find("parts_at=none"), std::string::npos) << m->name << ": " << out;
+        EXPECT_EQ(out.find("checks_ok=0\n"), std::string::npos) << m->name << ": " << out;
+    }
 
     // Return goes back to the lobby on both, the two machines still in it.
     ASSERT_TRUE(host.tapUntil("Return", [&] { return host.text(190, 554, 60, 30, 2000); })) << host.said();

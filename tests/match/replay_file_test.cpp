@@ -178,6 +178,30 @@ TEST(ReplayFile, TheHumanSlotsOfANetworkMatchAreKept) {
     EXPECT_TRUE(reading.usable);
     EXPECT_EQ(reading.problem, "is damaged after 0:00");
     EXPECT_TRUE(f.ticks.empty());
+
+    // The times a machine was gone: format 3, read back as written; a hand-over of a slot
+    // no human drove, or one that ends before it begins, makes the start damaged.
+    ReplayStart gone = network;
+    gone.handOvers = {{2, 100, 250, false}, {7, 180, 0, true}, {2, 400, 0, false}};
+    file = fileOf(gone, ticks, endOf(600));
+    EXPECT_EQ(file[8], 3);
+    Replay g;
+    reading = readReplay(file.data(), file.size(), g);
+    ASSERT_TRUE(reading.usable) << reading.problem;
+    ASSERT_EQ(g.start.handOvers.size(), 3u);
+    for (size_t k = 0; k < 3; ++k) {
+        EXPECT_EQ(g.start.handOvers[k].slot, gone.handOvers[k].slot);
+        EXPECT_EQ(g.start.handOvers[k].from, gone.handOvers[k].from);
+        EXPECT_EQ(g.start.handOvers[k].until, gone.handOvers[k].until);
+        EXPECT_EQ(g.start.handOvers[k].leaves, gone.handOvers[k].leaves);
+    }
+    for (ReplayHandOver wrong : {ReplayHandOver{3, 100, 0, false}, ReplayHandOver{2, 300, 200, true}}) {
+        ReplayStart bad = network;
+        bad.handOvers = {wrong};
+        std::vector<uint8_t> b = fileOf(bad, ticks, endOf(600));
+        Replay x;
+        EXPECT_FALSE(readReplay(b.data(), b.size(), x).usable) << wrong.slot;
+    }
 }
 
 TEST(ReplayFile, ForeignAndFutureFilesAreNamedForWhatTheyAre) {
@@ -196,7 +220,7 @@ TEST(ReplayFile, ForeignAndFutureFilesAreNamedForWhatTheyAre) {
         {{}, "is not a replay file"},
         {std::vector<uint8_t>(text.begin(), text.end()), "is not a replay file"},
         {std::vector<uint8_t>(good.begin(), good.begin() + 9), "is cut off before its start"},
-        {withVersion(3), "was recorded by a newer Zerk (replay format 3; this one reads 2)"},
+        {withVersion(4), "was recorded by a newer Zerk (replay format 4; this one reads 3)"},
         {withVersion(0), "is damaged (replay format 0)"},
     };
     for (const Case& c : cases) {

@@ -23,6 +23,7 @@ LobbyPacket twoMachineView() {
     p.match.gameType = 3;
     p.match.players = 6;
     p.match.livesOrScoreLimit = 7;
+    p.match.leaversLeave = 1;
     p.mapList = "which map.txt";
     p.weaponsHash = 1, p.charactersHash = 2, p.mapsHash = 3;
     assignSlots(p.machine, p.machines, p.match, p.slotOwner);
@@ -54,6 +55,11 @@ TEST(LobbyPackets, EveryKindDecodesToWhatWasEncoded) {
     EXPECT_EQ(back.machine[1].pingMs, 42);
     EXPECT_EQ(back.mapList, "which map.txt");
     EXPECT_EQ(back.match.players, 6);
+    EXPECT_EQ(back.match.leaversLeave, 1);
+    // The start carries the choice too: a client that missed the last view still plays by it.
+    bytes = encodeLobby(go);
+    ASSERT_EQ(decodeLobby(bytes.data(), bytes.size(), back), FaultNone);
+    EXPECT_EQ(back.match.leaversLeave, 1);
 }
 
 TEST(LobbyPackets, BrokenOrForgedPacketsAreRefused) {

@@ -31,6 +31,7 @@ TEST(NetPackets, EveryKindComesBackAsItWasSent) {
     start.kind = NetStart;
     start.yourMachine = 3, start.machines = 4, start.seed = 0xfffffffeu, start.players = 8, start.gameType = 5;
     start.lastTick = 20000;
+    start.leaversLeave = 1;
     for (int32_t s = 0; s < netSlots; ++s) start.slotOwner[s] = s < 2 ? uint8_t(s) : netComputerSlot;
     packets.push_back(start);
     NetPacket comeBack = start;  // to a machine that comes back: where its player was left

@@ -136,6 +136,7 @@ struct Play {
     int32_t lastTick = 700;
     int32_t delay = 0;
     int32_t leaves = -1, leavesAtFrame = 0;  // a machine that drops out, and when
+    bool leaversLeave = false;
     // Which machine's human drives each slot; empty: machines 0 and 1 one human each (the
     // others watch and check).
     std::vector<uint8_t> owners;
@@ -150,6 +151,7 @@ int32_t play(std::vector<NetSession>& m, Wires& wires, const Play& p, const Worl
     NetSetup setup;
     setup.machines = p.machines;
     setup.lastTick = p.lastTick;
+    setup.leaversLeave = p.leaversLeave;
     for (int32_t slot = 0; slot < netSlots; ++slot) setup.slotOwner[slot] = netComputerSlot;
     setup.slotOwner[0] = 0;
     setup.slotOwner[1] = 1;
@@ -271,6 +273,49 @@ TEST_F(NetMatch, AMachineThatLeavesBecomesAComputerPlayer) {
     EXPECT_EQ(m[2].computerFrom[1], from);
     EXPECT_NE(inputsAsKeyScript(m[2]).find("# player 2: a computer player from tick " + std::to_string(from)),
               std::string::npos);
+}
+
+// In a match whose leavers leave, the worm of a machine that drops out is taken off the
+// level on the same tick everywhere (late controls rolled back over that tick included),
+// and stays out: no computer drives it, nothing can hit it, it never respawns.
+TEST_F(NetMatch, AMachineThatLeavesTakesItsWormOutOfTheMatch) {
+    Wires wires;
+    wires.loss = 0.1f, wires.repeats = 0.02f, wires.shortest = 1, wires.longest = 5;
+    Play p;
+    p.machines = 3;
+    p.lastTick = 1400;
+    p.delay = 1;
+    p.leaves = 1, p.leavesAtFrame = 300;
+    p.leaversLeave = true;
+    p.owners = {0, 1, 2};
+    std::vector<NetSession> m;
+    play(m, wires, p, start);
+    int32_t from = m[0].computerFrom[1];
+    EXPECT_GT(from, 200);
+    EXPECT_LT(from, 320);
+    for (int32_t i : {0, 2}) {
+        SCOPED_TRACE(i);
+        const NetSession& s = m[size_t(i)];
+        EXPECT_FALSE(s.stopped) << s.stopMessage;
+        EXPECT_EQ(s.tick, p.lastTick);
+        EXPECT_EQ(s.computerFrom[1], from);
+        EXPECT_FALSE(s.stats.rollbackDepths.empty());
+        EXPECT_EQ(worldHash(s.world), worldHash(m[0].world));
+        const Player& gone = s.world.fight.players.at(1);
+        EXPECT_TRUE(gone.leftMatch);
+        EXPECT_EQ(gone.aiControlled, 0);
+        EXPECT_EQ(gone.worm.inPlay, 0);
+        EXPECT_FALSE(gone.worm.health > 0.0f);
+        const World& w = s.world;
+        int64_t cellsOfIt = 0;
+        for (size_t c = 0; c < size_t(w.level.cells.rows) * size_t(w.level.cells.columns); ++c)
+            cellsOfIt += w.level.cells.cells[c] == PlayerCell + 1;
+        EXPECT_EQ(cellsOfIt, 0);
+        // The others play on.
+        EXPECT_FALSE(s.world.fight.players.at(2).leftMatch);
+    }
+    // Before the leave the worm was in the match on every machine alike.
+    EXPECT_GT(m[0].world.fight.players.at(1).deathFrame, from - 2);
 }
 
 // A machine drops out, its player becomes a computer player, and it comes back: the host
@@ -604,6 +649,56 @@ TEST_F(NetMatch, AReplayStartsTheMatchTheSessionPlayed) {
         step(replayed, in);
     }
     EXPECT_TRUE(sameWorld(s.world, replayed));
+}
+
+// A machine leaves the match (its player the computer's, or out of the match): the host's
+// replay holds from which tick, and plays that machine's match to the same end.
+TEST_F(NetMatch, AReplayHoldsTheTimeALeaverWasGone) {
+    ReplayStart captured;
+    swapWorld(start);
+    captureReplayStart(programWorld, captured, mapListFile);
+    swapWorld(start);
+    World played;
+    swapWorld(played);
+    startReplayMatch(programWorld, captured, userSettings.safeSpawns, userSettings.computerSkill);
+    swapWorld(played);
+    for (bool leave : {false, true}) {
+        SCOPED_TRACE(leave);
+        Wires wires;
+        wires.loss = 0.05f, wires.shortest = 1, wires.longest = 4;
+        Play p;
+        p.machines = 3;
+        p.lastTick = 800;
+        p.leaves = 1, p.leavesAtFrame = 300;
+        p.leaversLeave = leave;
+        p.owners = {0, 1, 2};
+        std::vector<NetSession> m;
+        play(m, wires, p, played);
+        const NetSession& host = m[0];
+        ASSERT_FALSE(host.stopped) << host.stopMessage;
+        std::string path = ::testing::TempDir() + "leaver.zrp";
+        ASSERT_TRUE(writeSessionReplay(path, sessionReplayStart(captured, host.setup), host, ReplayEnd()));
+        Replay r;
+        ReplayReading reading = readReplayFile(path, r);
+        ASSERT_TRUE(reading.usable) << reading.problem;
+        EXPECT_EQ(reading.problem, "");
+        ASSERT_EQ(r.start.handOvers.size(), 1u);
+        EXPECT_EQ(r.start.handOvers[0].slot, 1);
+        EXPECT_EQ(r.start.handOvers[0].from, host.computerFrom[1]);
+        EXPECT_EQ(r.start.handOvers[0].until, 0);
+        EXPECT_EQ(r.start.handOvers[0].leaves, leave);
+        World replayed;
+        swapWorld(replayed);
+        startReplayMatch(programWorld, r.start, userSettings.safeSpawns, userSettings.computerSkill);
+        swapWorld(replayed);
+        ASSERT_EQ(int32_t(r.ticks.size()), host.tick);
+        for (int32_t t = 1; t <= host.tick; ++t) {
+            applyHandOvers(replayed.fight.players, r.start.handOvers, t);
+            step(replayed, r.ticks[size_t(t - 1)]);
+        }
+        EXPECT_TRUE(sameWorld(host.world, replayed));
+        std::remove(path.c_str());
+    }
 }
 
 TEST_F(NetMatch, ASetupNoMachineCanPlayIsRefused) {

@@ -7,7 +7,8 @@
 #       that also floods the host with packets no honest machine sends), mismatch (one
 #       machine's match goes wrong: every machine stops, says so and where its replay is,
 #       and the replays show from which tick the faulty machine's match parted), rejoin
-#       (a client drops out and comes back).
+#       (a client drops out and comes back), goes (as leaver, in a match whose leavers
+#       leave the match).
 # Every machine that plays on must end with the same digest, and that digest must be the
 # one a single machine gets from the controls the host recorded.
 set -eu
@@ -22,8 +23,9 @@ value() { sed -n "s/^$2=//p" "$1"; }
 # A host and its clients; the host is started first, the clients join it.
 play() {
   machines=$1 ticks=$2; shift 2
+  # shellcheck disable=SC2086
   "$sim" --host "$port" --machines "$machines" --seed 11 --ticks "$ticks" --game-type 0 --players 8 \
-         --tick-ms 0 --lossy 3,2,5 --write-keys host.keys > m0.out 2> m0.err &
+         --tick-ms 0 --lossy 3,2,5 --write-keys host.keys ${host_extra:-} > m0.out 2> m0.err &
   pids=$!
   sleep 0.3
   i=1
@@ -64,14 +66,25 @@ four)
   local=$("$sim" --seed 11 --ticks 20000 --game-type 0 --players 8 --keys host.keys | sed -n 's/^digest=//p')
   [ "$local" = "$(value m0.out digest)" ] || fail "a single machine plays the recorded controls to $local"
   ;;
-leaver)
-  play 3 4000 --leave-at 1500
+leaver|goes)
+  mode=computer
+  [ "$case" = goes ] && mode=leave
+  host_extra="--leavers $mode --record host.zrp" play 3 4000 --leave-at 1500
   [ "$(value m1.out left)" = 1 ] || fail "the machine did not leave"
   same_digests m0 m2
   # Under load the joins may come in another order: then the one that left only watched.
   if [ "$(value m1.out machine)" = 1 ]; then
-    grep -q "^# player 2: a computer player from tick" host.keys || fail "player 2 did not become a computer player"
+    if [ "$mode" = computer ]; then
+      grep -q "^# player 2: a computer player from tick" host.keys || fail "player 2 did not become a computer player"
+    else
+      grep -q "^# player 2: out of the match from tick" host.keys || fail "player 2 did not leave the match"
+      [ "$(value m0.out players_out)" = 1 ] || fail "the host has $(value m0.out players_out) players out of the match"
+    fi
   fi
+  # The host's recording holds when the player was gone, and plays the match to its end.
+  "$sim" --replay host.zrp > replay.out 2> replay.err || fail "the host's replay did not play"
+  [ "$(value replay.out replay_ok)" = 1 ] || fail "the host's replay ends differently from its match"
+  [ "$(value replay.out digest)" = "$(value m0.out digest)" ] || fail "the host's replay gives another digest"
   ;;
 refused)
   # A game folder of its own whose preferences differ by one byte.

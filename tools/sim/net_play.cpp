@@ -205,6 +205,7 @@ int playOnline(OnlineOptions& o) {
             if (m + 1 < o.machines) continue;
             setup.machine = 0;
             setup.lastTick = int32_t(o.ticks);
+            setup.leaversLeave = o.leaversLeave;
             // The humans take the slots in the order of their machines; the rest are
             // computer players.
             int32_t slot = 0;
@@ -222,6 +223,7 @@ int playOnline(OnlineOptions& o) {
                 start.gameType = o.gameType < 0 ? netAsPreferences : uint8_t(o.gameType);
                 start.lastTick = setup.lastTick;
                 std::copy(setup.slotOwner, setup.slotOwner + netSlots, start.slotOwner);
+                start.leaversLeave = setup.leaversLeave ? 1 : 0;
                 sendTo(t, peer, start, true);
                 startPacket = start;
             }
@@ -253,6 +255,7 @@ int playOnline(OnlineOptions& o) {
                 setup.lastTick = p.lastTick;
                 std::copy(p.slotOwner, p.slotOwner + netSlots, setup.slotOwner);
                 std::copy(p.leftAt, p.leftAt + netSlots, setup.leftAt);
+                setup.leaversLeave = p.leaversLeave != 0;
                 o.seed = p.seed;
                 o.players = p.players;
                 o.gameType = p.gameType == netAsPreferences ? -1 : p.gameType;
@@ -513,6 +516,9 @@ int playOnline(OnlineOptions& o) {
     std::printf("machine=%d\n", setup.machine);
     std::printf("machines=%d\n", setup.machines);
     std::printf("left=%d\n", left ? 1 : 0);
+    int64_t out = 0;
+    for (int32_t i = 0; i < s.world.fight.players.size(); ++i) out += s.world.fight.players.at(i).leftMatch ? 1 : 0;
+    std::printf("players_out=%lld\n", (long long)out);
     std::printf("stepped_ticks=%d\n", s.tick);
     std::printf("bytes_sent_per_s=%.0f\n", double(sent) / seconds);
     std::printf("bytes_received_per_s=%.0f\n", double(received) / seconds);

@@ -50,6 +50,7 @@ struct OnlineOptions {
     int32_t latencyMs = 0, jitterMs = 0;        // and their way, one way
     int32_t hostile = 0;  // packets no honest machine sends, sent every frame besides
     int32_t leaveAt = 0;   // drop out after this tick (0: never)
+    bool leaversLeave = false;  // on the host: a machine that leaves takes its players out of the match
     std::string writeKeys;    // the humans' controls as a key script at the end
     std::string record;       // this machine's replay of the match, written at the end
     std::string replays;      // where the replays of a match out of step go (the start folder unless given)

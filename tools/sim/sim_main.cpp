@@ -57,7 +57,8 @@ const char* const usageLine =
     "                [--record FILE]\n"
     "       zerk-sim --replay FILE [--force] [--trace N]\n"
     "       online: --host PORT [--machines N] | --join ADDRESS:PORT, with [--tick-ms N] [--delay N]\n"
-    "               [--lossy LOSS,REPEATS,REORDER] [--latency MS,JITTER] [--leave-at TICK] [--write-keys FILE]\n"
+    "               [--lossy LOSS,REPEATS,REORDER] [--latency MS,JITTER] [--leave-at TICK] [--leavers leave|computer]\n"
+    "               [--write-keys FILE]\n"
     "               [--wait SECONDS] [--hostile N] [--humans 1|2] [--record FILE] [--replays FOLDER]\n"
     "               [--perturb-at TICK]\n";
 
@@ -131,6 +132,7 @@ int main(int argc, char** argv) {
         if (a != "--seed" && a != "--ticks" && a != "--players" && a != "--keys" && a != "--game-type" &&
             a != "--maps" && a != "--trace" && a != "--host" && a != "--join" && a != "--machines" &&
             a != "--tick-ms" && a != "--delay" && a != "--lossy" && a != "--latency" && a != "--leave-at" &&
+            a != "--leavers" &&
             a != "--write-keys" && a != "--humans" && a != "--wait" && a != "--hostile" && a != "--record" && a != "--replay" &&
             a != "--replays" && a != "--perturb-at")
             return usage("unknown option " + a);
@@ -196,6 +198,10 @@ int main(int argc, char** argv) {
         } else if (a == "--leave-at") {
             if (!tools::wholeNumber(v, 1, mostTicks, n)) return usage("--leave-at takes a tick, 1 to 10000000");
             o.online.leaveAt = int32_t(n);
+        } else if (a == "--leavers") {
+            std::string w = v;
+            if (w != "leave" && w != "computer") return usage("--leavers takes leave or computer");
+            o.online.leaversLeave = w == "leave";
         } else if (a == "--write-keys") {
             if (v[0] == '\0') return usage("--write-keys takes the name of a file");
             o.online.writeKeys = v;
@@ -341,7 +347,10 @@ int main(int argc, char** argv) {
             controls = e.down ? uint16_t(controls | bit) : uint16_t(controls & ~bit);
         }
 
-        if (!o.replay.empty()) input = replay.ticks[size_t(t - 1)];
+        if (!o.replay.empty()) {
+            input = replay.ticks[size_t(t - 1)];
+            applyHandOvers(world.fight.players, replay.start.handOvers, int32_t(t));
+        }
         int32_t before = world.matchTick;
         auto start = std::chrono::steady_clock::now();
         step(world, input);
