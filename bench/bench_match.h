@@ -49,7 +49,7 @@ inline void beginEightWormMatch() {
 }
 
 inline void startEightWormMatch() {
-    runStartup();
+    runStartup(programWorld);
     beginEightWormMatch();
 }
 

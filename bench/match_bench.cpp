@@ -101,7 +101,7 @@ void BM_StartupToSetupMenu(benchmark::State& state) {
         boundLevel.cells = BoundedArray2D<uint8_t>();
         boundLevel.loadedCells = BoundedArray2D<uint8_t>();
         state.ResumeTiming();
-        runStartup();
+        runStartup(programWorld);
         benchmark::DoNotOptimize(GameState);
     }
 }

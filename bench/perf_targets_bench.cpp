@@ -207,7 +207,7 @@ void BM_StartupWithFontToSetupMenu(benchmark::State& state) {
         boundLevel.loadedCells = BoundedArray2D<uint8_t>();
         auto start = std::chrono::steady_clock::now();
         loadFont(gameCharset);
-        runStartup();
+        runStartup(programWorld);
         auto end = std::chrono::steady_clock::now();
         float us = std::chrono::duration<float, std::micro>(end - start).count();
         micros.push_back(us);

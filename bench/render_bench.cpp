@@ -37,8 +37,8 @@ bool openWindowOnce() {
         if (!std::getenv("DISPLAY") || chdir(ZERK_GAME_DIR) != 0) return false;
         if (!startPlatform() || !openGameWindow("Zerk!", 1024, 768, 16, false)) return false;
         GameState = 2;
-        drawWholeFrame();
-        runStartup();
+        drawWholeFrame(programWorld);
+        runStartup(programWorld);
         state = 1;
     }
     return state == 1;

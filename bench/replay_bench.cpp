@@ -38,7 +38,7 @@ bool enterGameFolder(benchmark::State& state) {
 
 // The eight-worm match of the other benchmarks, its start and ticks kept as a replay.
 Replay recordEightWormMatch(int32_t ticks) {
-    runStartup();
+    runStartup(programWorld);
     for (int32_t i = 0; i < boundFight.players.size(); ++i) {
         boundFight.players.at(i).worm.inPlay = 1;
         boundFight.players.at(i).aiControlled = 1;

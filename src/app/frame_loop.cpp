@@ -30,22 +30,22 @@ static void clearScreen() {
     if (renderContextReady()) glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 }
 
-void stepFrame() {
+void stepFrame(World& world) {
     if (!replayOpened) {
         replayOpened = true;
         createReplayFile();
     }
-    if (GameState != previousGameState) clearScreen();
-    switch (GameState) {
+    if (world.gameState != previousGameState) clearScreen();
+    switch (world.gameState) {
     case ScreenStartUp:
-        runStartup();
+        runStartup(world);
         setupMenuStep();
         break;
-    case ScreenMapLoading: openMap(programWorld, chosenMapList(), ScreenMatch); break;
+    case ScreenMapLoading: openMap(world, chosenMapList(), ScreenMatch); break;
     case ScreenSetupMenu: setupMenuStep(); break;
     case ScreenScoreBoard: stepScoreBoard(); break;
     case ScreenMatch: recordMatchTick(); break;
-    case ScreenResults: resultsStep(); break;
+    case ScreenResults: resultsStep(world); break;
     case ScreenReplayList: stepReplayList(); break;
     case ScreenReplayWatch: stepReplayWatch(); break;
     case ScreenNetwork: stepNetworkScreen(); break;
@@ -54,19 +54,19 @@ void stepFrame() {
     case ScreenNetResults: stepNetResults(); break;
     default: break;
     }
-    previousGameState = GameState;
+    previousGameState = world.gameState;
 }
 
-void drawFrame() {
+void drawFrame(const World& world) {
     frameCounter += 1;
     if (!textRenderer.fontLoaded) loadFont(gameCharset);
-    switch (GameState) {
+    switch (world.gameState) {
     case ScreenStartUp:
     case ScreenMapLoading: drawLoadingScreen(); break;
     case ScreenSetupMenu: drawSetupMenu(); break;
-    case ScreenScoreBoard: drawScoreBoard(programWorld); break;
-    case ScreenMatch: drawGameView(programWorld); break;
-    case ScreenResults: drawResults(programWorld); break;
+    case ScreenScoreBoard: drawScoreBoard(world); break;
+    case ScreenMatch: drawGameView(world); break;
+    case ScreenResults: drawResults(world); break;
     case ScreenReplayList: drawReplayList(); break;
     case ScreenReplayWatch: drawReplayWatch(); break;
     case ScreenNetwork: drawNetworkScreen(); break;
@@ -78,10 +78,10 @@ void drawFrame() {
     textRenderer.textScale = 1.0f;
 }
 
-void resultsStep() {
+void resultsStep(World& world) {
     // Whatever brought the scores up, the way back lands where the next Return is safe:
     // on "Resume Game" while the match goes on, on "New Game" once it is over.
-    setupCursor = matchRunning && settings.resumable ? setupResumeLine : setupNewGameLine;
+    setupCursor = world.matchRunning && world.settings.resumable ? setupResumeLine : setupNewGameLine;
     bool returnDown = isKeyDown(KeyReturn);
     bool escapeDown = isKeyDown(KeyEscape);
     if (returnDown) resultsReturnSeen = true;
@@ -91,39 +91,41 @@ void resultsStep() {
         return;
 
     if (resultsReturnSeen && !isKeyDown(KeyReturn)) {
-        GameState = ScreenSetupMenu;
+        world.gameState = ScreenSetupMenu;
         resultsReturnSeen = resultsEscapeArmed = false;
     }
     if (isKeyDown(KeyEscape)) {
-        GameState = ScreenSetupMenu;
+        world.gameState = ScreenSetupMenu;
         resultsReturnSeen = resultsEscapeArmed = false;
         // The setup menu must not see this Escape as a press of its own.
         while (isKeyDown(KeyEscape) && platformServices.pumpOneMessage) pumpOneMessage();
     }
 }
 
-void drawWholeFrame() {
+void drawWholeFrame(const World& world) {
     clearScreen();
     if (renderContextReady()) glLoadIdentity();
-    drawFrame();
+    drawFrame(world);
     if (platformServices.swapBuffers) platformServices.swapBuffers();
 }
 
-bool frameSkipsDrawing() { return isKeyDown(KeyF3) && GameState == ScreenMatch && matchTick % 4 != 0; }
+bool frameSkipsDrawing(const World& world) {
+    return isKeyDown(KeyF3) && world.gameState == ScreenMatch && world.matchTick % 4 != 0;
+}
 
-bool runFrame() {
-    if (!frameSkipsDrawing()) drawWholeFrame();
+bool runFrame(World& world) {
+    if (!frameSkipsDrawing(world)) drawWholeFrame(world);
 
     if (isKeyDown(KeyF8)) {
         setKey(KeyF8, false);
-        settings.fullscreen = !settings.fullscreen;
-        if (platformServices.setFullscreen && !platformServices.setFullscreen(settings.fullscreen)) return false;
+        world.settings.fullscreen = !world.settings.fullscreen;
+        if (platformServices.setFullscreen && !platformServices.setFullscreen(world.settings.fullscreen)) return false;
         if (renderContextReady()) glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     }
 
-    stepFrame();
+    stepFrame(world);
 
-    int32_t wait = pacingSleep(lastFrameTime, int32_t(processClockMs()), settings.gameSpeed, isKeyDown(KeyF3));
+    int32_t wait = pacingSleep(lastFrameTime, int32_t(processClockMs()), world.settings.gameSpeed, isKeyDown(KeyF3));
     if (wait > 0) sleepMs(uint32_t(wait));
     if (isKeyDown(KeyF2)) sleepMs(30);
 

@@ -34,13 +34,16 @@ std::string enterDataFolder() {
 
 int run() {
     using namespace zerk;
+    // The match the program's screens play; until each of them is handed it, it is also
+    // the one the menus reach by name.
+    World& world = programWorld;
     lastFrameTime = int32_t(processClockMs());
     if (!askYesNo("Would You Like To Run In Fullscreen Mode?", "Start FullScreen?", MessageIcon::Question))
-        settings.fullscreen = false;
-    if (!openGameWindow("Zerk!", 1024, 768, 16, settings.fullscreen)) return 0;
+        world.settings.fullscreen = false;
+    if (!openGameWindow("Zerk!", 1024, 768, 16, world.settings.fullscreen)) return 0;
 
-    drawWholeFrame();  // GameState 2: loads the font and shows "Loading..."
-    runStartup();
+    drawWholeFrame(world);  // GameState 2: loads the font and shows "Loading..."
+    runStartup(world);
     startSound();
 
     for (;;) {
@@ -50,8 +53,8 @@ int run() {
                 closeGameWindow();
                 return quitCode;
             }
-        if (!runFrame()) return 0;
-        soundFrame(programWorld);
+        if (!runFrame(world)) return 0;
+        soundFrame(world);
     }
 }
 

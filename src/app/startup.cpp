@@ -15,21 +15,21 @@
 
 namespace zerk {
 
-void runStartup() {
+void runStartup(World& world) {
     loadEffectFrames();
 
-    seedRandom(boundLevel.random, processClockMs());
+    seedRandom(world.level.random, processClockMs());
 
     for (int32_t i = 0; i < 16; ++i) {
-        flameOffsetX.at(i) = rand(boundLevel.random) % 32 - 16;
-        flameOffsetY.at(i) = rand(boundLevel.random) % 15 + 5;
+        flameOffsetX.at(i) = rand(world.level.random) % 32 - 16;
+        flameOffsetY.at(i) = rand(world.level.random) % 15 + 5;
     }
 
-    boundFight.explosions.growthPolicy = 4;
-    floatingMessages.growthPolicy = 4;
+    world.fight.explosions.growthPolicy = 4;
+    world.floatingMessages.growthPolicy = 4;
     weaponList.growthPolicy = 7;
 
-    loadWeapons(boundLevel.random);
+    loadWeapons(world.level.random);
     loadCharacters();
     loadMiscTextures();
 
@@ -37,16 +37,16 @@ void runStartup() {
                             {200, 0, 200}, {0, 200, 200}, {150, 150, 150}, {255, 255, 255}};
     for (int32_t t = 0; t < 8; ++t) teamColours.at(t) = colours[t];
 
-    for (int32_t i = 0; i < boundFight.players.size(); ++i) {
-        boundFight.players.at(i).worm.index = i;
-        if (i >= 2) boundFight.players.at(i).aiControlled = 1;
+    for (int32_t i = 0; i < world.fight.players.size(); ++i) {
+        world.fight.players.at(i).worm.index = i;
+        if (i >= 2) world.fight.players.at(i).aiControlled = 1;
     }
 
     // The user's settings say which map to play, so they come before it.
     readUserSettings();
-    openMap(programWorld, chosenMapList(), ScreenMatch);
+    openMap(world, chosenMapList(), ScreenMatch);
     readPreferences();
-    GameState = ScreenSetupMenu;
+    world.gameState = ScreenSetupMenu;
 }
 
 }  // namespace zerk

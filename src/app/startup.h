@@ -4,6 +4,9 @@
 
 namespace zerk {
 
-void runStartup();
+struct World;
+
+// The program's own match, the one its screens play, is the World it is handed.
+void runStartup(World& world);
 
 }  // namespace zerk

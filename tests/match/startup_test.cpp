@@ -50,7 +50,7 @@ struct Startup : ::testing::Test {
 
 TEST_F(Startup, WithoutPreferencesTheDefaultsHold) {
     fakeClock = 1234;
-    runStartup();
+    runStartup(programWorld);
     EXPECT_EQ(GameState, 4);
     for (int32_t i = 0; i < boundFight.players.size(); ++i) {
         EXPECT_EQ(player(i).worm.index, i);
@@ -85,13 +85,13 @@ TEST_F(Startup, TheClockSeedsTheFlameScatter) {
         return t;
     };
     fakeClock = 1000;
-    runStartup();
+    runStartup(programWorld);
     std::string first = table();
     fakeClock = 1000;
-    runStartup();
+    runStartup(programWorld);
     EXPECT_EQ(table(), first);
     fakeClock = 1017;
-    runStartup();
+    runStartup(programWorld);
     EXPECT_NE(table(), first);
 }
 

@@ -44,7 +44,7 @@ struct WorldMatch : ::testing::Test {
         // A level left by another test would be taken for the loaded map.
         boundLevel.cells = BoundedArray2D<uint8_t>();
         boundLevel.loadedCells = BoundedArray2D<uint8_t>();
-        runStartup();
+        runStartup(programWorld);
         for (int32_t i = 0; i < boundFight.players.size(); ++i) {
             boundFight.players.at(i).worm.inPlay = 1;
             boundFight.players.at(i).aiControlled = i >= 2;

@@ -14,6 +14,7 @@
 
 #include "app/startup.h"
 #include "match/match.h"
+#include "match/world.h"
 #include "shell/main_loop.h"
 #include "shell/text.h"
 #include "terrain/terrain.h"
@@ -58,7 +59,7 @@ Outcome startUpIn(const std::string& folder) {
         boundLevel.cells = BoundedArray2D<uint8_t>();
         boundLevel.loadedCells = BoundedArray2D<uint8_t>();
         loadFont(gameCharset);
-        runStartup();
+        runStartup(programWorld);
         std::fflush(nullptr);
         _exit(GameState == 4 ? 0 : 98);
     }

@@ -37,7 +37,7 @@ protected:
         settings = GameSettings();
         previousClock = platformServices.clockMs;
         platformServices.clockMs = fixedStartClock;
-        runStartup();
+        runStartup(programWorld);
         for (int32_t i = 0; i < boundFight.players.size(); ++i) {
             boundFight.players.at(i).worm.inPlay = 1;
             boundFight.players.at(i).aiControlled = i >= 2;
@@ -80,7 +80,7 @@ World play(const World& from, int32_t ticks, int32_t drawEvery) {
     viewState = ViewState{};
     for (int32_t t = 1; t <= ticks; ++t) {
         stepBound(inputOf(t));
-        if (drawEvery > 0 && matchTick % drawEvery == 0) drawWholeFrame();
+        if (drawEvery > 0 && matchTick % drawEvery == 0) drawWholeFrame(programWorld);
     }
     return takeWorld();
 }
@@ -112,7 +112,7 @@ TEST_F(DrawnMatch, PuttingBackASnapshotLeavesThePictureAlone) {
 
     // And the picture of the restored match draws from it without moving the match.
     World restored = takeWorld();
-    drawWholeFrame();
+    drawWholeFrame(programWorld);
     EXPECT_TRUE(sameWorld(takeWorld(), restored));
     EXPECT_FALSE(sameWorld(later, restored));
 }

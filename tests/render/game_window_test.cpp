@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include "platform/platform.h"
+#include "match/world.h"
 #include "setup/settings.h"
 #include <GL/gl.h>
 
@@ -52,7 +53,7 @@ TEST(GameWindow, ShowsLoadingSurvivesFullScreenAndBackAndAsksToClose) {
     EXPECT_EQ(g.y, 0);
 
     GameState = 2;
-    drawWholeFrame();
+    drawWholeFrame(programWorld);
     EXPECT_TRUE(textRenderer.fontLoaded);
     EXPECT_EQ(textRenderer.textScale, 1.0f);  // reset after every frame
     Screenshot shot = display.waitForPixels(415, 354, 300, 30, isBright, 300, 5000);
@@ -65,13 +66,13 @@ TEST(GameWindow, ShowsLoadingSurvivesFullScreenAndBackAndAsksToClose) {
     ASSERT_TRUE(setFullscreen(true));
     EXPECT_TRUE(settings.fullscreen);
     // (Without a window manager the window keeps its size on this display.)
-    drawWholeFrame();
+    drawWholeFrame(programWorld);
     ASSERT_TRUE(setFullscreen(false));
     EXPECT_FALSE(settings.fullscreen);
     g = display.waitForSize(window, 1024, 768, 5000);
     EXPECT_EQ(g.width, 1024);
     EXPECT_EQ(g.height, 768);
-    drawWholeFrame();
+    drawWholeFrame(programWorld);
     shot = display.waitForPixels(415, 354, 300, 30, isBright, text, 5000);
     EXPECT_EQ(loadingTextPixels(shot), text);
 
@@ -248,7 +249,7 @@ TEST(GameWindow, AResizedWindowShowsThePictureCentredWithBars) {
 
         // The loading screen's text lands where the game's units say.
         GameState = 2;
-        drawWholeFrame();
+        drawWholeFrame(programWorld);
         ScreenPoint at = zerk_test::toScreen(g, 415, 414);
         shot = display.waitForPixels(at.x, at.y, 300, 30, isBright, 200, 5000);
         int inside = zerk_test::countInGameRect(shot, g, 410, 380, 720, 418, isBright);

@@ -41,7 +41,7 @@ void RenderTest::SetUpTestSuite() {
     // (A font loaded in an earlier test's window belongs to a context that is gone.)
     textRenderer.fontLoaded = false;
     GameState = 2;
-    drawWholeFrame();
+    drawWholeFrame(programWorld);
     loadEffectFrames();
     loadMiscTextures();
     for (int32_t i = 0; i < boundFight.players.size(); ++i) boundFight.players.at(i).worm.index = i;

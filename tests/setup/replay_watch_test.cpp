@@ -49,7 +49,7 @@ struct ReplayWatch : ::testing::Test {
         previousFolder = cwd;
         ASSERT_EQ(chdir(ZERK_GAME_DIR), 0);
         preferencesPath = "/nonexistent/Zerk prefs";
-        runStartup();
+        runStartup(programWorld);
     }
     void TearDown() override {
         if (!previousFolder.empty()) {

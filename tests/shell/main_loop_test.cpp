@@ -7,6 +7,7 @@
 #include <fstream>
 
 #include "match/match.h"
+#include "match/world.h"
 #include "setup/settings.h"
 #include "shell/keys.h"
 #include "shell/scratch_folder.h"
@@ -102,30 +103,30 @@ protected:
 
 TEST_F(FrameLoop, OneFrameDrawsStepsAndSleeps) {
     int32_t frames = frameCounter;
-    ASSERT_TRUE(runFrame());
+    ASSERT_TRUE(runFrame(programWorld));
     EXPECT_EQ(FakeWindow::swaps, 1);
     EXPECT_EQ(frameCounter, frames + 1);
     EXPECT_EQ(FakeWindow::sleeps, std::vector<uint32_t>{15});
     EXPECT_EQ(lastFrameTime, 5015);
 
     setKey(KeyF2, true);  // slow motion: 30 ms more
-    ASSERT_TRUE(runFrame());
+    ASSERT_TRUE(runFrame(programWorld));
     EXPECT_EQ(FakeWindow::sleeps, (std::vector<uint32_t>{15, 15, 30}));
     EXPECT_EQ(lastFrameTime, 5060);
 }
 
 TEST_F(FrameLoop, F8TogglesOncePerPress) {
     setKey(KeyF8, true);
-    ASSERT_TRUE(runFrame());
+    ASSERT_TRUE(runFrame(programWorld));
     EXPECT_EQ(FakeWindow::toggles, 1);
     EXPECT_TRUE(settings.fullscreen);
     EXPECT_FALSE(isKeyDown(KeyF8));
-    ASSERT_TRUE(runFrame());  // the key is still held, but its bit was taken
+    ASSERT_TRUE(runFrame(programWorld));  // the key is still held, but its bit was taken
     EXPECT_EQ(FakeWindow::toggles, 1);
 
     setKey(KeyF8, true);
     FakeWindow::toggleWorks = false;  // the user chose to end the program
-    EXPECT_FALSE(runFrame());
+    EXPECT_FALSE(runFrame(programWorld));
 }
 
 TEST(FrameLoopDrawing, FastForwardShowsEveryFourthMatchTick) {
@@ -138,7 +139,7 @@ TEST(FrameLoopDrawing, FastForwardShowsEveryFourthMatchTick) {
         GameState = c.state;
         matchTick = c.tick;
         setKey(KeyF3, c.f3);
-        EXPECT_EQ(!frameSkipsDrawing(), c.drawn) << "state " << c.state << " tick " << c.tick;
+        EXPECT_EQ(!frameSkipsDrawing(programWorld), c.drawn) << "state " << c.state << " tick " << c.tick;
     }
     GameState = savedState;
     matchTick = savedTick;
@@ -166,7 +167,7 @@ TEST(ResultsStep, WaitsForEscapeUpThenLeaves) {
             setupCursor = 3;
             setKey(KeyReturn, p.ret);
             setKey(KeyEscape, p.esc);
-            resultsStep();
+            resultsStep(programWorld);
             EXPECT_EQ(GameState, p.stateAfter) << c.name;
             EXPECT_EQ(setupCursor, setupNewGameLine) << c.name;
         }
@@ -194,7 +195,7 @@ TEST(ResultsStep, LeavesTheCursorOnResumeWhileTheMatchGoesOn) {
         matchRunning = c.running;
         settings.resumable = c.resumable;
         GameState = 7;
-        resultsStep();
+        resultsStep(programWorld);
         EXPECT_EQ(setupCursor, c.line) << c.running << c.resumable;
     }
     settings = saved;
@@ -211,7 +212,7 @@ TEST(MainLoopDeathTest, FirstStepEmptiesTheReplayFile) {
         {
             if (chdir(folder.c_str()) != 0) std::exit(2);
             GameState = previousGameState = 99;
-            stepFrame();
+            stepFrame(programWorld);
             std::ifstream replay("replay", std::ios::binary | std::ios::ate);
             std::exit(replay && replay.tellg() == 0 ? 0 : 1);
         },

@@ -87,7 +87,7 @@ zerk::World startMatch(uint32_t seed, int32_t playerCount, int32_t gameType, uin
     // The start-up seeds the generator from the clock: here the clock reads the seed.
     clockSeed = seed;
     platformServices.clockMs = seedClock;
-    runStartup();
+    runStartup(programWorld);
     if (gameType >= 0) settings.gameType = gameType;
 
     bool humansAtKeys = (humanSlots & localHumanSlots) != 0;
@@ -261,7 +261,7 @@ int main(int argc, char** argv) {
     // The start-up seeds the generator from the clock: here the clock reads the seed.
     clockSeed = o.seed;
     platformServices.clockMs = seedClock;
-    runStartup();
+    runStartup(programWorld);
     if (o.gameType >= 0) settings.gameType = o.gameType;
 
     Replay replay;

@@ -324,7 +324,7 @@ int main(int argc, char** argv) {
     }
     if (!enterProgramFolder()) return 1;
     platformServices.clockMs = seedClock;
-    runStartup();
+    runStartup(programWorld);
 
     Checker check;
     std::unordered_set<const WeaponDef*> crates;
