@@ -223,7 +223,7 @@ TEST(Online, HostAndJoinFromTheMenusThenPlayAMatchOnBoth) {
     host.save("results");
     client.save("results");
     // Each machine keeps the match in its replays, and the replay follows the match at
-    // every hash the machines compared.
+    // every hash the machines compared, to the end the machine recorded.
     for (Machine* m : {&host, &client}) {
         std::string folder = m->game.configHome + "/zerk/replays";
         std::string listing = runCommand("ls '" + folder + "'");
@@ -231,6 +231,7 @@ TEST(Online, HostAndJoinFromTheMenusThenPlayAMatchOnBoth) {
         std::string file = listing.substr(0, listing.find('\n'));
         std::string out = runCommand("cd '" ZERK_GAME_DIR "' && ./zerk-sim --replay '" + folder + "/" + file + "' 2>&1");
         EXPECT_NE(out.find("parts_at=none"), std::string::npos) << m->name << ": " << out;
+        EXPECT_NE(out.find("replay_ok=1"), std::string::npos) << m->name << ": " << out;
         EXPECT_EQ(out.find("checks_ok=0\n"), std::string::npos) << m->name << ": " << out;
     }
 

@@ -13,6 +13,9 @@
 # one a single machine gets from the controls the host recorded.
 set -eu
 sim=$1 case=$2 port=$3
+# Runs of the cases side by side (other build trees on the same machine) would meet on the
+# fixed ports: each run moves its port by its process number, keeping the cases apart.
+port=$((port + ($$ % 200) * 16))  # stays below the ephemeral ports
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 cd "$work"

@@ -338,6 +338,9 @@ int main(int argc, char** argv) {
         partsAt = -1;
     }
 
+    // Ticks stepped: a network match's replay also holds the tick in which the match ended,
+    // which does not move the match's clock, and its hashes are numbered by the ticks stepped.
+    int64_t stepped = 0;
     for (int64_t t = 1; t <= o.ticks && world.gameState == ScreenMatch; ++t) {
         for (; next < script.size() && script[next].tick <= t; ++next) {
             const sim::KeyEvent& e = script[next];
@@ -354,12 +357,13 @@ int main(int argc, char** argv) {
         int32_t before = world.matchTick;
         auto start = std::chrono::steady_clock::now();
         step(world, input);
+        ++stepped;
         auto end = std::chrono::steady_clock::now();
         if (world.matchTick != before) recordTick(recording, input);
         microseconds.push_back(std::chrono::duration<float, std::micro>(end - start).count());
-        while (nextCheck < replay.end.checks.size() && replay.end.checks[nextCheck].first <= world.matchTick) {
+        while (nextCheck < replay.end.checks.size() && replay.end.checks[nextCheck].first <= stepped) {
             const auto& [tick, hash] = replay.end.checks[nextCheck++];
-            if (tick != world.matchTick) continue;
+            if (tick != stepped) continue;
             if (checkHash(world) == hash) ++checksOk;
             else if (partsAt == 0) partsAt = tick;
         }
@@ -410,7 +414,7 @@ int main(int argc, char** argv) {
     int status = 0;
     uint64_t digest = sim::matchDigest(world);
     if (!o.replay.empty()) {
-        bool ok = replay.ended && replay.end.ticks == world.matchTick && replay.end.digest == digest;
+        bool ok = replay.ended && replay.end.ticks == stepped && replay.end.digest == digest;
         std::printf("replay_ok=%d\n", ok ? 1 : 0);
         if (!replay.ended)
             std::fprintf(stderr, "zerk-sim: %s has no end record to check against\n", printable(o.replay).c_str());
