@@ -56,7 +56,8 @@ static bool loadsWithoutEnding(const std::string& mapName) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (!loadsWithoutEnding(firstLine(data, size))) return 0;
     writeScratchFile("maps\\which map.txt", data, size);
-    terrain.cells.resize(0, 0);
-    loadMap("maps\\which map.txt");
+    static Level level;  // kept from run to run, as the game keeps its own
+    level.cells.resize(0, 0);
+    loadMap(level, "maps\\which map.txt");
     return 0;
 }

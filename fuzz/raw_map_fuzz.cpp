@@ -12,10 +12,11 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     writeScratchFile("maps\\default map.map", data, size);
-    terrain.cells.resize(0, 0);  // a loaded level would only be restored, not read again
-    loadMap("maps\\which map.txt");
+    static Level level;  // kept from run to run, as the game keeps its own
+    level.cells.resize(0, 0);  // a loaded level would only be restored, not read again
+    loadMap(level, "maps\\which map.txt");
     for (int32_t x = 0; x < 1024; ++x)
         for (int32_t y = 0; y < 1024; ++y)
-            if (cellAt(x, y) > GreenRock) __builtin_trap();  // the level holds no worms yet
+            if (cellAt(level, x, y) > GreenRock) __builtin_trap();  // the level holds no worms yet
     return 0;
 }

@@ -38,9 +38,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         else
             removeScratchFile(names[i]);
     }
-    loadWeapons();
+    // Loading draws from the match's generator; a fixed start keeps every run alike.
+    uint32_t random = 1;
+    loadWeapons(random);
     for (int32_t i = 0; i < 64; ++i) {
-        int32_t pick = pickRandomWeapon();
+        int32_t pick = pickRandomWeapon(random);
         if (pick < 0 || pick >= weaponList.size()) __builtin_trap();
     }
     freeWeapons();
