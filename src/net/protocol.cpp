@@ -2,38 +2,14 @@
 
 #include <cstring>
 
+#include "net/wire.h"
+
 namespace zerk {
 
 namespace {
 
 // Ticks beyond this are absurd: no match lasts 180 days.
 constexpr int64_t mostTick = 1 << 30;
-
-struct Writer {
-    std::vector<uint8_t> bytes;
-    void u8(uint8_t v) { bytes.push_back(v); }
-    void u16(uint16_t v) { u8(uint8_t(v)), u8(uint8_t(v >> 8)); }
-    void u32(uint32_t v) { u16(uint16_t(v)), u16(uint16_t(v >> 16)); }
-    void u64(uint64_t v) { u32(uint32_t(v)), u32(uint32_t(v >> 32)); }
-};
-
-// Reading past the end sets short and yields zeros, so one check at the end catches it.
-struct Reader {
-    const uint8_t* data;
-    size_t size, at = 0;
-    bool tooShort = false;
-    uint8_t u8() {
-        if (at >= size) {
-            tooShort = true;
-            return 0;
-        }
-        return data[at++];
-    }
-    uint16_t u16() { uint16_t lo = u8(); return uint16_t(lo | uint16_t(u8()) << 8); }
-    uint32_t u32() { uint32_t lo = u16(); return lo | uint32_t(u16()) << 16; }
-    uint64_t u64() { uint64_t lo = u32(); return lo | uint64_t(u32()) << 32; }
-    bool exact() const { return !tooShort && at == size; }
-};
 
 bool tickInRange(int64_t t, int64_t low) { return t >= low && t <= mostTick; }
 
