@@ -10,6 +10,7 @@
 #include "setup/net_state.h"
 #include "setup/settings.h"
 #include "setup/user_settings.h"
+#include "setup/key_presses.h"
 #include "shell/keys.h"
 #include "shell/main_loop.h"
 #include "shell/text.h"
@@ -29,18 +30,7 @@ enum LobbyLine {
 int32_t networkCursor = HostLine;
 int32_t lobbyCursor = LobbyStartLine;
 
-// Keys act on their press, not while held.
-struct Presses {
-    bool was[256] = {};
-    bool pressed(uint8_t code) {
-        bool down = isKeyDown(code), fresh = down && !was[code];
-        was[code] = down;
-        return fresh;
-    }
-    void arm() {
-        for (int32_t c = 0; c < 256; ++c) was[c] = isKeyDown(uint8_t(c));
-    }
-} keys;
+Presses keys;
 
 // The character a key typed, or 0: letters (capitals with Shift), digits, '.', '-', ':'
 // (Shift and the ';' key) and, in a name, spaces.

@@ -10,6 +10,7 @@
 #include "setup/user_settings.h"
 #include "setup/replays.h"
 #include "setup/settings.h"
+#include "setup/key_presses.h"
 #include "shell/keys.h"
 #include "shell/main_loop.h"
 #include "shell/random.h"
@@ -28,19 +29,6 @@ constexpr int32_t ticksPerSecond = 107;
 const float speeds[] = {0.25f, 0.5f, 1.0f, 2.0f, 4.0f, 8.0f};
 const char* const speedNames[] = {"x0.25", "x0.5", "x1", "x2", "x4", "x8"};
 constexpr int32_t normalSpeed = 2, speedCount = 6;
-
-// Keys of these screens act on their press, not while held.
-struct Presses {
-    bool was[256] = {};
-    bool pressed(uint8_t code) {
-        bool down = isKeyDown(code), fresh = down && !was[code];
-        was[code] = down;
-        return fresh;
-    }
-    void arm() {
-        for (int32_t c = 0; c < 256; ++c) was[c] = isKeyDown(uint8_t(c));
-    }
-};
 
 struct ListScreen {
     std::string folder;
